@@ -1,0 +1,180 @@
+#include "platform/CodePages.h"
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace codepages {
+namespace {
+
+using ByteTable = std::array<char16_t, 256>;
+
+// One byte through iconv; 0 when the code page does not define it.
+char16_t DecodeByte(iconv_t cd, unsigned char byte) {
+    char in = static_cast<char>(byte);
+    char out[4] = {};
+    char* inPtr = &in;
+    char* outPtr = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+        outLeft != 2) {
+        return 0;
+    }
+    return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                 (static_cast<unsigned char>(out[1]) << 8));
+}
+
+ByteTable BuildTable(const char* codePage) {
+    iconv_t cd = iconv_open("UTF-16LE", codePage);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error(std::string("iconv cannot convert from ") + codePage);
+    }
+    ByteTable table{};
+    for (int b = 0; b < 256; ++b) {
+        char16_t c = DecodeByte(cd, static_cast<unsigned char>(b));
+        table[b] = c != 0 || b == 0 ? c : static_cast<char16_t>(b);
+    }
+    iconv_close(cd);
+    return table;
+}
+
+const ByteTable& AnsiTable() {
+    static const ByteTable table = BuildTable("CP1252");
+    return table;
+}
+
+const ByteTable& OemTable() {
+    static const ByteTable table = BuildTable("CP850");
+    return table;
+}
+
+const std::unordered_map<char16_t, char>& AnsiReverse() {
+    static const auto reverse = [] {
+        std::unordered_map<char16_t, char> map;
+        const ByteTable& t = AnsiTable();
+        for (int b = 0; b < 256; ++b) {
+            map.emplace(t[b], static_cast<char>(b));
+        }
+        return map;
+    }();
+    return reverse;
+}
+
+std::u16string Decode(std::string_view bytes, const ByteTable& table) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) {
+        out.push_back(table[b]);
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+} // namespace
+
+std::u16string AnsiToWide(std::string_view ansi) { return Decode(ansi, AnsiTable()); }
+
+std::u16string OemToWide(std::string_view oem) { return Decode(oem, OemTable()); }
+
+std::string WideToAnsi(std::u16string_view wide) {
+    const auto& reverse = AnsiReverse();
+    std::string out;
+    out.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        char16_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] <= 0xDFFF) {
+            ++i; // one character outside the code page, not two
+            out.push_back('?');
+            continue;
+        }
+        auto it = reverse.find(c);
+        out.push_back(it != reverse.end() ? it->second : '?');
+    }
+    return out;
+}
+
+std::string OemToAnsi(std::string_view oem) { return WideToAnsi(OemToWide(oem)); }
+
+std::u16string Utf8ToWide(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char b = static_cast<unsigned char>(utf8[i]);
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
+                                : (b & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + extra < utf8.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char c = static_cast<unsigned char>(utf8[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
+            ok = false;
+        }
+        if (!ok) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        AppendUtf16(out, cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string WideToUtf8(std::u16string_view wide) {
+    std::string out;
+    out.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
+
+std::string Utf8ToAnsi(std::string_view utf8) { return WideToAnsi(Utf8ToWide(utf8)); }
+
+} // namespace codepages

@@ -1,0 +1,35 @@
+#pragma once
+
+// Conversions between the 8-bit code pages the program works in and Unicode.
+// ANSI is Windows-1252, OEM is code page 850, as on a Spanish Windows system.
+// Both tables are built once from glibc's iconv.
+
+#include <string>
+#include <string_view>
+
+namespace codepages {
+
+// Windows-1252 bytes to UTF-16. The five bytes that Windows-1252 leaves
+// undefined map to the code point of the same value, as Windows does.
+std::u16string AnsiToWide(std::string_view ansi);
+
+// UTF-16 to Windows-1252; a character outside the code page becomes '?'.
+std::string WideToAnsi(std::u16string_view wide);
+
+// Code page 850 bytes to UTF-16.
+std::u16string OemToWide(std::string_view oem);
+
+// Code page 850 to Windows-1252, character by character; a character that
+// Windows-1252 lacks becomes '?'.
+std::string OemToAnsi(std::string_view oem);
+
+// UTF-8 <-> UTF-16. Invalid UTF-8 sequences become U+FFFD; unpaired
+// surrogates become U+FFFD in UTF-8.
+std::u16string Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::u16string_view wide);
+
+// Windows-1252 <-> UTF-8, for file system paths and terminals.
+std::string AnsiToUtf8(std::string_view ansi);
+std::string Utf8ToAnsi(std::string_view utf8);
+
+} // namespace codepages

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing need.
+# Runs apt-get as root (directly, or through sudo when not root).
+set -euo pipefail
+
+PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config   # toolchain
+    clang libclang-rt-14-dev                              # fuzzing (libFuzzer)
+    qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
+    libcurl4-openssl-dev ca-certificates                  # HTTP client
+    zlib1g-dev                                            # inflate and CRC-32
+    libhpdf-dev                                           # the demo service's invoice PDF
+    fonts-liberation2 fontconfig                          # Arial-compatible fonts for the window
+    googletest libgtest-dev libgmock-dev                  # tests
+    poppler-utils                                         # pdftotext, to read the invoice in tests
+    xvfb xauth                                            # running the window without a display
+    zip p7zip-full libarchive-tools python3               # other archivers, for test fixtures
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

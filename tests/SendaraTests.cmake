@@ -1,0 +1,40 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(SENDARA_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
+# The shared corpus of other readers' archives lies beside the repository.
+get_filename_component(SENDARA_CORPUS_DIR ${PROJECT_SOURCE_DIR}/../shared/corpus ABSOLUTE)
+set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
+
+# sendara_add_test_program(NAME <sources...> LIBS <libs...>)
+# Builds one GoogleTest program; a source named test_main.cpp supplies main(),
+# otherwise GoogleTest's own main is linked. Every test runs on Qt's offscreen
+# platform with a time limit.
+function(sendara_add_test_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE
+        SENDARA_TEST_DATA_DIR="${SENDARA_TEST_DATA_DIR}"
+        SENDARA_CORPUS_DIR="${SENDARA_CORPUS_DIR}"
+        SENDARA_SCREENS_DIR="${SENDARA_SCREENS_DIR}"
+        SENDARA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    set(has_main FALSE)
+    foreach(src ${ARG_SOURCES})
+        get_filename_component(base ${src} NAME)
+        if(base STREQUAL "test_main.cpp")
+            set(has_main TRUE)
+        endif()
+    endforeach()
+    if(has_main)
+        target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+endfunction()
