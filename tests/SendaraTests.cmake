@@ -38,3 +38,24 @@ function(sendara_add_test_program name)
         PROPERTIES TIMEOUT 300
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endfunction()
+
+# A test program for one folder of tests/: every .cpp in the folder (and in its
+# support/ subfolder), linked with the shared helpers of tests/common. Programs that drive widgets list QT in their arguments and
+# get a main() that makes the QApplication first.
+function(sendara_add_area_tests name)
+    cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+    if(NOT sources)
+        return()
+    endif()
+    if(TARGET sendara_test_support)
+        list(APPEND ARG_LIBS sendara_test_support)
+    endif()
+    if(ARG_QT)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/QtTestMain/test_main.cpp)
+        list(APPEND ARG_LIBS Qt6::Widgets Qt6::Test)
+    endif()
+    sendara_add_test_program(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+endfunction()
