@@ -1,0 +1,131 @@
+#include "tools/demo-service/DemoService.h"
+
+#include "tools/demo-service/InvoicePdf.h"
+#include "tools/demo-service/QueryDecoding.h"
+#include "tools/demo-service/SignInReply.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+namespace demo {
+namespace {
+
+constexpr std::size_t PieceSize = 32 * 1024;
+constexpr std::string_view PhpPage = "text/html; charset=windows-1252";
+
+std::mutex LogLock;
+
+// Requests are logged without their query, which carries the password.
+void Log(const THttpRequest& request, int status) {
+    const std::lock_guard lock(LogLock);
+    std::cout << request.Method << ' ' << request.Path << " -> " << status << std::endl;
+}
+
+void Reply(TResponseWriter& writer, int status, std::string_view type, std::string_view body) {
+    if (writer.Head(status, type, body.size()))
+        writer.Body(body);
+}
+
+std::string Value(const TQueryValues& values, const std::string& key) {
+    const auto it = values.find(key);
+    return it == values.end() ? std::string{} : it->second;
+}
+
+TInvoiceValues InvoiceValuesOf(const TQueryValues& q) {
+    return TInvoiceValues{Value(q, "factura"),   Value(q, "fecha"),     Value(q, "precio"),
+                          Value(q, "gastos"),    Value(q, "nombre"),    Value(q, "direccion"),
+                          Value(q, "localidad"), Value(q, "provincia"), Value(q, "nif")};
+}
+
+// Sends the body in pieces, slowed to the configured rate so that a demo on
+// loopback shows its progress as a real download would.
+class TPacedSender {
+public:
+    TPacedSender(TResponseWriter& writer, unsigned rateKiB) : Writer_(writer), Rate_(rateKiB) {}
+    bool Send(std::string_view piece) {
+        if (!Writer_.Body(piece))
+            return false;
+        Sent_ += piece.size();
+        if (Rate_ > 0)
+            std::this_thread::sleep_until(
+                Start_ + std::chrono::microseconds(Sent_ * 1'000'000 / (Rate_ * 1024ull)));
+        return true;
+    }
+
+private:
+    TResponseWriter& Writer_;
+    unsigned Rate_;
+    std::uint64_t Sent_ = 0;
+    std::chrono::steady_clock::time_point Start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+void TDemoService::Handle(const THttpRequest& request, TResponseWriter& writer) const {
+    if (request.Path == Config_.ServicePath + "ficha2.php")
+        SignIn(request, writer);
+    else if (request.Path == Config_.ServicePath + "facturaDel.php")
+        Invoice(request, writer);
+    else if (request.Path == Config_.PackagePath + "sendara.zip") {
+        Package(writer);
+        Log(request, 200);
+    } else {
+        Reply(writer, 404, "text/plain", "Not found\n");
+        Log(request, 404);
+    }
+}
+
+void TDemoService::SignIn(const THttpRequest& request, TResponseWriter& writer) const {
+    const TQueryValues q = ParseQuery(request.Query);
+    const TDemoCustomer* customer = Config_.Customers.Find(Value(q, "id"), Value(q, "clave"));
+    Reply(writer, 200, PhpPage, customer ? SignInReply(*customer) : std::string(RefusedReply));
+    Log(request, 200);
+}
+
+// The invoice goes only to the school it belongs to.
+void TDemoService::Invoice(const THttpRequest& request, TResponseWriter& writer) const {
+    const TQueryValues q = ParseQuery(request.Query);
+    if (!Config_.Customers.Find(Value(q, "id"), Value(q, "con"))) {
+        Reply(writer, 403, "text/plain", "Unknown school\n");
+        Log(request, 403);
+        return;
+    }
+    try {
+        Reply(writer, 200, "application/pdf", MakeInvoicePdf(InvoiceValuesOf(q)));
+        Log(request, 200);
+    } catch (const std::exception& e) {
+        Reply(writer, 500, "text/plain", std::string(e.what()) + "\n");
+        Log(request, 500);
+    }
+}
+
+void TDemoService::Package(TResponseWriter& writer) const {
+    TPacedSender sender(writer, Config_.RateKiBPerSecond);
+    if (Config_.Package) {
+        const std::string_view bytes = *Config_.Package;
+        if (!writer.Head(200, "application/zip", bytes.size()))
+            return;
+        for (std::size_t at = 0; at < bytes.size(); at += PieceSize)
+            if (!sender.Send(bytes.substr(at, PieceSize)))
+                return;
+        return;
+    }
+    std::ifstream file(Config_.PackageFile, std::ios::binary);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(Config_.PackageFile, error);
+    if (!file || error) {
+        Reply(writer, 404, "text/plain", "Not found\n");
+        return;
+    }
+    if (!writer.Head(200, "application/zip", size))
+        return;
+    std::string piece(PieceSize, '\0');
+    while (file.read(piece.data(), piece.size()) || file.gcount() > 0)
+        if (!sender.Send(std::string_view(piece).substr(0, file.gcount())))
+            return;
+}
+
+} // namespace demo

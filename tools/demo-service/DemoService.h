@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tools/demo-service/CustomerTable.h"
+#include "tools/demo-service/LoopbackServer.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace demo {
+
+// What the service serves and where.
+struct TServiceConfig {
+    std::string ServicePath = "/sendara/"; // ficha2.php and facturaDel.php lie here
+    std::string PackagePath = "/";         // sendara.zip lies here
+    TCustomerTable Customers = TCustomerTable::BuiltIn();
+    std::shared_ptr<const std::string> Package; // the package bytes, when held in memory
+    std::filesystem::path PackageFile;          // otherwise the file that holds them
+    unsigned RateKiBPerSecond = 0;              // 0: as fast as the connection goes
+};
+
+// The download service's contract: the sign-in script, the invoice script and
+// the package.
+class TDemoService {
+public:
+    explicit TDemoService(TServiceConfig config) : Config_(std::move(config)) {}
+    void Handle(const THttpRequest& request, TResponseWriter& writer) const;
+
+private:
+    void SignIn(const THttpRequest& request, TResponseWriter& writer) const;
+    void Invoice(const THttpRequest& request, TResponseWriter& writer) const;
+    void Package(TResponseWriter& writer) const;
+
+    TServiceConfig Config_;
+};
+
+} // namespace demo

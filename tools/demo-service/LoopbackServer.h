@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace demo {
+
+// A socket descriptor that closes itself.
+class TSocket {
+public:
+    TSocket() = default;
+    explicit TSocket(int fd) : Fd_(fd) {}
+    ~TSocket();
+    TSocket(TSocket&& other) noexcept : Fd_(std::exchange(other.Fd_, -1)) {}
+    TSocket& operator=(TSocket&& other) noexcept;
+    TSocket(const TSocket&) = delete;
+    TSocket& operator=(const TSocket&) = delete;
+    int Fd() const { return Fd_; }
+
+private:
+    int Fd_ = -1;
+};
+
+struct THttpRequest {
+    std::string Method;
+    std::string Path;  // as sent, without the query
+    std::string Query; // after the first "?", not decoded
+};
+
+// Writes one response on the connection; returns false once the peer is gone.
+class TResponseWriter {
+public:
+    explicit TResponseWriter(int fd) : Fd_(fd) {}
+    bool Head(int status, std::string_view contentType, std::uint64_t contentLength);
+    bool Body(std::string_view bytes);
+
+private:
+    int Fd_;
+};
+
+using THttpHandler = std::function<void(const THttpRequest&, TResponseWriter&)>;
+
+// An HTTP/1.1 server on 127.0.0.1 only: one thread per connection, one request
+// per connection ("Connection: close"), GET only.
+class TLoopbackServer {
+public:
+    // Port 0 takes a free port; Port() tells which.
+    explicit TLoopbackServer(std::uint16_t port);
+    ~TLoopbackServer();
+    TLoopbackServer(const TLoopbackServer&) = delete;
+    TLoopbackServer& operator=(const TLoopbackServer&) = delete;
+
+    std::uint16_t Port() const { return Port_; }
+    // Accepts connections until the process ends.
+    [[noreturn]] void Run(const THttpHandler& handler);
+
+private:
+    struct TConnection {
+        std::atomic<bool> Done{false};
+        std::thread Thread;
+    };
+    void ForgetFinished();
+
+    TSocket Listener_;
+    std::uint16_t Port_ = 0;
+    std::list<std::unique_ptr<TConnection>> Connections_;
+};
+
+} // namespace demo
