@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The desktop shortcut to the installed program. On Linux it is a freedesktop
+// Desktop Entry; a Windows build would make a shell link here instead.
+// All texts are Windows-1252. Failures to write the shortcut are not reported:
+// the caller goes on whether or not it exists afterwards.
+void CreateShortcut(std::string_view target, std::string_view arguments,
+                    std::string_view workingFolder, std::string_view linkFolder,
+                    std::string_view linkName);
+
+namespace shortcut {
+
+// The Desktop Entry's file name for a shell link's name: ".lnk" becomes
+// ".desktop" ("SendaraWindows23_24.lnk" -> "SendaraWindows23_24.desktop").
+std::string EntryFileName(std::string_view linkName);
+
+// The whole Desktop Entry (UTF-8) for a program started without arguments.
+std::string DesktopEntryText(std::string_view target, std::string_view workingFolder,
+                             std::string_view linkName);
+
+} // namespace shortcut

@@ -1,0 +1,153 @@
+// The desktop shortcut as a Desktop Entry (freedesktop Desktop Entry
+// Specification 1.5), written whole or not at all.
+#include "platform/DesktopShortcut.h"
+
+#include "platform/CodePages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace shortcut {
+namespace {
+
+constexpr std::string_view LinkExtension = ".lnk";
+constexpr std::string_view EntryExtension = ".desktop";
+
+std::string_view WithoutExtension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The escapes of every string value: backslash, and the characters a value
+// cannot hold as they are.
+std::string EscapeValue(std::string_view utf8) {
+    std::string out;
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// One argument of Exec: in double quotes, with '"', '`', '$' and '\' escaped
+// by a backslash, and '%' doubled since field codes begin with it.
+std::string QuoteExecArgument(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            out += '\\';
+        if (c == '%')
+            out += '%';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// A file descriptor of the temporary file, removed unless committed.
+class TTempFile {
+public:
+    explicit TTempFile(std::string pattern) : Path_(std::move(pattern)) {
+        Fd_ = ::mkstemp(Path_.data());
+    }
+    ~TTempFile() {
+        if (Fd_ >= 0)
+            ::close(Fd_);
+        if (!Committed_ && Fd_ >= 0)
+            ::unlink(Path_.c_str());
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+
+    bool Ok() const { return Fd_ >= 0; }
+    bool Write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(Fd_, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+    // Closes the file with the given mode and moves it over the destination.
+    bool CommitAs(const std::string& destination, mode_t mode) {
+        if (::fchmod(Fd_, mode) != 0 || ::fsync(Fd_) != 0 || ::close(std::exchange(Fd_, -1)) != 0)
+            return Discard();
+        if (::rename(Path_.c_str(), destination.c_str()) != 0)
+            return Discard();
+        Committed_ = true;
+        return true;
+    }
+
+private:
+    bool Discard() {
+        ::unlink(Path_.c_str());
+        Committed_ = true; // nothing left to remove
+        return false;
+    }
+
+    std::string Path_;
+    int Fd_ = -1;
+    bool Committed_ = false;
+};
+
+} // namespace
+
+std::string EntryFileName(std::string_view linkName) {
+    if (linkName.size() >= LinkExtension.size() &&
+        linkName.substr(linkName.size() - LinkExtension.size()) == LinkExtension)
+        linkName.remove_suffix(LinkExtension.size());
+    return std::string(linkName) + std::string(EntryExtension);
+}
+
+std::string DesktopEntryText(std::string_view target, std::string_view workingFolder,
+                             std::string_view linkName) {
+    using codepages::AnsiToUtf8;
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=" +
+           EscapeValue(AnsiToUtf8(WithoutExtension(linkName))) +
+           "\n"
+           "Exec=" +
+           EscapeValue(QuoteExecArgument(AnsiToUtf8(target))) +
+           "\n"
+           "Path=" +
+           EscapeValue(AnsiToUtf8(workingFolder)) +
+           "\n"
+           "Terminal=false\n";
+}
+
+} // namespace shortcut
+
+void CreateShortcut(std::string_view target, std::string_view arguments,
+                    std::string_view workingFolder, std::string_view linkFolder,
+                    std::string_view linkName) {
+    (void)arguments; // the program's shortcut starts it without arguments
+    const std::string folder = codepages::AnsiToUtf8(linkFolder);
+    const std::string path =
+        folder + "/" + codepages::AnsiToUtf8(shortcut::EntryFileName(linkName));
+    shortcut::TTempFile temp(folder + "/.sendara-shortcut-XXXXXX");
+    if (!temp.Ok() || !temp.Write(shortcut::DesktopEntryText(target, workingFolder, linkName)))
+        return;
+    temp.CommitAs(path, 0755);
+}
