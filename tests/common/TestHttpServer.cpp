@@ -1,0 +1,382 @@
+#include "tests/common/TestHttpServer.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testhttp {
+namespace {
+
+constexpr int kPollStepMs = 10;
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Splits the request head into its request line and header fields.
+TRecordedRequest ParseHead(std::string raw, int connection) {
+    TRecordedRequest request;
+    request.Connection = connection;
+    std::string_view rest(raw);
+    bool first = true;
+    while (!rest.empty()) {
+        const auto eol = rest.find("\r\n");
+        const std::string_view line = rest.substr(0, eol);
+        rest.remove_prefix(std::min(rest.size(), eol + 2));
+        if (line.empty()) {
+            break;
+        }
+        if (first) {
+            request.RequestLine = line;
+            first = false;
+            continue;
+        }
+        const auto colon = line.find(':');
+        std::string_view value = colon == std::string_view::npos ? "" : line.substr(colon + 1);
+        while (!value.empty() && value.front() == ' ') {
+            value.remove_prefix(1);
+        }
+        request.Fields.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    request.Raw = std::move(raw);
+    return request;
+}
+
+bool SendAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t sent = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+std::string StatusLine(int status, std::string_view reason) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
+}
+
+bool HasNoBody(int status) {
+    return status / 100 == 1 || status == 204 || status == 304;
+}
+
+std::string Head(const TReply& reply) {
+    std::string head = StatusLine(reply.Status, reply.Reason);
+    for (const auto& [name, value] : reply.Headers) {
+        head += name + ": " + value + "\r\n";
+    }
+    if (!HasNoBody(reply.Status)) {
+        switch (reply.Framing) {
+        case TFraming::ContentLength:
+            head += "Content-Length: " +
+                    std::to_string(reply.ContentLength.value_or(reply.Body.size())) + "\r\n";
+            break;
+        case TFraming::Chunked:
+            head += "Transfer-Encoding: chunked\r\n";
+            break;
+        case TFraming::UntilClose:
+            head += "Connection: close\r\n";
+            break;
+        }
+    }
+    return head + "\r\n";
+}
+
+// The body as it goes on the wire, cut after CutAfter body bytes.
+std::string WireBody(const TReply& reply) {
+    if (HasNoBody(reply.Status)) {
+        return {};
+    }
+    const std::string_view body(reply.Body);
+    const std::size_t limit = std::min(reply.CutAfter.value_or(body.size()), body.size());
+    if (reply.Framing != TFraming::Chunked) {
+        return std::string(body.substr(0, limit));
+    }
+    std::string wire;
+    const std::size_t step = std::max<std::size_t>(reply.ChunkSize, 1);
+    for (std::size_t at = 0; at < body.size(); at += step) {
+        const std::string_view chunk = body.substr(at, step);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+        wire += size;
+        if (at + chunk.size() > limit) {
+            return wire.append(chunk.substr(0, limit - at)); // cut inside this chunk
+        }
+        wire.append(chunk).append("\r\n");
+    }
+    return wire + "0\r\n\r\n";
+}
+
+void ResetConnection(int fd) {
+    const linger abortive{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+}
+
+} // namespace
+
+std::optional<std::string> TRecordedRequest::Field(std::string_view name) const {
+    for (const auto& [fieldName, value] : Fields) {
+        if (EqualNoCase(fieldName, name)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+TReply TReply::Text(std::string body, int status) {
+    TReply reply;
+    reply.Status = status;
+    reply.Reason = status / 100 == 2 ? "OK" : "Scripted";
+    reply.Body = std::move(body);
+    return reply;
+}
+
+TReply TReply::Redirect(int status, std::string location) {
+    TReply reply = Text("<a href=\"" + location + "\">moved</a>", status);
+    reply.Headers.emplace_back("Location", std::move(location));
+    return reply;
+}
+
+TReply TReply::Hangup(TEnding how) {
+    TReply reply;
+    reply.SendNothing = true;
+    reply.Ending = how == TEnding::KeepOpen ? TEnding::Close : how;
+    return reply;
+}
+
+struct TTestHttpServer::TShared {
+    mutable std::mutex mutex;
+    mutable std::condition_variable arrived;
+    std::vector<TRecordedRequest> requests;
+    std::function<TReply(const TRecordedRequest&)> handler = [](const TRecordedRequest&) {
+        return TReply{};
+    };
+    std::vector<int> openFds;
+    std::vector<std::thread> connections;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> released{false};
+};
+
+TTestHttpServer::TTestHttpServer() : shared_(std::make_shared<TShared>()) {
+    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listenFd_, 64) != 0 ||
+        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listenFd_ >= 0) {
+            close(listenFd_);
+        }
+        throw std::runtime_error("test HTTP server cannot listen on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+}
+
+TTestHttpServer::~TTestHttpServer() {
+    shared_->stopping = true;
+    {
+        // Wakes connection threads blocked in send().
+        std::lock_guard lock(shared_->mutex);
+        for (const int fd : shared_->openFds) {
+            shutdown(fd, SHUT_RDWR);
+        }
+    }
+    acceptThread_.join();
+    for (std::thread& connection : shared_->connections) {
+        connection.join();
+    }
+    close(listenFd_);
+}
+
+std::string TTestHttpServer::Url(std::string_view pathAndQuery) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + std::string(pathAndQuery);
+}
+
+void TTestHttpServer::Reply(TReply reply) {
+    OnRequest([reply = std::move(reply)](const TRecordedRequest&) { return reply; });
+}
+
+void TTestHttpServer::Replies(std::vector<TReply> replies) {
+    if (replies.empty()) {
+        throw std::invalid_argument("Replies needs at least one reply");
+    }
+    auto next = std::make_shared<std::size_t>(0);
+    OnRequest([replies = std::move(replies), next](const TRecordedRequest&) {
+        const std::size_t index = std::min(*next, replies.size() - 1);
+        ++*next;
+        return replies[index];
+    });
+}
+
+void TTestHttpServer::OnRequest(std::function<TReply(const TRecordedRequest&)> handler) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->handler = std::move(handler);
+}
+
+std::vector<TRecordedRequest> TTestHttpServer::Requests() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->requests;
+}
+
+std::size_t TTestHttpServer::RequestCount() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->requests.size();
+}
+
+bool TTestHttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->arrived.wait_for(lock, limit,
+                                     [&] { return shared_->requests.size() >= count; });
+}
+
+void TTestHttpServer::ReleaseStalled() {
+    shared_->released = true;
+}
+
+void TTestHttpServer::AcceptLoop() {
+    int connection = 0;
+    while (!shared_->stopping) {
+        pollfd waiting{listenFd_, POLLIN, 0};
+        if (poll(&waiting, 1, kPollStepMs) <= 0) {
+            continue;
+        }
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        std::lock_guard lock(shared_->mutex);
+        shared_->openFds.push_back(fd);
+        shared_->connections.emplace_back([this, fd, number = connection++] { Serve(fd, number); });
+    }
+}
+
+namespace {
+
+enum class TWait { Ready, PeerClosed, Stopping };
+
+// Waits until data can be read, the peer closes or the server stops. With
+// until given, waits instead for that flag, still noticing the peer's close.
+TWait WaitReadable(int fd, const std::atomic<bool>& stopping, const std::atomic<bool>* until) {
+    while (!stopping) {
+        if (until != nullptr && *until) {
+            return TWait::Ready;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, kPollStepMs) <= 0) {
+            continue;
+        }
+        char probe;
+        if (recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
+            return TWait::PeerClosed;
+        }
+        if (until == nullptr) {
+            return TWait::Ready;
+        }
+        // A further request while stalled stays queued for later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollStepMs));
+    }
+    return TWait::Stopping;
+}
+
+// Reads one request head (up to its empty line) into head; false when the
+// connection ends first.
+bool ReadHead(int fd, std::string& buffer, std::string& head, const std::atomic<bool>& stopping) {
+    for (;;) {
+        const auto end = buffer.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            head = buffer.substr(0, end + 4);
+            buffer.erase(0, end + 4);
+            return true;
+        }
+        if (WaitReadable(fd, stopping, nullptr) != TWait::Ready) {
+            return false;
+        }
+        char data[4096];
+        const ssize_t got = recv(fd, data, sizeof data, 0);
+        if (got <= 0) {
+            return false;
+        }
+        buffer.append(data, static_cast<std::size_t>(got));
+    }
+}
+
+enum class TAfterReply { NextRequest, End, HoldOpen };
+
+// Sends the reply and tells what becomes of the connection.
+TAfterReply SendReply(int fd, const TReply& reply) {
+    if (reply.SendNothing) {
+        if (reply.Ending == TEnding::Reset) {
+            ResetConnection(fd);
+        }
+        return TAfterReply::End;
+    }
+    for (const int status : reply.Interim) {
+        if (!SendAll(fd, StatusLine(status, "Continue") + "\r\n")) {
+            return TAfterReply::End;
+        }
+    }
+    if (!SendAll(fd, Head(reply)) || !SendAll(fd, WireBody(reply))) {
+        return TAfterReply::End;
+    }
+    if (reply.Ending == TEnding::Reset) {
+        ResetConnection(fd);
+        return TAfterReply::End;
+    }
+    if (reply.Ending == TEnding::Close || reply.Framing == TFraming::UntilClose) {
+        return TAfterReply::End;
+    }
+    return reply.CutAfter ? TAfterReply::HoldOpen : TAfterReply::NextRequest;
+}
+
+} // namespace
+
+void TTestHttpServer::Serve(int fd, int connection) {
+    std::string buffer;
+    std::string head;
+    while (ReadHead(fd, buffer, head, shared_->stopping)) {
+        TRecordedRequest request = ParseHead(head, connection);
+        std::function<TReply(const TRecordedRequest&)> handler;
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->requests.push_back(request);
+            handler = shared_->handler;
+        }
+        shared_->arrived.notify_all();
+        const TReply reply = handler(request);
+        if (reply.Stall &&
+            WaitReadable(fd, shared_->stopping, &shared_->released) != TWait::Ready) {
+            break;
+        }
+        const TAfterReply after = SendReply(fd, reply);
+        if (after == TAfterReply::HoldOpen) {
+            static const std::atomic<bool> never{false};
+            WaitReadable(fd, shared_->stopping, &never);
+        }
+        if (after != TAfterReply::NextRequest) {
+            break;
+        }
+    }
+    std::lock_guard lock(shared_->mutex);
+    std::erase(shared_->openFds, fd);
+    close(fd);
+}
+
+} // namespace testhttp

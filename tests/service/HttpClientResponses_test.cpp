@@ -1,0 +1,205 @@
+// How the client reads responses: which fail, what reaches the destination,
+// and the progress events each raises.
+
+#include "service/HttpClient.h"
+#include "support/ClientProbes.h"
+#include "tests/common/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+using testhttp::TEnding;
+using testhttp::TFraming;
+using testhttp::TReply;
+using testhttp::TTestHttpServer;
+
+namespace {
+
+// A body whose bytes differ from place to place, so a lost or repeated piece shows.
+std::string PatternBody(std::size_t size) {
+    std::string body(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        body[i] = static_cast<char>((i * 131 + i / 7919) & 0xFF);
+    }
+    return body;
+}
+
+class HttpClientResponses : public ::testing::Test {
+protected:
+    void SetUp() override { RecordWork(client, work); }
+
+    // The request's failure, or nothing when it succeeded.
+    std::optional<EHttpError> Fetch(const std::string& path = "x") {
+        try {
+            client.Get(server.Url(path), sink);
+        } catch (const EHttpError& error) {
+            return error;
+        }
+        return std::nullopt;
+    }
+
+    // Checks Begin(expected), Work after each piece with the running count, End.
+    void ExpectWorkFollowsPieces(std::int64_t expectedLength) {
+        ASSERT_GE(work.size(), 2u);
+        EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, expectedLength}));
+        EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
+        ASSERT_EQ(work.size(), sink.Pieces.size() + 2);
+        std::int64_t count = 0;
+        for (std::size_t i = 0; i < sink.Pieces.size(); ++i) {
+            EXPECT_LE(sink.Pieces[i].size(), THttpClient::kMaxPiece);
+            count += static_cast<std::int64_t>(sink.Pieces[i].size());
+            EXPECT_EQ(work[i + 1], (TWorkEvent{TWorkEvent::Work, count}));
+        }
+    }
+
+    TTestHttpServer server;
+    THttpClient client;
+    TRecordingSink sink;
+    std::vector<TWorkEvent> work;
+};
+
+TEST_F(HttpClientResponses, ThreeHundredByteReplyWithItsLength) {
+    const std::string body = PatternBody(300);
+    server.Reply(TReply::Text(body));
+    ASSERT_FALSE(Fetch());
+    EXPECT_EQ(sink.Data, body);
+    ExpectWorkFollowsPieces(300);
+    EXPECT_EQ(work[work.size() - 2], (TWorkEvent{TWorkEvent::Work, 300}));
+}
+
+TEST_F(HttpClientResponses, MultiMegabyteBodyArrivesInPiecesOfAtMost32768Bytes) {
+    const std::string body = PatternBody(6 * 1024 * 1024 + 17);
+    server.Reply(TReply::Text(body));
+    ASSERT_FALSE(Fetch());
+    EXPECT_TRUE(sink.Data == body);
+    ExpectWorkFollowsPieces(static_cast<std::int64_t>(body.size()));
+}
+
+TEST_F(HttpClientResponses, ChunkedBodyCompletesWithNoExpectedLength) {
+    TReply reply = TReply::Text(PatternBody(100'000));
+    reply.Framing = TFraming::Chunked;
+    reply.ChunkSize = 3000;
+    server.Reply(reply);
+    ASSERT_FALSE(Fetch());
+    EXPECT_TRUE(sink.Data == reply.Body);
+    ExpectWorkFollowsPieces(0);
+}
+
+TEST_F(HttpClientResponses, CloseDelimitedBodyCompletesWithNoExpectedLength) {
+    TReply reply = TReply::Text(PatternBody(70'000));
+    reply.Framing = TFraming::UntilClose;
+    server.Reply(reply);
+    ASSERT_FALSE(Fetch());
+    EXPECT_TRUE(sink.Data == reply.Body);
+    ExpectWorkFollowsPieces(0);
+}
+
+TEST_F(HttpClientResponses, InterimResponsesAreSkipped) {
+    TReply reply = TReply::Text("final");
+    reply.Interim = {100, 102};
+    server.Reply(reply);
+    ASSERT_FALSE(Fetch());
+    EXPECT_EQ(sink.Data, "final");
+    ExpectWorkFollowsPieces(5);
+}
+
+struct TStatusCase {
+    int Status;
+    bool HasBody; // whether the error body is read (and so raises progress events)
+};
+
+class HttpClientFailingStatus : public HttpClientResponses,
+                                public ::testing::WithParamInterface<TStatusCase> {};
+
+TEST_P(HttpClientFailingStatus, FailsWithNothingInTheDestination) {
+    const TStatusCase c = GetParam();
+    TReply reply = c.Status / 100 == 3 ? TReply::Redirect(c.Status, server.Url("elsewhere"))
+                                       : TReply::Text("error page body", c.Status);
+    server.Replies({reply, TReply::Text("next")});
+
+    const auto failure = Fetch();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Failure(), THttpFailure::Status);
+    EXPECT_EQ(failure->Status(), c.Status);
+    EXPECT_TRUE(sink.Pieces.empty());
+    EXPECT_EQ(server.RequestCount(), 1u) << "a redirect must not be followed";
+    if (c.HasBody) {
+        const auto length = static_cast<std::int64_t>(reply.Body.size());
+        EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, length}));
+        EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
+    } else {
+        EXPECT_TRUE(work.empty());
+    }
+
+    // The connection stays usable for the next request.
+    ASSERT_FALSE(Fetch("next"));
+    EXPECT_EQ(sink.Data, "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, HttpClientFailingStatus,
+                         ::testing::Values(TStatusCase{301, true}, TStatusCase{302, true},
+                                           TStatusCase{304, false}, TStatusCase{404, true},
+                                           TStatusCase{500, true}),
+                         [](const auto& info) { return std::to_string(info.param.Status); });
+
+TEST_F(HttpClientResponses, BodylessResponsesRaiseNoProgressEvent) {
+    TReply noContent = TReply::Text("", 204);
+    noContent.Reason = "No Content";
+    server.Replies({noContent, TReply::Text("")});
+    ASSERT_FALSE(Fetch("204"));
+    ASSERT_FALSE(Fetch("zero-length"));
+    EXPECT_TRUE(work.empty());
+    EXPECT_TRUE(sink.Pieces.empty());
+}
+
+TEST_F(HttpClientResponses, CloseBeforeContentLengthFailsKeepingWhatArrived) {
+    TReply reply = TReply::Text(PatternBody(100'000));
+    reply.CutAfter = 50'000;
+    reply.Ending = TEnding::Close;
+    server.Reply(reply);
+    const auto failure = Fetch();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
+    EXPECT_TRUE(sink.Data == reply.Body.substr(0, 50'000));
+    EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, 100'000}));
+    EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
+}
+
+TEST_F(HttpClientResponses, ChunkedBodyCutShortFails) {
+    TReply reply = TReply::Text(PatternBody(20'000));
+    reply.Framing = TFraming::Chunked;
+    reply.CutAfter = 9'000;
+    reply.Ending = TEnding::Close;
+    server.Reply(reply);
+    const auto failure = Fetch();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
+}
+
+TEST_F(HttpClientResponses, ResetDuringTheBodyFails) {
+    TReply reply = TReply::Text(PatternBody(100'000));
+    reply.CutAfter = 1'000;
+    reply.Ending = TEnding::Reset;
+    server.Reply(reply);
+    const auto failure = Fetch();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
+    EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
+}
+
+class HttpClientHangup : public HttpClientResponses,
+                         public ::testing::WithParamInterface<TEnding> {};
+
+TEST_P(HttpClientHangup, ConnectionEndedBeforeAnyStatusLineFails) {
+    server.Reply(TReply::Hangup(GetParam()));
+    const auto failure = Fetch();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
+    EXPECT_TRUE(work.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, HttpClientHangup,
+                         ::testing::Values(TEnding::Close, TEnding::Reset), [](const auto& info) {
+                             return info.param == TEnding::Close ? "Close" : "Reset";
+                         });
+
+} // namespace

@@ -1,0 +1,141 @@
+// What the client puts on the wire: the request line and exactly the
+// specified header fields, "Host" first, cookies and connection reuse.
+
+#include "service/HttpClient.h"
+#include "service/QueryEncoding.h"
+#include "support/ClientProbes.h"
+#include "tests/common/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using testhttp::TRecordedRequest;
+using testhttp::TReply;
+using testhttp::TTestHttpServer;
+
+namespace {
+
+constexpr const char* kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+constexpr const char* kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+
+std::map<std::string, std::string> FieldSet(const TRecordedRequest& request) {
+    return {request.Fields.begin(), request.Fields.end()};
+}
+
+std::string HostOf(const TTestHttpServer& server) {
+    return "127.0.0.1:" + std::to_string(server.Port());
+}
+
+class HttpClientWire : public ::testing::Test {
+protected:
+    TTestHttpServer server;
+    THttpClient client;
+    TMemorySink sink;
+};
+
+TEST_F(HttpClientWire, SignInRequestCarriesOnlyHostAcceptAndUserAgent) {
+    server.Reply(TReply::Text("1*"));
+    const std::array<TQueryParam, 3> params{{
+        {"id", "abc123", TAccentTable::NotApplied},
+        {"clave", "k3y9", TAccentTable::NotApplied},
+        {"persona", "Jos\xE9 Mu\xF1oz", TAccentTable::Applied},
+    }};
+    client.Get(BuildQueryUrl(server.Url("sendara/"), "ficha2.php", params), sink);
+
+    ASSERT_EQ(server.RequestCount(), 1u);
+    const TRecordedRequest request = server.Requests()[0];
+    EXPECT_EQ(request.RequestLine, "GET /sendara/ficha2.php?id=abc123&clave=k3y9"
+                                   "&persona=Jos%C3%a9%20Mu%C3%B1oz HTTP/1.1");
+    ASSERT_FALSE(request.Fields.empty());
+    EXPECT_EQ(request.Fields.front().first, "Host");
+    const std::map<std::string, std::string> expected{
+        {"Host", HostOf(server)}, {"Accept", kAccept}, {"User-Agent", kUserAgent}};
+    EXPECT_EQ(FieldSet(request), expected);
+    EXPECT_EQ(request.Fields.size(), expected.size()) << request.Raw;
+    EXPECT_TRUE(request.Raw.ends_with("\r\n\r\n"));
+}
+
+TEST_F(HttpClientWire, NoCacheValuesAddCacheControlAndPragmaForEveryLaterRequest) {
+    client.Get(server.Url("before"), sink);
+    client.Request.Pragma = "no-cache";
+    client.Request.CacheControl = "no-cache";
+    client.Get(server.Url("sendara.zip"), sink);
+    client.Get(server.Url("facturaDel.php?factura=1"), sink);
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(requests[0].Field("Pragma"));
+    EXPECT_FALSE(requests[0].Field("Cache-control"));
+    const std::map<std::string, std::string> expected{{"Host", HostOf(server)},
+                                                      {"Cache-control", "no-cache"},
+                                                      {"Pragma", "no-cache"},
+                                                      {"Accept", kAccept},
+                                                      {"User-Agent", kUserAgent}};
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].Fields.front().first, "Host");
+        EXPECT_EQ(FieldSet(requests[i]), expected);
+        EXPECT_EQ(requests[i].Fields.size(), expected.size()) << requests[i].Raw;
+    }
+    EXPECT_EQ(requests[1].RequestLine, "GET /sendara.zip HTTP/1.1");
+}
+
+TEST_F(HttpClientWire, CookieSetByOneResponseReturnsOnMatchingPathsOnly) {
+    TReply setsCookies = TReply::Text("ok");
+    setsCookies.Headers = {{"Set-Cookie", "session=s1; Path=/"},
+                           {"Set-Cookie", "scripts=s2; Path=/sendara"}};
+    server.Replies({setsCookies, TReply::Text("ok")});
+
+    client.Get(server.Url("sendara/ficha2.php"), sink);
+    client.Get(server.Url("sendara/facturaDel.php"), sink);
+    client.Get(server.Url("sendara.zip"), sink);
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(requests[0].Field("Cookie"));
+    const std::string both = requests[1].Field("Cookie").value_or("");
+    EXPECT_NE(both.find("session=s1"), std::string::npos) << both;
+    EXPECT_NE(both.find("scripts=s2"), std::string::npos) << both;
+    EXPECT_NE(both.find("; "), std::string::npos) << both;
+    EXPECT_EQ(requests[2].Field("Cookie"), "session=s1");
+}
+
+TEST_F(HttpClientWire, CookiesBelongToTheClientNotToTheProcess) {
+    TReply setsCookie = TReply::Text("ok");
+    setsCookie.Headers = {{"Set-Cookie", "session=s1; Path=/"}};
+    server.Replies({setsCookie, TReply::Text("ok")});
+    client.Get(server.Url("a"), sink);
+
+    THttpClient another;
+    another.Get(server.Url("b"), sink);
+    EXPECT_FALSE(server.Requests()[1].Field("Cookie"));
+}
+
+TEST_F(HttpClientWire, ConnectionIsReusedUntilTheServerCloses) {
+    TReply closing = TReply::Text("bye");
+    closing.Headers = {{"Connection", "close"}};
+    closing.Ending = testhttp::TEnding::Close;
+    server.Replies({TReply::Text("1"), TReply::Text("2"), closing, TReply::Text("4")});
+    for (const char* path : {"a", "b", "c", "d"}) {
+        client.Get(server.Url(path), sink);
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1].Connection, requests[0].Connection);
+    EXPECT_EQ(requests[2].Connection, requests[0].Connection);
+    EXPECT_NE(requests[3].Connection, requests[2].Connection);
+    EXPECT_EQ(sink.Data(), "12bye4");
+}
+
+TEST_F(HttpClientWire, FragmentIsNotSentAndHighBytesGoOutAsQuestionMarks) {
+    client.Get(server.Url("caf\xE9.php?a=1&b=2#rest"), sink);
+    EXPECT_EQ(server.Requests()[0].RequestLine, "GET /caf?.php?a=1&b=2 HTTP/1.1");
+}
+
+TEST_F(HttpClientWire, PathGoesOutAsBuiltWithoutDotSegmentRemoval) {
+    client.Get(server.Url("sendara/../ficha2.php?x=./y"), sink);
+    EXPECT_EQ(server.Requests()[0].RequestLine, "GET /sendara/../ficha2.php?x=./y HTTP/1.1");
+}
+
+} // namespace

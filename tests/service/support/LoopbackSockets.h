@@ -1,0 +1,29 @@
+#pragma once
+
+// Loopback sockets that make a connection attempt fail in a chosen way.
+
+#include <cstdint>
+#include <vector>
+
+// A port on 127.0.0.1 where nothing listens: a connection is refused at once.
+std::uint16_t RefusingLoopbackPort();
+
+// A listener on 127.0.0.1 whose accept queue is full and never drained: the
+// kernel drops further connection requests, so a connect to it never
+// completes and only the client's own limit ends it.
+class TUnansweredListener {
+public:
+    TUnansweredListener();
+    ~TUnansweredListener();
+    TUnansweredListener(const TUnansweredListener&) = delete;
+    TUnansweredListener& operator=(const TUnansweredListener&) = delete;
+
+    std::uint16_t Port() const noexcept { return port_; }
+
+private:
+    void CloseAll() noexcept;
+
+    int listenFd_ = -1;
+    std::uint16_t port_ = 0;
+    std::vector<int> fillers_;
+};
