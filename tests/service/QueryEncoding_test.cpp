@@ -1,0 +1,108 @@
+// The three specified encodings and the one-pass wire form of query values.
+
+#include "service/QueryEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct TWireCase {
+    const char* Name;
+    std::string_view Value; // Windows-1252
+    TAccentTable Accents;
+    std::string_view Wire;
+};
+
+constexpr TAccentTable kApplied = TAccentTable::Applied;
+constexpr TAccentTable kNotApplied = TAccentTable::NotApplied;
+
+constexpr std::array<TWireCase, 17> kWireCases{{
+    {"NameWithAccentAndTilde", "Jos\xE9 Mu\xF1oz", kApplied, "Jos%C3%a9%20Mu%C3%B1oz"},
+    {"ApostropheBecomesAcuteAccent", "D'Ors", kApplied, "D%C2%B4Ors"},
+    {"CapitalAWithAcute", "\xC1ngel", kApplied, "%C3%81ngel"},
+    {"PercentIsEscaped", "50%", kApplied, "50%25"},
+    {"AmpersandCannotStartAParameter", "A&B", kApplied, "A%26B"},
+    {"HashCannotCutTheQuery", "Ana # P\xE9rez", kApplied, "Ana%20%23%20P%C3%a9rez"},
+    {"TabIsEscaped", "Ana\tRuiz", kApplied, "Ana%09Ruiz"},
+    {"UUmlautOutsideTheTableGoesAsUtf8", "\xDCrsula", kApplied, "%C3%9Crsula"},
+    {"PlusEqualsQuestionMark", "a+b=c?", kApplied, "a%2Bb%3Dc%3F"},
+    {"EuroSign", "29\x80", kApplied, "29%E2%82%AC"},
+    {"KeptPunctuation", "-._~/:,;@!$()*", kApplied, "-._~/:,;@!$()*"},
+    {"LineBreakIsEscaped", "a\r\nb", kApplied, "a%0D%0Ab"},
+    {"ApostropheStaysWithoutTheTable", "D'Ors", kNotApplied, "D'Ors"},
+    {"AccentWithoutTheTableIsUpperCaseUtf8", "\xE1rbol", kNotApplied, "%C3%A1rbol"},
+    {"SpaceInAPassword", "a bc", kNotApplied, "a%20bc"},
+    {"CapitalIdentifierAccent",
+     "\xC1"
+     "BC",
+     kNotApplied, "%C3%81BC"},
+    {"EmptyValue", "", kApplied, ""},
+}};
+
+class QueryWireFormTable : public ::testing::TestWithParam<TWireCase> {};
+
+TEST_P(QueryWireFormTable, GivesTheEscapedForm) {
+    const TWireCase& c = GetParam();
+    EXPECT_EQ(QueryWireForm(c.Value, c.Accents), c.Wire);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, QueryWireFormTable, ::testing::ValuesIn(kWireCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The characters of every specified example: their wire form is exactly what
+// EncodeSpaces then EncodeAccents give.
+TEST(QueryWireForm, MatchesTheSpecifiedEncodingsOnTheirOwnCharacters) {
+    const std::string_view table =
+        "\xE1\xE0\xE9\xED\xF3\xFA\xFC\xC1\xC9\xCD\xD3\xDA\xF1\xD1\xBA\xAA"
+        "\xC7\xE7'";
+    const std::string value = "Mar\xED"
+                              "a Jos\xE9 " +
+                              std::string(table) + " abcXYZ 0123 -._/";
+    EXPECT_EQ(QueryWireForm(value, kApplied), EncodeAccents(EncodeSpaces(value)));
+}
+
+TEST(EncodeSpaces, ReplacesEverySpaceAndNothingElse) {
+    EXPECT_EQ(EncodeSpaces("  a b\t\r\n%20 "), "%20%20a%20b\t\r\n%20%20");
+}
+
+struct TAccentRow {
+    char Character;
+    std::string_view Text;
+};
+
+TEST(EncodeAccents, ReplacesEachTableCharacterWithItsTextAsWritten) {
+    constexpr std::array<TAccentRow, 19> kRows{{
+        {'\xE1', "%C3%a1"}, {'\xE0', "%C3%a0"}, {'\xE9', "%C3%a9"}, {'\xED', "%C3%ad"},
+        {'\xF3', "%C3%b3"}, {'\xFA', "%C3%ba"}, {'\xFC', "%C3%bc"}, {'\xC1', "%C3%81"},
+        {'\xC9', "%C3%89"}, {'\xCD', "%C3%8D"}, {'\xD3', "%C3%93"}, {'\xDA', "%C3%9A"},
+        {'\xF1', "%C3%B1"}, {'\xD1', "%C3%91"}, {'\xBA', "%C2%BA"}, {'\xAA', "%C2%AA"},
+        {'\xC7', "%C3%87"}, {'\xE7', "%C3%A7"}, {'\'', "%C2%B4"},
+    }};
+    for (const TAccentRow& row : kRows) {
+        const std::string value = std::string("x") + row.Character + "y" + row.Character;
+        EXPECT_EQ(EncodeAccents(value), "x" + std::string(row.Text) + "y" + std::string(row.Text))
+            << "row of character " << static_cast<int>(static_cast<unsigned char>(row.Character));
+    }
+}
+
+TEST(EncodeAccents, LeavesEveryOtherCharacterAlone) {
+    const std::string_view others = "\xE8\xF2\xE2\xF6\xDC\xC0 %&=+#?/\t";
+    EXPECT_EQ(EncodeAccents(others), others);
+}
+
+TEST(DotAsEmpty, EmptiesOnlyASingleFullStop) {
+    EXPECT_EQ(DotAsEmpty("."), "");
+    for (const std::string_view kept : {"..", "", " .", ". ", "Madrid"}) {
+        EXPECT_EQ(DotAsEmpty(kept), kept);
+    }
+}
+
+TEST(BuildQueryUrl, JoinsKeysAndWireFormsInOrder) {
+    const std::array<TQueryParam, 2> params{{{"id", "a&b", kNotApplied}, {"n", "\xD1", kApplied}}};
+    EXPECT_EQ(BuildQueryUrl("http://h/s/", "f.php", params), "http://h/s/f.php?id=a%26b&n=%C3%91");
+}
+
+} // namespace
