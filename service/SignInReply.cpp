@@ -1,0 +1,71 @@
+#include "service/SignInReply.h"
+
+#include "service/QueryEncoding.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kHeaderFields = 6;
+constexpr std::size_t kFurtherSlots = 11;
+// Of a further field only characters 15 to 64 count.
+constexpr std::size_t kFurtherSkip = 14;
+constexpr std::size_t kFurtherLength = 50;
+
+// Takes the text before the first "*" off the front of the reply, with the
+// "*"; nothing when no "*" is left.
+std::optional<std::string_view> TakeField(std::string_view& rest) {
+    const auto star = rest.find('*');
+    if (star == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view field = rest.substr(0, star);
+    rest.remove_prefix(star + 1);
+    return field;
+}
+
+std::string FurtherValue(std::string_view field) {
+    if (field.size() <= kFurtherSkip) {
+        return {};
+    }
+    return std::string(field.substr(kFurtherSkip, kFurtherLength));
+}
+
+} // namespace
+
+void ParseSignInReply(std::string_view reply, TCustomerRecord& customer) {
+    std::string_view rest = reply;
+    const std::array<std::string*, 4> invoiceFields{&customer.InvoiceNumber, &customer.InvoiceDate,
+                                                    &customer.Price, &customer.Expenses};
+    std::string gate;
+    for (std::size_t i = 0; i < kHeaderFields; ++i) {
+        const auto field = TakeField(rest);
+        if (!field) {
+            break;
+        }
+        if (i < invoiceFields.size()) {
+            *invoiceFields[i] = *field;
+        } else if (i == 5) {
+            gate = *field;
+        }
+    }
+
+    // Fields beyond the last slot are left unread.
+    std::array<std::string, kFurtherSlots> slots;
+    for (std::string& slot : slots) {
+        const auto field = TakeField(rest);
+        if (!field) {
+            break;
+        }
+        slot = FurtherValue(*field);
+    }
+
+    customer.CustomerName = slots[0];
+    customer.Address = slots[1];
+    customer.Town = DotAsEmpty(slots[2]);
+    customer.Province = slots[4];
+    customer.TaxNumber = DotAsEmpty(slots[5]);
+    customer.DownloadGate = gate;
+}
