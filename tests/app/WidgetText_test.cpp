@@ -1,0 +1,30 @@
+// Windows-1252 captions as Qt widgets show them.
+#include "app/WidgetText.h"
+
+#include <gtest/gtest.h>
+
+struct CaptionCase {
+    const char* Ansi;
+    const char16_t* Button; // line breaks only
+    const char16_t* Label;  // and trailing blanks of a line kept for centring
+};
+
+class Captions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(Captions, BreakLinesAtCarriageReturnsAndKeepTrailingBlanksOnLabels) {
+    const CaptionCase& row = GetParam();
+    EXPECT_EQ(CaptionText(row.Ansi), QString::fromUtf16(row.Button));
+    EXPECT_EQ(LabelText(row.Ansi), QString::fromUtf16(row.Label));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Captions,
+    ::testing::Values(CaptionCase{"", u"", u""}, CaptionCase{"...", u"...", u"..."},
+                      CaptionCase{"a\rb", u"a\nb", u"a\nb"},
+                      CaptionCase{"a\r\nb", u"a\nb", u"a\nb"},
+                      CaptionCase{"\r\r", u"\n\n", u"\n\n"},
+                      CaptionCase{"  en medio  \r fin ", u"  en medio  \n fin ",
+                                  u"  en medio\u00a0\u00a0\n fin\u00a0"},
+                      CaptionCase{"dos  palabras", u"dos  palabras", u"dos  palabras"},
+                      CaptionCase{"\xA1S\xED! 29\x80", u"\u00a1S\u00ed! 29\u20ac",
+                                  u"\u00a1S\u00ed! 29\u20ac"}));
