@@ -1,0 +1,38 @@
+#pragma once
+
+// What the window's operations share about the installation: where it goes
+// and the fixed names of this school year's edition (23_24). Texts are
+// Windows-1252; folders use "/" and end with it.
+
+#include "service/CustomerRecord.h"
+
+#include <string>
+#include <string_view>
+
+struct TInstallState {
+    std::string DocumentsFolder; // the Documents folder + "/", or the fallback
+    std::string InstallFolder;   // DocumentsFolder + "ProgramaSendara23_24/"
+
+    static constexpr std::string_view InstallFolderName = "ProgramaSendara23_24";
+    static constexpr std::string_view PackageFileName = "sendara.zip";
+    static constexpr std::string_view ProductFolderName = "sendara23_24/";
+    static constexpr std::string_view MarkerFileName = "actualiza";
+    static constexpr std::string_view ExecutableFileName = "SendaraWindows23_24.exe";
+    static constexpr std::string_view ShortcutFileName = "SendaraWindows23_24.lnk";
+    static constexpr int SchoolYearEnd = 24;
+
+    TCustomerRecord Customer; // filled by the sign-in
+};
+
+// The base folder of the installation: the Documents folder the shell gave
+// plus "/"; when it gave none, the home folder plus "/", or "/" without one.
+std::string FormDocumentsFolder(std::string_view documents, std::string_view home);
+
+// Sets DocumentsFolder and InstallFolder from the shell's Documents folder
+// and the home folder.
+void SetInstallFolders(TInstallState& state, std::string_view documents, std::string_view home);
+
+// Creates the installation folder (one level) unless a directory of that name
+// exists. The outcome is deliberately not examined: a failure shows up when
+// the download cannot create the package file.
+void CreateInstallFolder(const TInstallState& state);

@@ -1,0 +1,104 @@
+// Start-up: where the installation folder goes and how it is made.
+#include "app/InstallState.h"
+#include "support/FormProbe.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TStartFolders Folders(std::string documents, std::string home) {
+    return {[documents] { return documents; }, [home] { return home; }};
+}
+
+} // namespace
+
+struct DocumentsCase {
+    const char* Documents;
+    const char* Home;
+    const char* DocumentsFolder;
+};
+
+class DocumentsFolderOf : public ::testing::TestWithParam<DocumentsCase> {};
+
+TEST_P(DocumentsFolderOf, TheShellFolderOrTheFallback) {
+    const DocumentsCase& row = GetParam();
+    EXPECT_EQ(FormDocumentsFolder(row.Documents, row.Home), row.DocumentsFolder);
+    TInstallState state;
+    SetInstallFolders(state, row.Documents, row.Home);
+    EXPECT_EQ(state.DocumentsFolder, row.DocumentsFolder);
+    EXPECT_EQ(state.InstallFolder, std::string(row.DocumentsFolder) + "ProgramaSendara23_24/");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentsFolderOf,
+    ::testing::Values(DocumentsCase{"/home/user/Documents", "/home/user", "/home/user/Documents/"},
+                      DocumentsCase{"/home/ana/Mis documentos", "", "/home/ana/Mis documentos/"},
+                      DocumentsCase{"", "/home/user", "/home/user/"}, DocumentsCase{"", "/", "/"},
+                      DocumentsCase{"", "", "/"}));
+
+TEST(StartUp, InstallFolderLiesInTheXdgDocumentsFolderAndIsCreated) {
+    StartedForm started;
+    const TInstallState& state = started.Form->State;
+    const std::string documents = started.Home.Documents().string();
+    EXPECT_EQ(state.DocumentsFolder, documents + "/");
+    EXPECT_EQ(state.InstallFolder, documents + "/ProgramaSendara23_24/");
+    EXPECT_TRUE(fs::is_directory(started.Home.Documents() / "ProgramaSendara23_24"));
+    EXPECT_EQ(state.Customer, TCustomerRecord{});
+    EXPECT_TRUE(started.Messages.Shown().empty());
+}
+
+TEST(StartUp, WithoutADocumentsFolderTheHomeFolderIsTheBase) {
+    const ScopedHome home;
+    const MessageLog messages;
+    const TForm1 form(Folders("", home.Home().string()));
+    EXPECT_EQ(form.State.DocumentsFolder, home.Home().string() + "/");
+    EXPECT_EQ(form.State.InstallFolder, home.Home().string() + "/ProgramaSendara23_24/");
+    EXPECT_TRUE(fs::is_directory(home.Home() / "ProgramaSendara23_24"));
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST(StartUp, AnExistingInstallationFolderIsLeftAsItIs) {
+    const ScopedHome home;
+    const fs::path folder = home.Documents() / "ProgramaSendara23_24";
+    fs::create_directories(folder / "sendara23_24");
+    std::ofstream(folder / "sendara.zip") << "earlier download";
+    const MessageLog messages;
+    const TForm1 form;
+    EXPECT_EQ(ReadFile(folder / "sendara.zip"), "earlier download");
+    EXPECT_TRUE(fs::is_directory(folder / "sendara23_24"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST(StartUp, AFileOfThatNameStopsTheCreationSilently) {
+    const ScopedHome home;
+    const fs::path file = home.Documents() / "ProgramaSendara23_24";
+    std::ofstream(file) << "not a folder";
+    const MessageLog messages;
+    const TForm1 form;
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(ReadFile(file), "not a folder");
+    EXPECT_EQ(form.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(ShownControls(form),
+              (std::set<QString>{"LabelNota", "lblSize", "ButComprar", "BitBtn1"}));
+}
+
+TEST(StartUp, OnlyOneLevelIsCreated) {
+    const ScopedHome home(ScopedHome::Folders::Leave);
+    const MessageLog messages;
+    const TForm1 form;
+    EXPECT_EQ(form.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
+    EXPECT_FALSE(fs::exists(home.Documents()));
+    EXPECT_TRUE(messages.Shown().empty());
+}
