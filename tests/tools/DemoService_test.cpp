@@ -1,0 +1,189 @@
+// The demo download service's pieces: query decoding as PHP does it, the
+// sign-in reply's layout, the package as other ZIP readers see it and the
+// invoice as a PDF reader sees it.
+#include "tools/demo-service/BaseUrl.h"
+#include "tools/demo-service/CustomerTable.h"
+#include "tools/demo-service/DemoPackage.h"
+#include "tools/demo-service/InvoicePdf.h"
+#include "tools/demo-service/QueryDecoding.h"
+#include "tools/demo-service/SignInReply.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TDecodeCase {
+    const char* Name;
+    const char* Query;
+    const char* Key;
+    const char* Value;
+};
+
+constexpr TDecodeCase DecodeCases[] = {
+    {"plus_is_space", "persona=Ana+Ruiz", "persona", "Ana Ruiz"},
+    {"percent_utf8", "persona=Jos%C3%a9%20Mu%C3%B1oz", "persona", "Jos\xc3\xa9 Mu\xc3\xb1oz"},
+    {"escaped_plus_stays_plus", "precio=1%2B1", "precio", "1+1"},
+    {"bad_escape_stays", "precio=50%", "precio", "50%"},
+    {"half_escape_stays", "precio=50%4", "precio", "50%4"},
+    {"non_hex_escape_stays", "precio=%zz", "precio", "%zz"},
+    {"later_replaces_earlier", "id=a&id=b", "id", "b"},
+    {"key_without_value", "nif&id=x", "nif", ""},
+    {"escaped_ampersand", "nombre=A%26B&id=x", "nombre", "A&B"},
+    {"escaped_key", "%69d=demo", "id", "demo"},
+};
+
+class DemoQueryDecoding : public ::testing::TestWithParam<TDecodeCase> {};
+
+TEST_P(DemoQueryDecoding, DecodesAsPhpDoes) {
+    const demo::TQueryValues values = demo::ParseQuery(GetParam().Query);
+    ASSERT_TRUE(values.contains(GetParam().Key));
+    EXPECT_EQ(values.at(GetParam().Key), GetParam().Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, DemoQueryDecoding, ::testing::ValuesIn(DecodeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+std::vector<std::string> Fields(const std::string& reply) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t star; (star = reply.find('*', start)) != std::string::npos; start = star + 1)
+        fields.push_back(reply.substr(start, star - start));
+    EXPECT_EQ(start, reply.size()) << "the reply ends with its last field's \"*\"";
+    return fields;
+}
+
+// What the program keeps of a further field: characters 15 to 64.
+std::string Kept(const std::string& field) {
+    return field.size() <= 14 ? std::string{} : field.substr(14, 50);
+}
+
+TEST(DemoSignInReply, FurtherFieldsCarryTheValuesFromTheFifteenthCharacter) {
+    demo::TDemoCustomer school = demo::TCustomerTable::BuiltIn().Customers().front();
+    school.Town.clear();
+    school.TaxNumber.clear();
+    school.Address = std::string(60, 'x'); // longer than the program keeps
+    const std::vector<std::string> f = Fields(demo::SignInReply(school));
+
+    ASSERT_EQ(f.size(), 17u);
+    EXPECT_EQ(f[0], "2324-0001");
+    EXPECT_EQ(f[1], "01/09/2023");
+    EXPECT_EQ(f[2], "29,00");
+    EXPECT_EQ(f[3], "0,00");
+    EXPECT_EQ(f[5], "si");
+    EXPECT_EQ(Kept(f[6]), "Colegio P\xfa"
+                          "blico San Jos\xe9 de Calasanz")
+        << "Windows-1252";
+    EXPECT_EQ(Kept(f[7]), std::string(50, 'x'));
+    EXPECT_EQ(Kept(f[8]), ".") << "no town";
+    EXPECT_EQ(Kept(f[10]), "Madrid");
+    EXPECT_EQ(Kept(f[11]), ".") << "no tax number";
+}
+
+TEST(DemoCustomerTable, ReadsSchoolsAndRefusesLinesThatWouldBreakTheReply) {
+    const demo::TCustomerTable table = demo::TCustomerTable::Parse(
+        "# identifier|password|...\n"
+        "\n"
+        "c1|abcd|1|01/09/2023|29|0|si|Colegio Uno|Calle 1|Toledo|45001|Toledo|B1\r\n");
+    ASSERT_EQ(table.Customers().size(), 1u);
+    EXPECT_NE(table.Find("c1", "abcd"), nullptr);
+    EXPECT_EQ(table.Find("c1", "abce"), nullptr);
+    EXPECT_EQ(table.Find("C1", "abcd"), nullptr);
+
+    EXPECT_THROW(demo::TCustomerTable::Parse("c1|abcd|1\n"), demo::ECustomerTable);
+    EXPECT_THROW(demo::TCustomerTable::Parse("c1|abcd|1|d|29|0|si|Col*egio|a|t|p|p|n\n"),
+                 demo::ECustomerTable);
+}
+
+TEST(DemoBaseUrl, TakesPortAndPath) {
+    EXPECT_EQ(demo::ParseBaseUrl("http://127.0.0.1:18023/sendara/").Port, 18023);
+    EXPECT_EQ(demo::ParseBaseUrl("http://127.0.0.1:18023/sendara/").Path, "/sendara/");
+    EXPECT_EQ(demo::ParseBaseUrl("http://127.0.0.1:18023/").Path, "/");
+    EXPECT_EQ(demo::ParseBaseUrl("https://example.org/a/b").Path, "/a/b/");
+    EXPECT_EQ(demo::ParseBaseUrl("https://example.org/a/b").Port, 0);
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "sendara-demo-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
+        output += buffer.data();
+    return output;
+}
+
+// Another reader (Info-ZIP's unzip) checks every item's CRC and sizes, and
+// extracts the same bytes.
+TEST(DemoPackage, IsAnArchiveOtherReadersAccept) {
+    ScratchFolder folder;
+    const std::vector<demo::TDemoItem> items = demo::DemoPackageItems();
+    WriteFile(folder.Path() / "sendara.zip", demo::BuildDemoPackage(items));
+
+    const std::string test =
+        CommandOutput("unzip -tq '" + (folder.Path() / "sendara.zip").string() + "' 2>&1");
+    EXPECT_NE(test.find("No errors detected"), std::string::npos) << test;
+    const std::string exe = CommandOutput("unzip -p '" + (folder.Path() / "sendara.zip").string() +
+                                          "' SendaraWindows23_24.exe | cksum");
+    const std::string& expected = items.front().Entry.Data;
+    WriteFile(folder.Path() / "expected", expected);
+    EXPECT_EQ(exe, CommandOutput("cksum < '" + (folder.Path() / "expected").string() + "'"));
+}
+
+TEST(DemoPackage, HoldsTheProgramTheProductFolderAndDllItems) {
+    bool program = false, productFolder = false, dll = false;
+    for (const demo::TDemoItem& item : demo::DemoPackageItems()) {
+        program |= item.InstalledPath == "SendaraWindows23_24.exe";
+        productFolder |= item.InstalledPath == "sendara23_24/";
+        dll |= item.InstalledPath.ends_with(".dll");
+    }
+    EXPECT_TRUE(program && productFolder && dll);
+}
+
+TEST(DemoInvoice, IsAPdfThatNamesTheCustomer) {
+    ScratchFolder folder;
+    const demo::TInvoiceValues values{"2324-0001",
+                                      "01/09/2023",
+                                      "29,00",
+                                      "2,50",
+                                      "Colegio San Jos\xc3\xa9",
+                                      "Calle Mayor, 1",
+                                      "Alcal\xc3\xa1 de Henares",
+                                      "Madrid",
+                                      "Q2800000J"};
+    const std::string pdf = demo::MakeInvoicePdf(values);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    WriteFile(folder.Path() / "f.pdf", pdf);
+    const std::string text =
+        CommandOutput("pdftotext '" + (folder.Path() / "f.pdf").string() + "' - 2>&1");
+    for (const char* expected :
+         {"Colegio San Jos\xc3\xa9", "Alcal\xc3\xa1 de Henares", "2324-0001", "Q2800000J", "31,50"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+}
+
+} // namespace
