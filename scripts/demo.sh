@@ -13,10 +13,28 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 
-if [ -x build/bin/sendara-demo-service ]; then
-    build/bin/sendara-demo-service &
-    service=$!
-    trap 'kill $service 2>/dev/null || true' EXIT
-    sleep 1
-fi
+# The service listens where the build's base URLs point (127.0.0.1:18023 by
+# default). It is slowed to 4 MiB/s so the download's progress can be watched.
+log=$(mktemp)
+build/bin/sendara-demo-service --rate 4096 >"$log" 2>&1 &
+service=$!
+trap 'kill $service 2>/dev/null || true; rm -f "$log"' EXIT
+for _ in $(seq 100); do
+    grep -q "Demo credentials" "$log" && break
+    if ! kill -0 $service 2>/dev/null; then
+        echo "The demo download service did not start:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+cat "$log"
+
+cat <<'TEXT'
+
+In the window: "Continuar", then type the identifier and password above and a
+full name of at least 8 characters (for example "Ana Ruiz Soler"), then
+"Bajar Ficheros". The installation goes to ~/Documents (the XDG Documents
+folder)/ProgramaSendara23_24 and the shortcut to the XDG Desktop folder.
+TEXT
 build/bin/ActualizarSendara
