@@ -1,6 +1,6 @@
 #include "platform/TextLineFile.h"
 
-#include "tests/platform/support/TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>

@@ -41,4 +41,3 @@ DemoServiceProcess::~DemoServiceProcess() {
         process_.kill();
     process_.waitForFinished();
 }
-
