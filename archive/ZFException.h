@@ -1,0 +1,68 @@
+#pragma once
+
+// EZFException, the archive component's error, with its two fixed tables: the
+// message texts (ErrorMessages) and the native-number-to-message map
+// (NativeErrorMap).
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+class TComponent;
+
+// One argument for a message's %s or %d placeholder. Wide texts are kept as
+// UTF-8, the encoding of every exception message.
+class TZFFormatArg {
+public:
+    TZFFormatArg(std::int64_t number) : Value(number) {}
+    TZFFormatArg(int number) : Value(static_cast<std::int64_t>(number)) {}
+    TZFFormatArg(std::string_view utf8) : Value(std::string(utf8)) {}
+    TZFFormatArg(const char* utf8) : Value(std::string(utf8)) {}
+    TZFFormatArg(std::u16string_view wide);
+    TZFFormatArg(const std::u16string& wide) : TZFFormatArg(std::u16string_view(wide)) {}
+    TZFFormatArg(const char16_t* wide) : TZFFormatArg(std::u16string_view(wide)) {}
+
+    const std::variant<std::int64_t, std::string>& Get() const { return Value; }
+
+private:
+    std::variant<std::int64_t, std::string> Value;
+};
+
+// Fills %s and %d from args in order (%% gives one %); surplus arguments are
+// ignored, a placeholder without an argument stays as written.
+std::string FormatZFText(std::string_view format, std::initializer_list<TZFFormatArg> args);
+
+inline constexpr int ErrorMessageCount = 41;
+inline constexpr int NativeErrorCount = 63;
+
+// Slots 38 to 40 are empty. Texts are ASCII, so they are valid UTF-8 as they stand.
+extern const std::array<std::string_view, ErrorMessageCount> ErrorMessages;
+// (native error, error code) for every native error 0 to 62, ascending.
+extern const std::array<std::pair<int, int>, NativeErrorCount> NativeErrorMap;
+
+// The message index for a native error; 0 ("Unknown error") when unmapped.
+int ErrorCodeOf(int nativeError);
+
+class EZFException : public std::runtime_error {
+public:
+    // component may be null: errors of the directory carry no name.
+    explicit EZFException(int nativeError, const TComponent* component = nullptr);
+    EZFException(int nativeError, const TComponent* component,
+                 std::initializer_list<TZFFormatArg> args);
+
+    int NativeError() const { return Native; }
+    int ErrorCode() const { return Code; }
+
+private:
+    int Native;
+    int Code;
+};
+
+// "<Name>: <text> - Native error: 00013", the name part only when there is one.
+std::string BuildZFMessage(int nativeError, const TComponent* component,
+                           std::initializer_list<TZFFormatArg> args, bool formatArgs);
