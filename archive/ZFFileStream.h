@@ -1,0 +1,68 @@
+#pragma once
+
+// TZFFileStream: a file as a TStream, with 64-bit positions and a read buffer
+// so that reading a directory record by record costs few system calls. The
+// archive file and the extracted output files are such streams.
+
+#include "archive/FileDescriptor.h"
+#include "archive/StreamIO.h"
+#include "archive/Streams.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The file could not be opened; the message names the full path and the
+// system's reason.
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// The file could not be created.
+class EFCreateError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+class TZFFileStream : public TStream {
+public:
+    // Open modes: the low two bits give the access; sharing bits (0x10 to
+    // 0x40) have no meaning on Linux and are ignored. fmCreate creates or
+    // truncates the file for reading and writing.
+    static constexpr std::uint16_t fmOpenRead = 0x0000;
+    static constexpr std::uint16_t fmOpenWrite = 0x0001;
+    static constexpr std::uint16_t fmOpenReadWrite = 0x0002;
+    static constexpr std::uint16_t fmShareDenyNone = 0x0040;
+    static constexpr std::uint16_t fmCreate = 0xFF00;
+
+    TZFFileStream(const std::u16string& fileName, std::uint16_t mode);
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    // A position before the start raises EStreamError; beyond the end is allowed.
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+    const std::u16string& FileName() const { return Name; }
+    int Handle() const { return Fd.Get(); }
+    // Cuts or extends the file to size bytes; false on failure.
+    bool SetSize(std::int64_t size);
+    // Writes the file's data to the device; false on failure.
+    bool Flush();
+    // Closes the file now; false when the system reports a failed close.
+    bool Close();
+
+private:
+    std::int64_t FileSize() const;
+    std::int64_t ReadDirect(void* buffer, std::int64_t count);
+    bool FillBuffer();
+
+    static constexpr std::int64_t BufferSize = 64 * 1024;
+
+    std::u16string Name;
+    TFileDescriptor Fd;
+    std::int64_t Pos = 0;
+    std::vector<std::uint8_t> Buffer; // file bytes [BufferStart, BufferStart + BufferLength)
+    std::int64_t BufferStart = 0;
+    std::int64_t BufferLength = 0;
+};
