@@ -1,0 +1,73 @@
+#pragma once
+
+// TZFHashedStringList: an unsorted list of UTF-16 strings, duplicates allowed,
+// compared case-insensitively by lower-casing every key, with a lazily built
+// hash table (TZFStringHash) for look-ups. It holds the lower-cased item names.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Hash of a key: its Windows-1252 bytes folded as h = rotl(h, 2) xor byte.
+std::uint32_t ZFStringHashOf(std::u16string_view key);
+
+// Buckets of singly linked chains of (key, list index). Chains link by index
+// into one pool, so a long chain costs no recursion and no allocation per item.
+class TZFStringHash {
+public:
+    explicit TZFStringHash(std::size_t bucketCount);
+
+    std::size_t BucketCount() const { return Heads.size(); }
+    // Puts (key, value) at the head of its bucket's chain.
+    void Add(std::u16string_view key, std::int32_t value);
+    // The value of the first item in the key's chain whose key equals key, or -1.
+    std::int32_t Find(std::u16string_view key) const;
+    // Unlinks the first item of the key's chain that equals key and has value.
+    void Remove(std::u16string_view key, std::int32_t value);
+    void Clear();
+
+private:
+    struct THashItem {
+        std::int32_t Next = -1;
+        std::int32_t Value = 0;
+        std::u16string Key;
+    };
+
+    std::size_t BucketOf(std::u16string_view key) const;
+
+    std::vector<std::int32_t> Heads;
+    std::vector<THashItem> Pool;
+    std::int32_t FreeItems = -1;
+};
+
+class TZFHashedStringList {
+public:
+    static constexpr std::size_t MinBuckets = 1000;
+    static constexpr std::size_t MaxLoad = 5; // entries per bucket before a rebuild
+
+    int Count() const { return static_cast<int>(Strings.size()); }
+    const std::u16string& operator[](int index) const {
+        return Strings.at(static_cast<size_t>(index));
+    }
+
+    // Appends the lower-cased key; returns its index.
+    int Add(std::u16string_view key);
+    // Index of the lower-cased key (the highest among equal keys), or -1.
+    int IndexOf(std::u16string_view key);
+    // Replaces entry index with the lower-cased key.
+    void Put(int index, std::u16string_view key);
+    void Delete(int index);
+    void Clear();
+
+    // For tests of the table's growth: 0 while there is no table.
+    std::size_t BucketCount() const { return NameHash ? NameHash->BucketCount() : 0; }
+
+private:
+    void EnsureTable();
+
+    std::vector<std::u16string> Strings;
+    std::unique_ptr<TZFStringHash> NameHash;
+    bool InStep = false;
+};
