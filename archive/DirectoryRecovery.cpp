@@ -1,0 +1,165 @@
+// Rebuilding the directory from local headers when the central directory is
+// unusable, and detecting bytes in front of the archive (a program stub, for
+// example) with the correction of item offsets that do not count them.
+
+#include "archive/SignatureSearch.h"
+#include "archive/StreamIO.h"
+#include "archive/ZFBaseArchiver.h"
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+
+#include <array>
+#include <vector>
+
+using namespace zipformat;
+
+std::int64_t TZFDirManager::FindLocalHeader(std::int64_t start) {
+    if (!LocalHeaderSearch) {
+        LocalHeaderSearch = std::make_unique<TSignatureSearch>(
+            ArchiveStream, Owner.Signatures.LocalHeader, LocalHeaderSearchWindow);
+    }
+    const std::int64_t hit = LocalHeaderSearch->Find(start);
+    if (hit < 0 || ArchiveStream.Size() - hit < static_cast<std::int64_t>(LocalHeaderLen)) {
+        return -1;
+    }
+    return hit;
+}
+
+void TZFDirManager::TakeDataDescriptor(std::int64_t position, TDirItem& item,
+                                       std::int64_t fileSize) {
+    if (!DescriptorSearch) {
+        DescriptorSearch = std::make_unique<TSignatureSearch>(
+            ArchiveStream, Owner.Signatures.DataDescriptor, LocalHeaderSearchWindow);
+    }
+    const std::int64_t hit = DescriptorSearch->Find(position);
+    if (hit < 0 || fileSize - hit < static_cast<std::int64_t>(DataDescriptorLen)) {
+        return; // the local header's values stand
+    }
+    std::array<std::uint8_t, DataDescriptorLen> bytes{};
+    ReadBufferAt(ArchiveStream, hit, bytes);
+    const TDataDescriptor descriptor = DecodeDataDescriptor(bytes);
+    item.Crc32 = descriptor.Crc32;
+    item.CompressedSize = descriptor.CompressedSize;
+    item.UncompressedSize = descriptor.UncompressedSize;
+}
+
+void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& header,
+                                   std::int64_t fileSize) {
+    const int index = Directory.Count();
+    Directory.SetCount(index + 1);
+    TDirItem& item = Directory.ItemAt(index);
+    item.Signature = header.Signature;
+    item.VersionMadeBy = header.VersionNeeded;
+    item.VersionNeeded = header.VersionNeeded;
+    item.Flags = header.Flags;
+    item.Method = header.Method;
+    item.ModTime = header.ModTime;
+    item.ModDate = header.ModDate;
+    item.Crc32 = header.Crc32;
+    item.CompressedSize = header.CompressedSize;
+    item.UncompressedSize = header.UncompressedSize;
+    item.NameLength = header.NameLength;
+    item.ExtraLength = header.ExtraLength;
+    const bool hasDescriptor = (header.Flags & FlagDataDescriptor) != 0;
+    item.ExternalAttributes =
+        header.UncompressedSize == 0 && !hasDescriptor ? AttrDirectory : AttrArchive;
+    item.LocalHeaderOffset = static_cast<std::uint32_t>(position);
+
+    const std::int64_t nameStart = position + static_cast<std::int64_t>(LocalHeaderLen);
+    std::u16string name;
+    if (header.NameLength != 0 && fileSize - nameStart >= header.NameLength) {
+        std::vector<std::uint8_t> bytes(header.NameLength);
+        ReadBufferAt(ArchiveStream, nameStart, bytes);
+        name = DecodeName(bytes, header.Flags);
+    }
+    Directory.SetItemName(index, name);
+    if (hasDescriptor) {
+        TakeDataDescriptor(position, Directory.ItemAt(index), fileSize);
+    }
+}
+
+void TZFDirManager::RebuildDirectory() {
+    Directory.Clear();
+    if (Owner.SpanningMode() != smNone) {
+        throw EZFException(44);
+    }
+    const std::int64_t fileSize = ArchiveStream.Size();
+    std::int64_t position = FindLocalHeader(0);
+    if (position < 0) {
+        throw EZFException(35);
+    }
+    while (position >= 0) {
+        std::array<std::uint8_t, LocalHeaderLen> bytes{};
+        ReadBufferAt(ArchiveStream, position, bytes);
+        const TLocalHeader header = DecodeLocalHeader(bytes);
+        if (header.CompressedSize < fileSize && header.ExtraLength <= MaxRebuildExtraLength) {
+            AddRebuiltItem(position, header, fileSize);
+        }
+        position = FindLocalHeader(position + 4);
+    }
+    DirectoryStart = fileSize;
+}
+
+bool TZFDirManager::LocalHeaderMatchesFirstItem(std::int64_t position, std::int64_t fileSize) {
+    if (fileSize - position < static_cast<std::int64_t>(LocalHeaderLen)) {
+        return false;
+    }
+    std::array<std::uint8_t, LocalHeaderLen> bytes{};
+    ReadBufferAt(ArchiveStream, position, bytes);
+    const TLocalHeader header = DecodeLocalHeader(bytes);
+    if (fileSize - position - static_cast<std::int64_t>(LocalHeaderLen) < header.NameLength ||
+        header.Signature != Owner.Signatures.LocalHeader) {
+        return false;
+    }
+    if (position == 0) {
+        return true;
+    }
+    const TDirItem& first = Directory.ItemAt(0);
+    return header.VersionNeeded == first.VersionNeeded && header.Method == first.Method &&
+           header.ModTime == first.ModTime && header.ModDate == first.ModDate &&
+           header.Crc32 == first.Crc32 && header.CompressedSize == first.CompressedSize &&
+           header.UncompressedSize == first.UncompressedSize;
+}
+
+void TZFDirManager::DetectPrefix(std::int64_t endPosition) {
+    if (Directory.Count() == 0) {
+        PrefixLength = endPosition;
+        return;
+    }
+    const std::int64_t fileSize = ArchiveStream.Size();
+    std::int64_t from = Directory.ItemAt(0).EffectiveLocalHeaderOffset();
+    if (from < 0) {
+        return; // a forged Zip64 offset: nothing to search
+    }
+    TSignatureSearch search(ArchiveStream, Owner.Signatures.LocalHeader, PrefixSearchWindow);
+    while (from < fileSize) {
+        const std::int64_t hit = search.Find(from);
+        if (hit < 0) {
+            return;
+        }
+        if (LocalHeaderMatchesFirstItem(hit, fileSize)) {
+            PrefixLength = hit;
+            return;
+        }
+        from = hit + 1;
+    }
+}
+
+void TZFDirManager::CorrectOffsets() {
+    for (int i = 0; i < Directory.Count(); ++i) {
+        const TDirItem& first = Directory.ItemAt(i);
+        if (first.CompressedSize == 0) {
+            continue;
+        }
+        if (first.LocalHeaderOffset >= PrefixLength) {
+            return;
+        }
+        for (int k = 0; k < Directory.Count(); ++k) {
+            TDirItem& item = Directory.ItemAt(k);
+            if (!item.IsDirectory()) {
+                item.LocalHeaderOffset += static_cast<std::uint32_t>(PrefixLength);
+            }
+        }
+        return;
+    }
+}

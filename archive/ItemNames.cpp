@@ -1,0 +1,18 @@
+#include "archive/ItemNames.h"
+
+#include "archive/ZipFormat.h"
+#include "platform/CodePages.h"
+
+#include <algorithm>
+#include <string_view>
+
+std::u16string DecodeItemName(std::span<const std::uint8_t> bytes, std::uint16_t flags,
+                              bool oemFileNames) {
+    const auto zero = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<size_t>(zero - bytes.begin()));
+    if ((flags & zipformat::FlagUtf8Name) != 0) {
+        return codepages::Utf8ToWide(text);
+    }
+    return codepages::AnsiToWide(oemFileNames ? codepages::OemToAnsi(text) : std::string(text));
+}

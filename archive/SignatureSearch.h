@@ -1,0 +1,30 @@
+#pragma once
+
+// Forward search of a stream for a 4-byte record signature. The stream is
+// read in windows that overlap by 4 bytes, so a signature across two windows
+// is still found; the last window is kept, so successive searches further on
+// cost one pass over the file.
+
+#include "archive/Streams.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TSignatureSearch {
+public:
+    TSignatureSearch(TStream& stream, std::uint32_t signature, std::size_t windowSize);
+
+    // Position of the first signature at or after start, or -1.
+    std::int64_t Find(std::int64_t start);
+
+private:
+    bool Load(std::int64_t position);
+
+    TStream& Stream;
+    std::array<std::uint8_t, 4> Pattern;
+    std::vector<std::uint8_t> Window;
+    std::int64_t WindowStart = 0;
+    std::int64_t WindowLength = 0; // 0: nothing loaded
+};
