@@ -1,0 +1,99 @@
+// Opening and closing the component's archive, and the checks of the
+// extraction entry point.
+
+#include "archive/ZFBaseArchiver.h"
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+#include "archive/ZFFileStream.h"
+#include "platform/CodePages.h"
+
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsExistingFile(const std::u16string& fileName) {
+    struct stat info {};
+    const std::string path = codepages::WideToUtf8(fileName);
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool CanOpenReadWrite(const std::u16string& fileName) {
+    const std::string path = codepages::WideToUtf8(fileName);
+    return ::access(path.c_str(), R_OK | W_OK) == 0;
+}
+
+} // namespace
+
+void TZFBaseArchiver::CheckOpenPreconditions(std::uint16_t mode) const {
+    if (!InMemory() && ZFNamePart(FileName).empty()) {
+        throw EZFException(10, this);
+    }
+    // No path lies on a removable drive here, so only spanning excuses a
+    // missing file.
+    if (mode != ModeCreateNew && SpanningMode() != smSpanning && !IsExistingFile(FileName)) {
+        throw EZFException(12, this, {FileName});
+    }
+    if (mode != ModeCreateNew && InMemory()) {
+        throw EZFException(28, this);
+    }
+}
+
+void TZFBaseArchiver::OpenFileAndReadDirectory(std::uint16_t mode) {
+    ArchiveStreamValue = std::make_unique<TZFFileStream>(FileName, mode);
+    DirManagerValue = std::make_unique<TZFDirManager>(*ArchiveStreamValue, *this, false, false);
+    if (!DirManagerValue->ProbeEndRecord()) {
+        ReleaseArchive();
+        throw EZFException(48, this);
+    }
+    // Multi-part archives are not supported: an end record that names another
+    // disk is read as a single file, without prefix detection.
+    SpanningModeValue = smNone;
+    DirManagerValue->ReadDirectory();
+}
+
+void TZFBaseArchiver::OpenArchive(std::uint16_t mode) {
+    CheckOpenPreconditions(mode);
+    CloseArchive();
+    OpenMode = mode;
+    SpanningModeValue = smNone;
+    if (mode == ModeCreateNew) {
+        throw std::runtime_error("Creating archives is not supported");
+    }
+    OpenFileAndReadDirectory(mode);
+    ArchiveOpen = true;
+    FireAfterOpen();
+}
+
+void TZFBaseArchiver::OpenArchive() {
+    std::uint16_t mode = ModeCreateNew;
+    if (!InMemory() && IsExistingFile(FileName)) {
+        mode = CanOpenReadWrite(FileName) ? 34 : ModeReadShareDenyNone;
+    }
+    OpenArchive(mode);
+}
+
+void TZFBaseArchiver::ReleaseArchive() {
+    DirManagerValue.reset();
+    ArchiveStreamValue.reset();
+}
+
+void TZFBaseArchiver::CloseArchive() {
+    // An archive that is only read has no pending changes and is never empty
+    // once open, so nothing is written back.
+    ArchiveOpen = false;
+    ReleaseArchive();
+}
+
+void TZFBaseArchiver::ExtractFiles() {
+    if (!ArchiveOpen) {
+        throw EZFException(13, this);
+    }
+    if (UpdateDepth != 0) {
+        throw EZFException(26, this);
+    }
+    MarkSelectedItems();
+    RunOperation(poExtract);
+}

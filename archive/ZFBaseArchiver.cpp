@@ -1,0 +1,63 @@
+#include "archive/ZFBaseArchiver.h"
+
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+
+#include <stdexcept>
+
+TZFBaseArchiver::TZFBaseArchiver() = default;
+
+TZFBaseArchiver::~TZFBaseArchiver() {
+    CloseArchive();
+}
+
+void TZFBaseArchiver::SetCompressionLevel(TZFCompressionLevel level) {
+    static constexpr std::uint8_t modes[] = {0, 1, 6, 9};
+    CompressionLevelValue = level;
+    CompressionModeValue = modes[level <= clMax ? level : clMax];
+    ApplyCompressionMethod();
+}
+
+void TZFBaseArchiver::SetCompressionMode(std::uint8_t mode) {
+    if (mode > 9) {
+        throw EZFException(5, this);
+    }
+    CompressionModeValue = mode;
+    CompressionLevelValue = mode == 0   ? clNone
+                            : mode <= 3 ? clFastest
+                            : mode <= 6 ? clNormal
+                                        : clMax;
+    ApplyCompressionMethod();
+}
+
+std::u16string TZFBaseArchiver::CurrentVersion() const {
+    return u"3.02 ";
+}
+
+void TZFBaseArchiver::SetSpanningMode(TZFSpanningMode mode) {
+    if (ArchiveOpen) {
+        throw std::runtime_error("Cannot set spanning mode on open archive");
+    }
+    SpanningModeValue = mode;
+}
+
+void TZFBaseArchiver::SetInMemory(bool inMemory) {
+    if (inMemory == InMemoryValue) {
+        return;
+    }
+    const bool wasOpen = ArchiveOpen;
+    CloseArchive();
+    InMemoryValue = inMemory;
+    // Archives held in memory are not supported, so only the file form reopens.
+    if (wasOpen && !inMemory) {
+        if (ZFNamePart(FileName).empty()) {
+            throw EZFException(29, this);
+        }
+        OpenArchive(OpenMode);
+    }
+}
+
+std::u16string_view ZFNamePart(std::u16string_view fileName) {
+    const auto last = fileName.find_last_of(u"/\\:");
+    return last == std::u16string_view::npos ? fileName : fileName.substr(last + 1);
+}

@@ -1,0 +1,199 @@
+#pragma once
+
+// TZFBaseArchiver: the archive component. It holds the settings, the open
+// archive (file stream and directory) and the operations OpenArchive,
+// ExtractFiles and CloseArchive, and raises every event through a virtual
+// Fire... dispatcher that also supplies the behaviour when no handler is set.
+
+#include "archive/Component.h"
+#include "archive/Streams.h"
+#include "archive/TntStrings.h"
+#include "archive/ZFEvents.h"
+#include "archive/ZFOptions.h"
+#include "archive/ZFTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TZFDirManager;
+
+// The record signatures the directory reader looks for. TZipArchiver selects
+// the standard ZIP ones; the base class starts with none.
+struct TZFSignatures {
+    std::uint32_t LocalHeader = 0;
+    std::uint32_t CentralHeader = 0;
+    std::uint32_t EndRecord = 0;
+    std::uint32_t DataDescriptor = 0;
+    std::uint32_t Zip64Locator = 0;
+    std::uint32_t Zip64EndRecord = 0;
+};
+
+class TZFBaseArchiver : public TComponent {
+public:
+    // The open mode of the program: read access, others may read and write.
+    static constexpr std::uint16_t ModeReadShareDenyNone = 0x40;
+    // The open mode that asks for a new archive (writing; not supported here).
+    static constexpr std::uint16_t ModeCreateNew = 0xFFFF;
+
+    TZFBaseArchiver();
+    ~TZFBaseArchiver() override;
+
+    // ---- Published settings (plain ones are fields; ones with behaviour have
+    // a getter and a setter) ----
+    bool ExtractCorruptedFiles = false;
+
+    TZFCompressionLevel CompressionLevel() const { return CompressionLevelValue; }
+    // Sets CompressionMode to 0, 1, 6 or 9 and re-applies the method.
+    void SetCompressionLevel(TZFCompressionLevel level);
+    std::uint8_t CompressionMode() const { return CompressionModeValue; }
+    // Above 9: native error 5. Sets CompressionLevel to match.
+    void SetCompressionMode(std::uint8_t mode);
+
+    // Always "3.02 "; writes are ignored.
+    std::u16string CurrentVersion() const;
+    void SetCurrentVersion(std::u16string_view) {}
+
+    std::string Password; // 8-bit (Windows-1252)
+    std::u16string FileName;
+    std::u16string BaseDir;
+    std::u16string TempDir;
+
+    TZFSpanningMode SpanningMode() const { return SpanningModeValue; }
+    // Refused with a plain exception while an archive is open.
+    void SetSpanningMode(TZFSpanningMode mode);
+
+    TZFSpanningOptions SpanningOptions;
+    std::u16string SFXStub;
+    TZFOptions Options;
+    TTntStrings FileMasks;
+    TTntStrings ExclusionMasks;
+    TTntStrings NoCompressionMasks;
+
+    bool InMemory() const { return InMemoryValue; }
+    // Changing it while an archive is open closes the archive and reopens it
+    // from its file when the new form is a file (native error 29 when the
+    // file name is blank).
+    void SetInMemory(bool inMemory);
+
+    // Writing only; Zip64 records are read whatever its value.
+    TZip64Mode Zip64Mode = zmAuto;
+
+    // ---- Events (unassigned when empty) ----
+    TZFFileProgressEvent OnFileProgress;
+    TZFProgressEvent OnOverallProgress;
+    TZFCopyTempFileProgressEvent OnCopyTempFileProgress;
+    TZFConfirmOverwriteEvent OnConfirmOverwrite;
+    TZFConfirmProcessFileEvent OnConfirmProcessFile;
+    TNotifyEvent AfterOpen;
+    TZFOnPasswordEvent OnPassword;
+    TZFProcessFileFailureEvent OnProcessFileFailure;
+    TZFOnRequestBlankVolumeEvent OnRequestBlankVolume;
+    TZFOnRequestFirstVolumeEvent OnRequestFirstVolume;
+    TZFOnRequestLastVolumeEvent OnRequestLastVolume;
+    TZFOnRequestMiddleVolumeEvent OnRequestMiddleVolume;
+    TZFOnDiskFullEvent OnDiskFull;
+    TZFOnStoreFileEvent OnStoreFile;
+    TZFOnExtractFileEvent OnExtractFile;
+
+    // The user's answers for the default event behaviour (not owned; may be
+    // null, in which case every question counts as a closed box).
+    void SetPrompts(IZFPrompts* prompts) { PromptsValue = prompts; }
+    IZFPrompts* Prompts() const { return PromptsValue; }
+
+    // ---- Operations ----
+    // Opens FileName and reads its directory. Checks: blank name part (10),
+    // missing file (12), in-memory form (28).
+    void OpenArchive(std::uint16_t mode);
+    // Chooses the mode itself: 34 when the file can be opened for reading and
+    // writing, else 64; 0xFFFF (a new archive) when it does not exist.
+    void OpenArchive();
+    // Never raises; safe when nothing is open.
+    void CloseArchive();
+    // Extracts the selected items below BaseDir. Checks: an open archive (13),
+    // no update transaction pending (26).
+    void ExtractFiles();
+
+    // ---- Event dispatchers: the only way the component raises its events ----
+    virtual void FireOverallProgress(TZFProcessOperation operation, TZFProgressPhase phase,
+                                     double progress, bool& cancel);
+    virtual void FireFileProgress(const std::u16string& fileName, TZFProcessOperation operation,
+                                  double progress, TZFProgressPhase phase, bool& cancel);
+    virtual void FireCopyTempFileProgress(double progress, TZFProgressPhase phase, bool& cancel);
+    virtual void FireConfirmOverwrite(const std::u16string& sourceFileName,
+                                      std::u16string& destFileName, bool& confirm);
+    virtual void FireConfirmProcessFile(const std::u16string& fileName,
+                                        TZFProcessOperation operation, bool& confirm);
+    virtual void FirePassword(const std::u16string& fileName, std::string& newPassword,
+                              bool& skipFile);
+    virtual void FireProcessFileFailure(const std::u16string& fileName,
+                                        TZFProcessOperation operation, int nativeError,
+                                        int errorCode, const std::u16string& errorMessage,
+                                        TZFAction& action);
+    virtual void FireRequestBlankVolume(int volumeNumber, std::u16string& volumeFileName,
+                                        bool& cancel);
+    virtual void FireRequestFirstVolume(std::u16string& volumeFileName, bool& cancel);
+    virtual void FireRequestLastVolume(std::u16string& volumeFileName, bool& cancel);
+    virtual void FireRequestMiddleVolume(int volumeNumber, std::u16string& volumeFileName,
+                                         bool& cancel);
+    virtual void FireDiskFull(int volumeNumber, const std::u16string& volumeFileName, bool& cancel);
+    virtual void FireReservedEvent() {}
+    virtual void FireStoreFile(std::u16string& fileName, std::uint32_t& fileAttr,
+                               std::string& comment, const std::u16string& originalFileName);
+    // Replaces every "/" in fileName by "\" before a handler sees it.
+    virtual void FireExtractFile(std::u16string& fileName, std::uint32_t& fileAttr,
+                                 const std::string& comment);
+    virtual void FireAfterOpen();
+
+    // ---- State used by the directory reader and the extraction run ----
+    bool ArchiveOpen = false;
+    std::uint16_t OpenMode = 0;
+    int UpdateDepth = 0;          // BeginUpdate transactions not ended; always 0 here
+    bool RecoverDirectory = true; // rebuild an unreadable directory from local headers
+    std::u16string WorkingFolder; // taken at the first run that needs it
+    int ProcessedCount = 0;
+    int SelectedCount = 0;
+    bool CancelRequested = false; // the Cancel flag handed to every progress event
+    bool SkipCurrentItem = false;
+    std::int64_t ItemBytesDone = 0;
+    std::int64_t ItemBytesTotal = 0;
+    TZFSignatures Signatures;
+
+    // The open archive's directory and stream; null while closed (a failed
+    // open may leave them until the next open or close).
+    TZFDirManager* DirManager() const { return DirManagerValue.get(); }
+    TStream* ArchiveStream() const { return ArchiveStreamValue.get(); }
+
+    // The compression method used when writing, once one has been chosen.
+    std::optional<std::uint16_t> CompressionMethod() const { return CompressionMethodValue; }
+
+protected:
+    virtual void ApplyCompressionMethod() {}
+
+    // Marks the items that the masks select.
+    virtual void MarkSelectedItems();
+    // The run over the marked items (extraction for poExtract).
+    virtual void RunOperation(TZFProcessOperation operation);
+
+    void SetSpanningModeValue(TZFSpanningMode mode) { SpanningModeValue = mode; }
+
+    std::optional<std::uint16_t> CompressionMethodValue;
+
+private:
+    void CheckOpenPreconditions(std::uint16_t mode) const;
+    void OpenFileAndReadDirectory(std::uint16_t mode);
+    void ReleaseArchive();
+
+    TZFCompressionLevel CompressionLevelValue = clFastest;
+    std::uint8_t CompressionModeValue = 1;
+    TZFSpanningMode SpanningModeValue = smNone;
+    bool InMemoryValue = false;
+    IZFPrompts* PromptsValue = nullptr;
+    std::unique_ptr<TStream> ArchiveStreamValue;
+    std::unique_ptr<TZFDirManager> DirManagerValue;
+};
+
+// The text after the last "/", "\" or ":" of a file name.
+std::u16string_view ZFNamePart(std::u16string_view fileName);

@@ -1,0 +1,208 @@
+#include "archive/ZipArchiver.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Answers the component's questions from fixed values and records what was asked.
+class ScriptedPrompts : public IZFPrompts {
+public:
+    TZFOverwriteAnswer overwrite = TZFOverwriteAnswer::Closed;
+    std::optional<std::string> password; // nullopt: Cancel
+    TZFFailureAnswer failure = TZFFailureAnswer::Closed;
+    std::vector<std::u16string> asked;
+    std::string initialPassword;
+    bool retryOffered = false;
+
+    TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override {
+        asked.push_back(text);
+        return overwrite;
+    }
+    bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                     std::string& value) override {
+        asked.push_back(caption);
+        asked.push_back(prompt);
+        initialPassword = value;
+        if (password) {
+            value = *password;
+        }
+        return password.has_value();
+    }
+    TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override {
+        asked.push_back(text);
+        retryOffered = withRetry;
+        return failure;
+    }
+};
+
+struct OverwriteCase {
+    TZFOverwriteAnswer answer;
+    bool confirm;
+    TZFOverwriteMode modeAfter;
+};
+
+TEST(ArchiverEvents, OverwriteQuestionDefault) {
+    const OverwriteCase cases[] = {
+        {TZFOverwriteAnswer::Yes, true, omPrompt},
+        {TZFOverwriteAnswer::No, false, omPrompt},
+        {TZFOverwriteAnswer::NoToAll, false, omNever},
+        {TZFOverwriteAnswer::YesToAll, true, omAlways},
+        {TZFOverwriteAnswer::Closed, false, omPrompt},
+    };
+    for (const auto& c : cases) {
+        TZipArchiver a;
+        ScriptedPrompts prompts;
+        prompts.overwrite = c.answer;
+        a.SetPrompts(&prompts);
+        a.Options.OverwriteMode = omPrompt;
+        std::u16string dest = u"C:\\out\\a.txt";
+        bool confirm = !c.confirm;
+        a.FireConfirmOverwrite(u"dir\\a.txt", dest, confirm);
+        EXPECT_EQ(confirm, c.confirm);
+        EXPECT_EQ(a.Options.OverwriteMode, c.modeAfter);
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0], u"Overwrite file \"C:\\out\\a.txt\" with \"dir\\a.txt\"");
+    }
+}
+
+TEST(ArchiverEvents, OverwriteHandlerReplacesQuestion) {
+    TZipArchiver a;
+    ScriptedPrompts prompts;
+    a.SetPrompts(&prompts);
+    a.OnConfirmOverwrite = [](TZFBaseArchiver&, const std::u16string&, std::u16string& dest,
+                              bool& confirm) {
+        dest = u"other";
+        confirm = true;
+    };
+    std::u16string dest = u"x";
+    bool confirm = false;
+    a.FireConfirmOverwrite(u"s", dest, confirm);
+    EXPECT_TRUE(confirm);
+    EXPECT_EQ(dest, u"other");
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST(ArchiverEvents, PasswordQuestionDefault) {
+    TZipArchiver a;
+    ScriptedPrompts prompts;
+    a.SetPrompts(&prompts);
+    prompts.password = "secreto";
+    std::string password = "old";
+    bool skip = true;
+    // The caption shows the name as 8-bit text: a character outside
+    // Windows-1252 becomes "?".
+    a.FirePassword(u"dir/\u00e9\u4e16.txt", password, skip);
+    EXPECT_EQ(password, "secreto");
+    EXPECT_FALSE(skip);
+    EXPECT_EQ(prompts.initialPassword, "old");
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0], u"Password for \"dir/\u00e9?.txt\"");
+    EXPECT_EQ(prompts.asked[1], u"Enter password: ");
+
+    prompts.password.reset();
+    password = "kept";
+    a.FirePassword(u"a", password, skip);
+    EXPECT_TRUE(skip);
+    EXPECT_EQ(password, "kept");
+}
+
+struct FailureCase {
+    int native;
+    TZFFailureAnswer answer;
+    TZFAction action;
+    bool asked;
+    bool retryOffered;
+};
+
+TEST(ArchiverEvents, FailureQuestionDefault) {
+    const FailureCase cases[] = {
+        {8, TZFFailureAnswer::Retry, fxaRetry, true, true},
+        {8, TZFFailureAnswer::Ignore, fxaIgnore, true, true},
+        {8, TZFFailureAnswer::Abort, fxaAbort, true, true},
+        {8, TZFFailureAnswer::Closed, fxaAbort, true, true},
+        {61, TZFFailureAnswer::Ignore, fxaIgnore, true, false},
+        {45, TZFFailureAnswer::Ignore, fxaAbort, false, false},
+    };
+    for (const auto& c : cases) {
+        TZipArchiver a;
+        ScriptedPrompts prompts;
+        prompts.failure = c.answer;
+        a.SetPrompts(&prompts);
+        TZFAction action = fxaRetry;
+        const std::u16string message = u"Invalid size or check sum of file or unsupported "
+                                       u"compression format - Native error: 00008";
+        a.FireProcessFileFailure(u"a.txt", poExtract, c.native, 4, message, action);
+        EXPECT_EQ(action, c.action) << c.native;
+        ASSERT_EQ(prompts.asked.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(prompts.asked[0],
+                      c.native == 61 ? message
+                                     : message + u". File processing error, possibly disk is full");
+            EXPECT_EQ(prompts.retryOffered, c.retryOffered);
+        }
+    }
+}
+
+TEST(ArchiverEvents, DefaultsWithoutHandlers) {
+    TZipArchiver a; // no prompts: every question counts as a closed box
+    bool cancel = true;
+    a.FireOverallProgress(poExtract, ppStart, 0.0, cancel);
+    EXPECT_FALSE(cancel);
+    cancel = true;
+    a.FireFileProgress(u"x", poExtract, 0.0, ppStart, cancel);
+    EXPECT_FALSE(cancel);
+    bool confirm = false;
+    a.FireConfirmProcessFile(u"x", poExtract, confirm);
+    EXPECT_TRUE(confirm);
+    cancel = false;
+    a.FireDiskFull(0, u"", cancel);
+    EXPECT_TRUE(cancel);
+    TZFAction action = fxaRetry;
+    a.FireProcessFileFailure(u"x", poExtract, 8, 4, u"m", action);
+    EXPECT_EQ(action, fxaAbort);
+    std::u16string name = u"a/b/c.txt";
+    std::uint32_t attr = 0x20;
+    a.FireExtractFile(name, attr, "");
+    EXPECT_EQ(name, u"a\\b\\c.txt");
+}
+
+TEST(ArchiverEvents, HandlersReceiveValuesAndSender) {
+    TZipArchiver a;
+    std::vector<std::string> seen;
+    a.OnOverallProgress = [&](TZFBaseArchiver& sender, double progress, TZFProcessOperation op,
+                              TZFProgressPhase phase, bool& cancel) {
+        EXPECT_EQ(&sender, &a);
+        seen.push_back("overall " + std::to_string(static_cast<int>(progress)) + " " +
+                       std::to_string(op) + " " + std::to_string(phase));
+        cancel = true;
+    };
+    a.OnConfirmProcessFile = [&](TZFBaseArchiver&, const std::u16string&, TZFProcessOperation,
+                                 bool& confirm) {
+        seen.push_back(confirm ? "confirm entered true" : "confirm entered false");
+        confirm = false;
+    };
+    a.OnExtractFile = [&](TZFBaseArchiver&, std::u16string& name, std::uint32_t& attr,
+                          const std::string& comment) {
+        seen.push_back(name == u"d\\f" ? "normalised" : "raw");
+        seen.push_back(comment);
+        attr = 0x01;
+    };
+    bool cancel = false;
+    a.FireOverallProgress(poExtract, ppEnd, 100.0, cancel);
+    EXPECT_TRUE(cancel);
+    bool confirm = false;
+    a.FireConfirmProcessFile(u"x", poExtract, confirm);
+    EXPECT_FALSE(confirm);
+    std::u16string name = u"d/f";
+    std::uint32_t attr = 0x20;
+    a.FireExtractFile(name, attr, "note");
+    EXPECT_EQ(attr, 0x01u);
+    const std::vector<std::string> expected = {"overall 100 4 2", "confirm entered true",
+                                               "normalised", "note"};
+    EXPECT_EQ(seen, expected);
+}
+
+} // namespace

@@ -1,0 +1,401 @@
+// Opening archives laid out by the test writer: the end-record rule, Zip64
+// records, names and extra fields, prefixes, and when the directory is
+// rebuilt from local headers instead.
+
+#include "support/OpenArchiveBytes.h"
+#include "tests/common/ZipWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using archivetest::OpenArchiveBytes;
+using archivetest::OpenOutcome;
+using ziptest::BuildZip;
+using ziptest::ZipImage;
+using ziptest::ZipItem;
+using ziptest::ZipSpec;
+
+ZipItem Stored(std::string name, std::string data) {
+    ZipItem item;
+    item.name = std::move(name);
+    item.data = std::move(data);
+    return item;
+}
+
+ZipSpec TwoItems() {
+    ZipSpec spec;
+    spec.items = {Stored("hello.txt", "hello world\n"), Stored("dir/bar.txt", "bar")};
+    spec.items[1].method = 8;
+    spec.items[1].comment = "item comment";
+    return spec;
+}
+
+struct DirectoryCase {
+    const char* label;
+    std::function<std::string()> build;
+    int native;                        // -1: opens
+    std::vector<std::u16string> names; // in directory order
+    bool rebuilt;                      // read from local headers
+    std::optional<std::int64_t> prefix;
+    std::function<void(const OpenOutcome&)> check; // further expectations
+};
+
+std::string WithComment(int extraBytes) {
+    ZipSpec spec = TwoItems();
+    spec.comment = "archive comment";
+    spec.trailing = std::string(static_cast<size_t>(extraBytes), 'x');
+    return BuildZip(spec).bytes;
+}
+
+std::string PrefixedArchive(bool offsetsCountPrefix) {
+    ZipSpec spec = TwoItems();
+    spec.items.insert(spec.items.begin() + 1, Stored("folder/", ""));
+    spec.items[1].externalAttributes = 0x10;
+    spec.prefix = std::string(1000, 'S');
+    spec.offsetsCountPrefix = offsetsCountPrefix;
+    return BuildZip(spec).bytes;
+}
+
+std::string Zip64Archive() {
+    ZipSpec spec = TwoItems();
+    spec.items[0].zip64 = true;
+    spec.zip64EndRecords = true;
+    return BuildZip(spec).bytes;
+}
+
+std::string Zip64LocatorPointingAway() {
+    ZipSpec spec = TwoItems();
+    spec.zip64EndRecords = true;
+    ZipImage image = BuildZip(spec);
+    image.Put64(*image.zip64Locator + 8, 3); // inside the first local header
+    return image.bytes;
+}
+
+std::string NamedBy(std::string extra, std::string storedName = "stored.txt",
+                    std::uint16_t flags = 0) {
+    ZipSpec spec;
+    spec.items = {Stored(std::move(storedName), "x")};
+    spec.items[0].centralExtra = std::move(extra);
+    spec.items[0].flags = flags;
+    return BuildZip(spec).bytes;
+}
+
+std::string EntriesFFFF() {
+    ZipImage image = BuildZip(TwoItems());
+    image.Put16(image.endRecord + ziptest::endrecord::TotalEntries, 0xFFFF);
+    return image.bytes;
+}
+
+std::string ForgedCount() {
+    ZipImage image = BuildZip(TwoItems());
+    image.Put16(image.endRecord + ziptest::endrecord::TotalEntries, 0xFFFE);
+    return image.bytes;
+}
+
+std::string EmptyNameFirst(bool localNamesToo) {
+    ZipSpec spec = TwoItems();
+    spec.items[0].name = "";
+    if (!localNamesToo) {
+        spec.items[0].localName = "restored.txt";
+    }
+    return BuildZip(spec).bytes;
+}
+
+std::string TruncatedEndRecord() {
+    ZipSpec spec = TwoItems();
+    spec.items.push_back(Stored("empty-dir", ""));
+    std::string bytes = BuildZip(spec).bytes;
+    bytes.resize(bytes.size() - 10);
+    return bytes;
+}
+
+std::string DescriptorsWithoutEndRecord() {
+    ZipSpec spec = TwoItems();
+    spec.items[0].dataDescriptor = true;
+    spec.items[1].dataDescriptor = true;
+    spec.writeEndRecord = false;
+    return BuildZip(spec).bytes;
+}
+
+std::string HeaderInsideStoredData() {
+    ZipSpec inner;
+    inner.items = {Stored("inner.txt", "in")};
+    std::string innerBytes = BuildZip(inner).bytes;
+    ZipSpec spec;
+    spec.items = {Stored("outer.zip", innerBytes)};
+    spec.writeEndRecord = false;
+    return BuildZip(spec).bytes;
+}
+
+std::string RebuildSkipsImplausibleHeaders() {
+    ZipSpec spec;
+    spec.items = {Stored("big.txt", "1"), Stored("extra.txt", "2"), Stored("ok.txt", "3")};
+    spec.items[1].localExtra = ziptest::ExtraField(0x7777, std::string(300, 'e'));
+    spec.writeEndRecord = false;
+    ZipImage image = BuildZip(spec);
+    image.Put32(image.localHeaders[0] + ziptest::local::CompressedSize, 0x7FFFFFFF);
+    return image.bytes;
+}
+
+std::string DirectorySizeBeyondStart() {
+    ZipImage image = BuildZip(TwoItems());
+    image.Put32(image.endRecord + ziptest::endrecord::DirectorySize, 0x10000000);
+    return image.bytes;
+}
+
+const TDirItem& Item(const OpenOutcome& o, size_t i) {
+    return o.items.at(i);
+}
+
+std::vector<DirectoryCase> Cases() {
+    const std::vector<std::u16string> two = {u"hello.txt", u"dir/bar.txt"};
+    return {
+        {"comment reaching the end", [] { return WithComment(0); }, -1, two, false, 0,
+         [](const OpenOutcome& o) {
+             EXPECT_EQ(o.globalComment, "archive comment");
+             EXPECT_EQ(Item(o, 1).ItemComment, "item comment");
+             EXPECT_EQ(Item(o, 1).Method, 8);
+         }},
+        {"comment plus one byte", [] { return WithComment(1); }, -1, two, true, std::nullopt,
+         [](const OpenOutcome& o) {
+             EXPECT_TRUE(Item(o, 1).ItemComment.empty());
+             EXPECT_EQ(Item(o, 1).LocalHeaderOffset, 12 + 30 + 9);
+         }},
+        {"empty archive", [] { return BuildZip(ZipSpec{}).bytes; }, -1, {}, false, 0, {}},
+        {"empty archive with prefix",
+         [] {
+             ZipSpec spec;
+             spec.prefix = std::string(100, 'p');
+             return BuildZip(spec).bytes;
+         },
+         -1,
+         {},
+         false,
+         100,
+         {}},
+        {"prefix not counted by offsets",
+         [] { return PrefixedArchive(false); },
+         -1,
+         {u"hello.txt", u"folder/", u"dir/bar.txt"},
+         false,
+         1000,
+         [](const OpenOutcome& o) {
+             EXPECT_EQ(Item(o, 0).LocalHeaderOffset, 1000u);
+             EXPECT_EQ(Item(o, 1).LocalHeaderOffset, 51u); // directory bit: unchanged
+             EXPECT_EQ(Item(o, 2).LocalHeaderOffset, 1000u + 51 + 37);
+         }},
+        {"prefix counted by offsets",
+         [] { return PrefixedArchive(true); },
+         -1,
+         {u"hello.txt", u"folder/", u"dir/bar.txt"},
+         false,
+         1000,
+         [](const OpenOutcome& o) {
+             EXPECT_EQ(Item(o, 0).LocalHeaderOffset, 1000u);
+             EXPECT_EQ(Item(o, 1).LocalHeaderOffset, 1051u);
+         }},
+        {"entries 0xFFFF without Zip64", EntriesFFFF, -1, two, true, std::nullopt, {}},
+        {"forged entry count", ForgedCount, -1, two, true, std::nullopt, {}},
+        {"directory size before the file",
+         DirectorySizeBeyondStart,
+         -1,
+         two,
+         true,
+         std::nullopt,
+         {}},
+        {"Zip64 records and extra", Zip64Archive, -1, two, false, 0,
+         [](const OpenOutcome& o) {
+             const TDirItem& item = Item(o, 0);
+             EXPECT_TRUE(item.HasZip64Extra);
+             EXPECT_EQ(item.UncompressedSize, 0xFFFFFFFFu);
+             EXPECT_EQ(item.EffectiveUncompressedSize(), 12);
+             EXPECT_EQ(item.EffectiveCompressedSize(), 12);
+             EXPECT_EQ(item.EffectiveLocalHeaderOffset(), 0);
+             EXPECT_FALSE(Item(o, 1).HasZip64Extra);
+         }},
+        {"Zip64 end record missing", Zip64LocatorPointingAway, 40, {}, false, std::nullopt, {}},
+        {"Unicode name record",
+         [] { return NamedBy(ziptest::UnicodeNameExtra(u"\u4e16\u754c.txt")); },
+         -1,
+         {u"\u4e16\u754c.txt"},
+         false,
+         0,
+         [](const OpenOutcome& o) { EXPECT_EQ(Item(o, 0).ExtraFields.at(0).HeaderId, 0x554E); }},
+        {"Unicode record with a count beyond its data",
+         [] {
+             std::string record = ziptest::UnicodeNameExtra(u"ab");
+             record[8] = 9; // count 9, four bytes of name
+             return NamedBy(record);
+         },
+         -1,
+         {u"stored.txt"},
+         false,
+         0,
+         {}},
+        {"Unicode record without its signature",
+         [] {
+             std::string record = ziptest::UnicodeNameExtra(u"ab");
+             record[4] = 'X';
+             return NamedBy(record);
+         },
+         -1,
+         {u"stored.txt"},
+         false,
+         0,
+         {}},
+        {"OEM name",
+         [] {
+             return NamedBy("", "\x82"
+                                "a");
+         },
+         -1,
+         {u"\u00e9a"},
+         false,
+         0,
+         {}},
+        {"UTF-8 flagged name",
+         [] { return NamedBy("", "caf\xC3\xA9/\xE4\xB8\x96.txt", 0x0800); },
+         -1,
+         {u"caf\u00e9/\u4e16.txt"},
+         false,
+         0,
+         {}},
+        {"zero byte in a name",
+         [] { return NamedBy("", std::string("abc\0def", 7)); },
+         -1,
+         {u"abc"},
+         false,
+         0,
+         {}},
+        {"duplicate names",
+         [] {
+             ZipSpec spec;
+             spec.items = {Stored("Same.txt", "1"), Stored("same.TXT", "2"),
+                           Stored("Same.txt", "3")};
+             return BuildZip(spec).bytes;
+         },
+         -1,
+         {u"Same.txt", u"same.TXT", u"Same.txt"},
+         false,
+         0,
+         {}},
+        {"empty name, local names too",
+         [] { return EmptyNameFirst(true); },
+         59,
+         {},
+         false,
+         std::nullopt,
+         {}},
+        {"empty name, named local headers",
+         [] { return EmptyNameFirst(false); },
+         -1,
+         {u"restored.txt", u"dir/bar.txt"},
+         true,
+         std::nullopt,
+         {}},
+        {"truncated end record",
+         TruncatedEndRecord,
+         -1,
+         {u"hello.txt", u"dir/bar.txt", u"empty-dir"},
+         true,
+         std::nullopt,
+         [](const OpenOutcome& o) {
+             EXPECT_EQ(Item(o, 0).ExternalAttributes, 0x20u);
+             EXPECT_EQ(Item(o, 2).ExternalAttributes, 0x10u); // size 0, no descriptor
+             EXPECT_EQ(Item(o, 1).VersionMadeBy, Item(o, 1).VersionNeeded);
+             EXPECT_EQ(Item(o, 1).Crc32, ziptest::Crc32("bar"));
+         }},
+        {"data descriptors in the rebuild", DescriptorsWithoutEndRecord, -1, two, true,
+         std::nullopt,
+         [](const OpenOutcome& o) {
+             EXPECT_EQ(Item(o, 0).Crc32, ziptest::Crc32("hello world\n"));
+             EXPECT_EQ(Item(o, 0).UncompressedSize, 12u);
+             EXPECT_EQ(Item(o, 0).ExternalAttributes, 0x20u);
+             EXPECT_EQ(Item(o, 1).UncompressedSize, 3u);
+             EXPECT_EQ(Item(o, 1).CompressedSize, ziptest::Deflate("bar").size());
+         }},
+        {"local header inside stored data",
+         HeaderInsideStoredData,
+         -1,
+         {u"outer.zip", u"inner.txt"},
+         true,
+         std::nullopt,
+         [](const OpenOutcome& o) { EXPECT_EQ(Item(o, 1).LocalHeaderOffset, 30u + 9); }},
+        {"implausible local headers skipped",
+         RebuildSkipsImplausibleHeaders,
+         -1,
+         {u"ok.txt"},
+         true,
+         std::nullopt,
+         {}},
+        {"text file",
+         [] { return std::string("just some text, no archive here\n"); },
+         35,
+         {},
+         false,
+         std::nullopt,
+         {}},
+        {"zero-byte file", [] { return std::string(); }, 35, {}, false, std::nullopt, {}},
+    };
+}
+
+class CentralDirectory : public testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(CentralDirectory, Opens) {
+    const DirectoryCase& c = GetParam();
+    const OpenOutcome o = OpenArchiveBytes(c.build());
+    ASSERT_EQ(o.native, c.native) << o.message;
+    if (c.native >= 0) {
+        EXPECT_FALSE(o.opened);
+        return;
+    }
+    EXPECT_EQ(o.Names(), c.names);
+    EXPECT_EQ(o.directoryStart == o.fileSize, c.rebuilt);
+    if (c.prefix) {
+        EXPECT_EQ(o.prefixLength, *c.prefix);
+    }
+    if (c.check) {
+        c.check(o);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CentralDirectory, testing::ValuesIn(Cases()), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& ch : name) {
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return name;
+});
+
+TEST(CentralDirectoryNames, OemOptionOffDecodesAsAnsi) {
+    const OpenOutcome o = OpenArchiveBytes(NamedBy("", "\x82"
+                                                       "a"),
+                                           [](TZipArchiver& a) { a.Options.OEMFileNames = false; });
+    EXPECT_EQ(o.Names(), std::vector<std::u16string>{u"\u201aa"});
+}
+
+TEST(CentralDirectoryStrict, WithoutRecoveryMissingEndRecordIsNative48) {
+    ZipSpec spec = TwoItems();
+    spec.writeEndRecord = false;
+    const OpenOutcome o = OpenArchiveBytes(BuildZip(spec).bytes, [](TZipArchiver& a) {
+        a.Name = "Archiver";
+        a.RecoverDirectory = false;
+    });
+    EXPECT_EQ(o.native, 48);
+    EXPECT_EQ(o.message, "Archiver: Archive is damaged. Open failed - Native error: 00048");
+}
+
+TEST(CentralDirectoryStrict, WithoutRecoverySizesBeyondTheFileAreNative57) {
+    ZipImage image = BuildZip(TwoItems());
+    image.Put32(image.centralHeaders[0] + ziptest::central::CompressedSize, 0x00FFFFFF);
+    const OpenOutcome o =
+        OpenArchiveBytes(image.bytes, [](TZipArchiver& a) { a.RecoverDirectory = false; });
+    EXPECT_EQ(o.native, 57);
+    EXPECT_EQ(o.message, "Archive is damaged. Open failed - Native error: 00057");
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The component's open, close and extract entry checks on real files.
+
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+#include "archive/ZFFileStream.h"
+#include "archive/ZipArchiver.h"
+#include "tests/common/TempDir.h"
+#include "tests/common/ZipWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+using ziptest::TempDir;
+
+std::string SmallArchive() {
+    ziptest::ZipSpec spec;
+    spec.items.push_back({});
+    spec.items[0].name = "a.txt";
+    spec.items[0].data = "abc";
+    return ziptest::BuildZip(spec).bytes;
+}
+
+struct CheckCase {
+    const char* label;
+    std::u16string fileName; // relative to the temporary folder unless empty
+    int native;
+    const char* message;
+};
+
+TEST(OpenArchiveChecks, NameAndExistence) {
+    TempDir dir;
+    const std::u16string base = dir.Path().u16string();
+    const std::string missing = (dir / "missing.zip").string();
+    const CheckCase cases[] = {
+        {"empty name", u"", 10,
+         "Archiver: File name is blank. Specify appropriate file name - Native error: 00010"},
+        {"ends in backslash", base + u"/sub\\", 10,
+         "Archiver: File name is blank. Specify appropriate file name - Native error: 00010"},
+        {"ends in slash", base + u"/", 10,
+         "Archiver: File name is blank. Specify appropriate file name - Native error: 00010"},
+        {"missing file", base + u"/missing.zip", 12, nullptr},
+        {"a folder", base, 12, nullptr},
+    };
+    for (const auto& c : cases) {
+        TZipArchiver a;
+        a.Name = "Archiver";
+        a.FileName = c.fileName;
+        try {
+            a.OpenArchive(64);
+            ADD_FAILURE() << c.label << ": opened";
+        } catch (const EZFException& e) {
+            EXPECT_EQ(e.NativeError(), c.native) << c.label;
+            if (c.message) {
+                EXPECT_STREQ(e.what(), c.message) << c.label;
+            } else {
+                EXPECT_EQ(std::string(e.what()).find("Archiver: File \""), 0u) << e.what();
+            }
+        }
+        EXPECT_FALSE(a.ArchiveOpen);
+    }
+    TZipArchiver a;
+    a.FileName = dir.Path().u16string() + u"/missing.zip";
+    try {
+        a.OpenArchive(64);
+    } catch (const EZFException& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "File \"" + missing + "\" not found - Native error: 00012");
+    }
+}
+
+TEST(OpenArchiveChecks, InMemoryIsNative28) {
+    TempDir dir;
+    ziptest::WriteFile(dir / "a.zip", SmallArchive());
+    TZipArchiver a;
+    a.FileName = (dir / "a.zip").u16string();
+    a.SetInMemory(true);
+    try {
+        a.OpenArchive(64);
+        FAIL() << "opened";
+    } catch (const EZFException& e) {
+        EXPECT_EQ(e.NativeError(), 28);
+    }
+}
+
+TEST(OpenArchive, OpensClosesAndReopens) {
+    TempDir dir;
+    ziptest::WriteFile(dir / "a.zip", SmallArchive());
+    TZipArchiver a;
+    int afterOpen = 0;
+    a.AfterOpen = [&](TZFBaseArchiver& sender) {
+        EXPECT_TRUE(sender.ArchiveOpen);
+        ++afterOpen;
+    };
+    a.FileName = (dir / "a.zip").u16string();
+    a.OpenArchive(64);
+    EXPECT_TRUE(a.ArchiveOpen);
+    EXPECT_EQ(a.OpenMode, 64);
+    EXPECT_EQ(a.DirManager()->Directory.Count(), 1);
+    a.OpenArchive(64); // closes the first one
+    EXPECT_EQ(afterOpen, 2);
+    a.CloseArchive();
+    EXPECT_FALSE(a.ArchiveOpen);
+    EXPECT_EQ(a.DirManager(), nullptr);
+    EXPECT_EQ(a.ArchiveStream(), nullptr);
+    a.CloseArchive();
+    EXPECT_FALSE(a.ArchiveOpen);
+}
+
+TEST(OpenArchive, WithoutModeChoosesReadWriteWhenPossible) {
+    TempDir dir;
+    ziptest::WriteFile(dir / "a.zip", SmallArchive());
+    TZipArchiver a;
+    a.FileName = (dir / "a.zip").u16string();
+    a.OpenArchive();
+    EXPECT_EQ(a.OpenMode, 34);
+    EXPECT_TRUE(a.ArchiveOpen);
+}
+
+TEST(OpenArchive, FailedOpenLeavesItClosedUntilNextOpen) {
+    TempDir dir;
+    ziptest::WriteFile(dir / "bad.zip", "not an archive at all");
+    ziptest::WriteFile(dir / "good.zip", SmallArchive());
+    TZipArchiver a;
+    a.FileName = (dir / "bad.zip").u16string();
+    EXPECT_THROW(a.OpenArchive(64), EZFException);
+    EXPECT_FALSE(a.ArchiveOpen);
+    a.FileName = (dir / "good.zip").u16string();
+    a.OpenArchive(64);
+    EXPECT_TRUE(a.ArchiveOpen);
+}
+
+TEST(OpenArchive, FileThatCannotBeOpenedGivesTheOpenErrorText) {
+    TempDir dir;
+    ziptest::WriteFile(dir / "a.zip", SmallArchive());
+    TZipArchiver a;
+    a.FileName = (dir / "a.zip").u16string();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0; // no descriptor can be opened now
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::string message;
+    try {
+        a.OpenArchive(64);
+    } catch (const EFOpenError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(message, "Impossible d'ouvrir le fichier \"" + (dir / "a.zip").string() +
+                           "\". Too many open files");
+    EXPECT_FALSE(a.ArchiveOpen);
+}
+
+TEST(ExtractFilesChecks, NotOpenIsNative13AndWritesNothing) {
+    TempDir dir;
+    TZipArchiver a;
+    a.Name = "Archiver";
+    a.BaseDir = dir.Path().u16string();
+    try {
+        a.ExtractFiles();
+        FAIL() << "no exception";
+    } catch (const EZFException& e) {
+        EXPECT_STREQ(e.what(), "Archiver: Archive is not open - Native error: 00013");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(ExtractFilesChecks, PendingUpdateIsNative26) {
+    TempDir dir;
+    ziptest::WriteFile(dir / "a.zip", SmallArchive());
+    TZipArchiver a;
+    a.FileName = (dir / "a.zip").u16string();
+    a.OpenArchive(64);
+    a.UpdateDepth = 1;
+    try {
+        a.ExtractFiles();
+        FAIL() << "no exception";
+    } catch (const EZFException& e) {
+        EXPECT_EQ(e.NativeError(), 26);
+    }
+    a.UpdateDepth = 0;
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "support/OpenArchiveBytes.h"
+
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+#include "tests/common/TempDir.h"
+#include "tests/common/ZipWriter.h"
+
+namespace archivetest {
+
+std::vector<std::u16string> OpenOutcome::Names() const {
+    std::vector<std::u16string> names;
+    for (const TDirItem& item : items) {
+        names.push_back(item.ItemName);
+    }
+    return names;
+}
+
+OpenOutcome OpenArchiveFile(const std::filesystem::path& path,
+                            const std::function<void(TZipArchiver&)>& setup) {
+    OpenOutcome outcome;
+    TZipArchiver archiver;
+    archiver.FileName = path.u16string();
+    if (setup) {
+        setup(archiver);
+    }
+    try {
+        archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
+    } catch (const EZFException& e) {
+        outcome.native = e.NativeError();
+        outcome.message = e.what();
+        return outcome;
+    }
+    outcome.opened = archiver.ArchiveOpen;
+    const TZFDirManager& dir = *archiver.DirManager();
+    for (int i = 0; i < dir.Directory.Count(); ++i) {
+        outcome.items.push_back(dir.Directory.GetItem(i));
+    }
+    outcome.prefixLength = dir.PrefixLength;
+    outcome.directoryStart = dir.DirectoryStart;
+    outcome.globalComment = dir.GlobalComment;
+    outcome.fileSize = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    return outcome;
+}
+
+OpenOutcome OpenArchiveBytes(std::string_view bytes,
+                             const std::function<void(TZipArchiver&)>& setup) {
+    ziptest::TempDir dir;
+    const auto path = dir / "archive.zip";
+    ziptest::WriteFile(path, bytes);
+    return OpenArchiveFile(path, setup);
+}
+
+} // namespace archivetest
