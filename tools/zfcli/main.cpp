@@ -1,0 +1,47 @@
+// zfcli: opens archives with the program's archive component. The first
+// argument names the subcommand.
+
+#include "Commands.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::vector<TCommand>& Registry() {
+    static std::vector<TCommand> commands;
+    return commands;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const TCommand& c : Commands()) {
+        std::fprintf(stderr, "  zfcli %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     static_cast<int>(c.usage.size()), c.usage.data());
+    }
+    return ExitNotOpened;
+}
+
+} // namespace
+
+bool RegisterCommand(const TCommand& command) {
+    Registry().push_back(command);
+    return true;
+}
+
+const std::vector<TCommand>& Commands() {
+    return Registry();
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    const std::string_view name = argv[1];
+    for (const TCommand& c : Commands()) {
+        if (c.name == name) {
+            return c.run(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
+        }
+    }
+    return Usage();
+}
