@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <algorithm>
 #include <utility>
 
@@ -21,7 +22,6 @@ TForm1::TForm1(TStartFolders folders) : folders_(std::move(folders)) {
     ConnectHandlers();
     setStyleSheet(SkinStyleSheet());
     RunHandler("FormCreate", [this] { FormCreate(); });
-    CentreOnScreen();
 }
 
 void TForm1::RunHandler(const char* name, const std::function<void()>& handler) {
@@ -98,6 +98,15 @@ void TForm1::resizeEvent(QResizeEvent* event) {
         const int left = anchor.Control->x();
         anchor.Control->resize(std::max(0, width() - anchor.RightMargin - left),
                                anchor.Control->height());
+    }
+}
+
+// Centred when first shown: only then is the window's frame known.
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shownBefore_ && !event->spontaneous()) {
+        shownBefore_ = true;
+        CentreOnScreen();
     }
 }
 

@@ -81,6 +81,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // A control whose right edge keeps its distance from the window's.
@@ -100,4 +101,5 @@ private:
 
     TStartFolders folders_;
     std::vector<TRightAnchor> rightAnchored_;
+    bool shownBefore_ = false;
 };

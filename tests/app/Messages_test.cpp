@@ -24,6 +24,10 @@ struct FullStopCase {
     const char* Shown;
 };
 
+void PrintTo(const FullStopCase& row, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(row.Text));
+}
+
 class ErrorBoxText : public ::testing::TestWithParam<FullStopCase> {};
 
 TEST_P(ErrorBoxText, GetsAFullStopAfterACharacterAboveTheFullStop) {

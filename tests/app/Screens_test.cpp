@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -160,6 +161,19 @@ TEST(FinishedScreen, ShowsTheFinishTextTheIconAndCloseOnly) {
     EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
     EXPECT_EQ(icon->size(), QSize(32, 32));
     EXPECT_EQ(Find<QLabel>(form, "Labelfin2")->text(), "SendaWin");
+}
+
+TEST(Window, OpensCentredOnTheScreen) {
+    StartedForm started;
+    started.Form->show();
+    const QRect screen = started.Form->screen()->availableGeometry();
+    const QRect frame = started.Form->frameGeometry();
+    EXPECT_EQ(frame.center().x(), screen.center().x());
+    if (frame.height() <= screen.height()) {
+        EXPECT_EQ(frame.center().y(), screen.center().y());
+    } else {
+        EXPECT_EQ(frame.top(), screen.top()); // the title bar stays reachable
+    }
 }
 
 TEST(Window, CerrarClosesIt) {

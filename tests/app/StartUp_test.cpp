@@ -28,6 +28,10 @@ struct DocumentsCase {
     const char* DocumentsFolder;
 };
 
+void PrintTo(const DocumentsCase& row, std::ostream* out) {
+    *out << "documents \"" << row.Documents << "\", home \"" << row.Home << '"';
+}
+
 class DocumentsFolderOf : public ::testing::TestWithParam<DocumentsCase> {};
 
 TEST_P(DocumentsFolderOf, TheShellFolderOrTheFallback) {

@@ -2,12 +2,18 @@
 #include "app/WidgetText.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 struct CaptionCase {
     const char* Ansi;
     const char16_t* Button; // line breaks only
     const char16_t* Label;  // and trailing blanks of a line kept for centring
 };
+
+void PrintTo(const CaptionCase& row, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(row.Ansi));
+}
 
 class Captions : public ::testing::TestWithParam<CaptionCase> {};
 
