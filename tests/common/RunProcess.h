@@ -12,6 +12,7 @@ struct ProcessResult {
     int exitCode = -1; // -1 when the program did not exit normally
     std::string out;
     std::string err;
+    long maxRssKb = 0; // the program's peak resident memory
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
