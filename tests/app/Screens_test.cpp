@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -182,4 +183,19 @@ TEST(Window, CerrarClosesIt) {
     QTest::mouseClick(Find<QPushButton>(*started.Form, "BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(started.Form->isVisible());
     EXPECT_TRUE(started.Messages.Shown().empty());
+}
+
+TEST(Window, AnExceptionLeavingAHandlerIsShownAndTheWindowGoesOn) {
+    StartedForm started;
+    TForm1& form = *started.Form;
+    form.show();
+    QSignalSpy ran(&form, &TForm1::HandlerRan);
+    form.RunHandler("ButBajarZipClick", [] { throw std::runtime_error("Archiver: Cannot open"); });
+    ASSERT_EQ(started.Messages.Shown().size(), 1u);
+    EXPECT_EQ(started.Messages.Shown()[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(started.Messages.Shown()[0].Text, "Archiver: Cannot open.");
+    ASSERT_EQ(ran.count(), 1);
+    EXPECT_EQ(ran.at(0).at(0).toString(), "ButBajarZipClick");
+    ClickContinue(form);
+    EXPECT_FALSE(Find<QWidget>(form, "PanelControl")->isHidden());
 }
