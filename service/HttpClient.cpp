@@ -9,8 +9,10 @@ namespace {
 constexpr std::string_view kAccept =
     "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 constexpr std::string_view kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
-// libcurl's receive buffer; bodies are still handed on in pieces of kMaxPiece.
-constexpr long kReceiveBuffer = 128 * 1024;
+// libcurl's receive buffer, one piece. It also bounds how long one
+// curl_multi_perform runs: libcurl reads up to 100 buffers while data waits,
+// and a larger buffer would keep the pump waiting too long on a fast link.
+constexpr long kReceiveBuffer = static_cast<long>(THttpClient::kMaxPiece);
 // The longest wait inside libcurl before the pump runs again; together with
 // the pump's own spacing this keeps the window's stalls under 50 ms.
 constexpr int kPollStepMs = 20;

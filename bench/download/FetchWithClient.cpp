@@ -1,0 +1,68 @@
+// bench-download-fetch URL FILE
+// Downloads URL into FILE with the program's HTTP client and prints two
+// lines: "seconds S" (the whole Get) and "longest-pump-gap-ms G" (the longest
+// time the window would have gone without processing its events).
+
+#include "service/HttpClient.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+struct TFileCloser {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+
+class TFileSink final : public THttpSink {
+public:
+    explicit TFileSink(const char* path) : file_(std::fopen(path, "wb")) {
+        if (!file_) {
+            throw std::runtime_error(std::string("cannot create ") + path);
+        }
+    }
+    void Write(std::span<const char> piece) override {
+        if (std::fwrite(piece.data(), 1, piece.size(), file_.get()) != piece.size()) {
+            throw std::runtime_error("cannot write the file");
+        }
+    }
+
+private:
+    std::unique_ptr<std::FILE, TFileCloser> file_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: bench-download-fetch URL FILE\n";
+        return 2;
+    }
+    try {
+        TFileSink sink(argv[2]);
+        THttpClient client;
+        TClock::duration longestGap{};
+        TClock::time_point last = TClock::now();
+        client.Pump = [&] {
+            const auto now = TClock::now();
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+        };
+        const auto start = TClock::now();
+        last = start;
+        client.Get(argv[1], sink);
+        const auto end = TClock::now();
+        longestGap = std::max(longestGap, end - last);
+        std::cout << "seconds " << std::chrono::duration<double>(end - start).count() << "\n"
+                  << "longest-pump-gap-ms "
+                  << std::chrono::duration<double, std::milli>(longestGap).count() << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "bench-download-fetch: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
