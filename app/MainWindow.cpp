@@ -6,6 +6,7 @@
 #include "app/WindowTexts.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,9 @@
 #include <algorithm>
 #include <utility>
 
-TForm1::TForm1(TStartFolders folders) : folders_(std::move(folders)) {
+TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
+    : Urls(std::move(urls)), folders_(std::move(folders)) {
+    HTTP.Pump = [] { QCoreApplication::processEvents(); };
     CreateControls();
     ConnectHandlers();
     setStyleSheet(SkinStyleSheet());
@@ -68,12 +71,19 @@ void TForm1::ButComprarClick() {
     ButComprar->hide();
 }
 
-void TForm1::BotControlClick() {
-    // The sign-in and the run that follows it start here.
+void TForm1::ButBajarZipClick() {
+    // The package download and the installation run start here.
 }
 
 void TForm1::BitBtn1Click() {
     close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The program ends with the window: a request still waiting ends now,
+    // and its operation shows nothing.
+    HTTP.Abort();
+    QWidget::closeEvent(event);
 }
 
 void TForm1::ShowFinishedScreen() {

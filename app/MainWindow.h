@@ -20,6 +20,8 @@
 
 #include "app/InstallState.h"
 #include "platform/Folders.h"
+#include "service/HttpClient.h"
+#include "service/ServiceUrls.h"
 
 #include <QWidget>
 #include <functional>
@@ -44,11 +46,12 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(TStartFolders folders = {});
+    explicit TForm1(TStartFolders folders = {}, TServiceUrls urls = {});
 
     void FormCreate();
     void ButComprarClick();
     void BotControlClick();
+    void ButBajarZipClick();
     void BitBtn1Click();
     void ShowFinishedScreen();
 
@@ -57,6 +60,10 @@ public:
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
     TInstallState State;
+    const TServiceUrls Urls;
+    // The one HTTP client; while a request waits it processes the window's
+    // events, and closing the window aborts the request.
+    THttpClient HTTP;
 
     QLabel* LabelNota = nullptr;
     QLabel* lblSize = nullptr;
@@ -82,6 +89,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // A control whose right edge keeps its distance from the window's.

@@ -1,0 +1,295 @@
+// The sign-in driven through the real window: typed inputs, "Bajar Ficheros",
+// the request the service receives, the messages shown and the record filled.
+
+#include "platform/QStringAnsi.h"
+#include "service/ServiceMessages.h"
+#include "support/LoopbackSockets.h"
+#include "support/SignInForm.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using testhttp::TReply;
+
+namespace {
+
+const std::string kPersonMessage(kPersonNameMessage);
+const std::string kInvalidMessage(kInvalidIdentifiersMessage);
+const std::string kConnectionMessage(kConnectionFailedMessage);
+
+QString Ansi(std::string_view text) {
+    return AnsiToQString(text);
+}
+
+// ---- Inputs that fail validation: one message, nothing sent -------------
+
+struct TInvalidCase {
+    const char* Name;
+    const char* Identifier;
+    const char* Password;
+    const char* Person;
+    const std::string* Message;
+};
+
+const TInvalidCase kInvalidCases[] = {
+    {"NameOfSevenCharacters", "abc123", "k3y9", "Ana Rui", &kPersonMessage},
+    {"NoName", "abc123", "k3y9", "", &kPersonMessage},
+    {"NameOfBlanksOnly", "abc123", "k3y9", "          ", &kPersonMessage},
+    {"ShortNameAndWrongPasswordGiveOnlyTheNameMessage", "", "toolong", "Ana", &kPersonMessage},
+    {"PasswordOfFiveCharacters", "abc123", "k3y9x", "Ana Ruiz", &kInvalidMessage},
+    {"PasswordOfFourSpaces", "abc123", "    ", "Ana Ruiz", &kInvalidMessage},
+    {"PasswordOfThree", "abc123", "k3y", "Ana Ruiz", &kInvalidMessage},
+    {"NoIdentifier", "", "k3y9", "Ana Ruiz", &kInvalidMessage},
+    {"IdentifierOfBlanksOnly", "   ", "k3y9", "Ana Ruiz", &kInvalidMessage},
+};
+
+class SignInValidation : public ::testing::TestWithParam<TInvalidCase> {};
+
+TEST_P(SignInValidation, ShowsOneMessageAndSendsNothing) {
+    const TInvalidCase& c = GetParam();
+    TSignInForm window;
+    window.SignIn(c.Identifier, c.Password, c.Person);
+    EXPECT_EQ(window.Messages(), std::vector<std::string>{*c.Message});
+    EXPECT_EQ(window.Server.RequestCount(), 0u);
+    EXPECT_TRUE(window.PanelShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SignInValidation, ::testing::ValuesIn(kInvalidCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SignInValidation, StoresIdentifierAndPasswordEvenWhenTheNameFails) {
+    TSignInForm window;
+    window.SignIn(" ABC123 ", " k3y9 ", "Ana");
+    EXPECT_EQ(window.Form->State.Customer.Identifier, "abc123");
+    EXPECT_EQ(window.Form->State.Customer.Password, "k3y9");
+}
+
+// ---- Accepted inputs: the request line the service receives -------------
+
+struct TRequestCase {
+    const char* Name;
+    QString Identifier;
+    QString Password;
+    QString Person;
+    std::string_view Query; // after "GET /sendara/ficha2.php?"
+};
+
+const TRequestCase kRequestCases[] = {
+    {"NameOfEightCharacters", "abc123", "k3y9", "Ana Ruiz",
+     "id=abc123&clave=k3y9&persona=Ana%20Ruiz"},
+    {"NameTrimmed", "abc123", "k3y9", "   Ana Ruiz   ", "id=abc123&clave=k3y9&persona=Ana%20Ruiz"},
+    {"IdentifierLoweredAndTrimmed", " ABC123 ", "k3y9", "Ana Ruiz",
+     "id=abc123&clave=k3y9&persona=Ana%20Ruiz"},
+    {"IdentifierKeepsItsAccentedCapital",
+     Ansi("\xC1"
+          "BC"),
+     "k3y9", "Ana Ruiz", "id=%C3%81bc&clave=k3y9&persona=Ana%20Ruiz"},
+    {"PasswordWithAnInnerSpace", "abc123", "k y9", "Ana Ruiz",
+     "id=abc123&clave=k%20y9&persona=Ana%20Ruiz"},
+    {"NameWithAccentsAndApostrophe", "abc123", "k3y9", Ansi("Jos\xE9 Mu\xF1oz D'Ors"),
+     "id=abc123&clave=k3y9&persona=Jos%C3%a9%20Mu%C3%B1oz%20D%C2%B4Ors"},
+    {"NameWithHashAndAmpersand", "abc123", "k3y9", Ansi("Ana # P\xE9rez & Co"),
+     "id=abc123&clave=k3y9&persona=Ana%20%23%20P%C3%a9rez%20%26%20Co"},
+};
+
+class SignInRequest : public ::testing::TestWithParam<TRequestCase> {};
+
+TEST_P(SignInRequest, GoesOutWithTheEncodedValues) {
+    const TRequestCase& c = GetParam();
+    TSignInForm window;
+    window.SignIn(c.Identifier, c.Password, c.Person);
+    const auto requests = window.SignInRequests();
+    ASSERT_EQ(requests.size(), 1u) << testing::PrintToString(window.Messages());
+    EXPECT_EQ(requests[0].RequestLine,
+              "GET /sendara/ficha2.php?" + std::string(c.Query) + " HTTP/1.1");
+    EXPECT_FALSE(requests[0].Field("Pragma"));
+    EXPECT_FALSE(requests[0].Field("Cache-control"));
+    EXPECT_TRUE(window.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SignInRequest, ::testing::ValuesIn(kRequestCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- The service's reply ---------------------------------------------------
+
+const std::string kParseExample = "1001*01/09/2023*29*0*x*S*"
+                                  "ABCDEFGHIJKLMNColegio Sol*"
+                                  "ABCDEFGHIJKLMNCalle Mayor 1*"
+                                  "ABCDEFGHIJKLMN.*"
+                                  "ABCDEFGHIJKLMN28001*"
+                                  "ABCDEFGHIJKLMNMadrid*"
+                                  "ABCDEFGHIJKLMNA00000000*";
+
+// The reply's part of the record; every field left out is expected empty.
+struct TReplyFields {
+    std::string InvoiceNumber = {};
+    std::string InvoiceDate = {};
+    std::string Price = {};
+    std::string Expenses = {};
+    std::string DownloadGate = {};
+    std::string CustomerName = {};
+    std::string Address = {};
+    std::string Town = {};
+    std::string Province = {};
+    std::string TaxNumber = {};
+};
+
+// The record after signing in as abc123 / k3y9 with that reply.
+TCustomerRecord Signed(const TReplyFields& f) {
+    return {"abc123",  "k3y9",     f.InvoiceNumber, f.InvoiceDate,
+            f.Price,   f.Expenses, f.DownloadGate,  f.CustomerName,
+            f.Address, f.Town,     f.Province,      f.TaxNumber};
+}
+
+struct TReplyCase {
+    const char* Name;
+    TReply Reply;
+    const std::string* Message; // nullptr: none
+    TCustomerRecord Customer;   // after the sign-in
+    bool DownloadRuns;
+};
+
+const TReplyCase kReplyCases[] = {
+    {"Refusal", TReply::Text("no"), &kInvalidMessage, Signed({}), false},
+    {"EmptyBody", TReply::Text(""), &kConnectionMessage, Signed({}), false},
+    {"ServerError", TReply::Text("1001*x*", 500), &kConnectionMessage, Signed({}), false},
+    {"NotFound", TReply::Text("1001*x*", 404), &kConnectionMessage, Signed({}), false},
+    {"Redirect", TReply::Redirect(302, "http://127.0.0.1:9/ficha2.php"), &kConnectionMessage,
+     Signed({}), false},
+    {"ConnectionBrokenInTheBody",
+     [] {
+         TReply r = TReply::Text("1001*01/09/2023*29*0*x*S*");
+         r.CutAfter = 10;
+         r.Ending = testhttp::TEnding::Reset;
+         return r;
+     }(),
+     &kConnectionMessage, Signed({}), false},
+    {"ParseExample", TReply::Text(kParseExample), nullptr,
+     Signed({.InvoiceNumber = "1001",
+             .InvoiceDate = "01/09/2023",
+             .Price = "29",
+             .Expenses = "0",
+             .DownloadGate = "S",
+             .CustomerName = "Colegio Sol",
+             .Address = "Calle Mayor 1",
+             .Town = "",
+             .Province = "Madrid",
+             .TaxNumber = "A00000000"}),
+     true},
+    {"CapitalNoIsNoRefusal", TReply::Text("No"), nullptr, Signed({}), false},
+    {"NoWithLineBreakIsNoRefusal", TReply::Text("no\r\n"), nullptr, Signed({}), false},
+    {"ReplyWithoutStar", TReply::Text("<html><body>Error</body></html>"), nullptr, Signed({}),
+     false},
+    {"HeaderFieldsOnly", TReply::Text("1001*01/09/2023*29*0*x*S*"), nullptr,
+     Signed({.InvoiceNumber = "1001",
+             .InvoiceDate = "01/09/2023",
+             .Price = "29",
+             .Expenses = "0",
+             .DownloadGate = "S"}),
+     true},
+    {"GateOfSpacesOnly", TReply::Text("1001*01/09/2023*29*0*x*   *"), nullptr,
+     Signed({.InvoiceNumber = "1001",
+             .InvoiceDate = "01/09/2023",
+             .Price = "29",
+             .Expenses = "0",
+             .DownloadGate = "   "}),
+     false},
+    {"EmptyGate", TReply::Text("1001*01/09/2023*29*0*x**ABCDEFGHIJKLMNColegio Sol*"), nullptr,
+     Signed({.InvoiceNumber = "1001",
+             .InvoiceDate = "01/09/2023",
+             .Price = "29",
+             .Expenses = "0",
+             .CustomerName = "Colegio Sol"}),
+     false},
+    {"LastFieldWithoutStarIsIgnored",
+     TReply::Text(kParseExample.substr(0, kParseExample.find("ABCDEFGHIJKLMNMadrid")) +
+                  "ABCDEFGHIJKLMNMadrid"),
+     nullptr,
+     Signed({.InvoiceNumber = "1001",
+             .InvoiceDate = "01/09/2023",
+             .Price = "29",
+             .Expenses = "0",
+             .DownloadGate = "S",
+             .CustomerName = "Colegio Sol",
+             .Address = "Calle Mayor 1"}),
+     true},
+    {"InvoiceNumberKeepsItsSpaces", TReply::Text(" 1001 *"), nullptr,
+     Signed({.InvoiceNumber = " 1001 "}), false},
+};
+
+class SignInReply : public ::testing::TestWithParam<TReplyCase> {};
+
+TEST_P(SignInReply, FillsTheRecordAndShowsItsMessage) {
+    const TReplyCase& c = GetParam();
+    TSignInForm window(c.Reply);
+    window.SignIn("abc123", "k3y9", "Ana Ruiz");
+
+    const bool accepted = c.Message == nullptr;
+    EXPECT_EQ(window.Messages(),
+              accepted ? std::vector<std::string>{} : std::vector<std::string>{*c.Message});
+    EXPECT_EQ(window.Form->State.Customer, c.Customer);
+    EXPECT_EQ(window.PanelShown(), !accepted);
+    const bool downloadRan = window.HandlersRan().contains("ButBajarZipClick");
+    EXPECT_EQ(downloadRan, c.DownloadRuns);
+    EXPECT_EQ(window.SignInRequests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SignInReply, ::testing::ValuesIn(kReplyCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SignInConnection, UnreachableServiceShowsTheConnectionMessage) {
+    const std::string base = "http://127.0.0.1:" + std::to_string(RefusingLoopbackPort()) + "/";
+    TSignInForm window(TReply::Text("1*"), TServiceUrls{base + "sendara/", base});
+    window.SignIn("abc123", "k3y9", "Ana Ruiz");
+    EXPECT_EQ(window.Messages(), std::vector<std::string>{kConnectionMessage});
+    EXPECT_TRUE(window.PanelShown());
+}
+
+TEST(SignInConnection, FailedAttemptCanBeRepeated) {
+    TSignInForm window;
+    window.Server.Replies({TReply::Text("", 503), TReply::Text(kParseExample)});
+    window.SignIn("abc123", "k3y9", "Ana Ruiz");
+    QTest::mouseClick(window.Form->BotControl, Qt::LeftButton);
+    EXPECT_EQ(window.Messages(), std::vector<std::string>{kConnectionMessage});
+    EXPECT_EQ(window.Form->State.Customer.CustomerName, "Colegio Sol");
+    EXPECT_FALSE(window.PanelShown());
+}
+
+// ---- While the request waits ---------------------------------------------
+
+TReply StalledReply(const std::string& body) {
+    TReply reply = TReply::Text(body);
+    reply.Stall = true;
+    return reply;
+}
+
+TEST(SignInWaiting, SecondPressWhileTheRequestWaitsIsIgnored) {
+    TSignInForm window(StalledReply("1001*01/09/2023*29*0*x*   *"));
+    QTimer::singleShot(0, [&] {
+        window.Server.WaitForRequests(1);
+        QTest::mouseClick(window.Form->BotControl, Qt::LeftButton);
+        window.Server.ReleaseStalled();
+    });
+    window.SignIn("abc123", "k3y9", "Ana Ruiz");
+    EXPECT_EQ(window.SignInRequests().size(), 1u);
+    EXPECT_TRUE(window.Messages().empty());
+    EXPECT_EQ(window.HandlersRan(),
+              (QStringList{"ButComprarClick", "BotControlClick", "BotControlClick"}));
+    EXPECT_EQ(window.Form->State.Customer.InvoiceNumber, "1001");
+}
+
+TEST(SignInWaiting, ClosingTheWindowEndsTheRequestWithoutAMessage) {
+    TSignInForm window(StalledReply("never sent"));
+    QTimer::singleShot(0, [&] {
+        window.Server.WaitForRequests(1);
+        window.Form->close();
+    });
+    window.SignIn("abc123", "k3y9", "Ana Ruiz");
+    EXPECT_TRUE(window.Messages().empty());
+    EXPECT_FALSE(window.Form->isVisible());
+    EXPECT_TRUE(window.Form->State.Customer.InvoiceNumber.empty());
+}
+
+} // namespace
