@@ -1,0 +1,87 @@
+#pragma once
+
+// Decoding and verification of one item's data: local header, chunks of
+// stored or deflated data (optionally PKWARE-encrypted), or the component's
+// own block layout; every decoded byte goes through the CRC-32 and to the
+// destination, and the result is compared with the central directory.
+
+#include "archive/PkwareDecryption.h"
+#include "archive/Streams.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+// What decoding reads of an item: everything comes from the central directory.
+struct TItemDataInfo {
+    std::uint16_t Flags = 0;
+    std::uint16_t Method = 0;
+    std::uint16_t VersionNeeded = 0;
+    std::uint32_t Crc32 = 0;
+    std::uint32_t UncompressedSize32 = 0; // as stored, to tell a Zip64 size
+    std::int64_t CompressedSize = 0;      // effective values
+    std::int64_t UncompressedSize = 0;
+};
+
+// What decoding asks of the run around it.
+class IItemDecodeHost {
+public:
+    virtual ~IItemDecodeHost() = default;
+    // Before each chunk: done of total compressed bytes. False when the run
+    // was cancelled by a progress handler.
+    virtual bool ReportProgress(std::int64_t done, std::int64_t total) = 0;
+    // The password tried first for an encrypted item.
+    virtual std::string InitialPassword() = 0;
+    // Asks for another password; false when the item is to be skipped.
+    virtual bool AskPassword(std::string& password) = 0;
+    // Writes decoded bytes to the destination; false when the write failed.
+    virtual bool WriteDecoded(std::span<const std::uint8_t> bytes) = 0;
+};
+
+class TItemDecoder {
+public:
+    // directoryStart: where the central directory begins in a single-file
+    // archive (item data never runs past it); nothing for other archives.
+    TItemDecoder(TStream& archive, const TItemDataInfo& item,
+                 std::optional<std::int64_t> directoryStart, IItemDecodeHost& host);
+
+    // The archive stands at the item's local header. True when the data
+    // decoded to exactly the declared size and CRC-32.
+    bool Decode();
+
+    // A password request was cancelled: the item is to be dropped.
+    bool Skipped() const { return FSkipped; }
+    std::int64_t Produced() const { return FProduced; }
+
+private:
+    struct TLocalHeader {
+        std::uint16_t Flags = 0;
+        std::uint16_t Time = 0;
+        std::uint32_t Crc32 = 0;
+        std::uint16_t NameLength = 0;
+        std::uint16_t ExtraLength = 0;
+    };
+
+    TLocalHeader ReadLocalHeader();
+    bool DecodeByMethod(const TLocalHeader& local);
+    bool DecodeChunks(const TLocalHeader& local);
+    bool DecodeBlocks();
+    bool ObtainPassword(const TLocalHeader& local, std::optional<TPkwareDecryptor>& keys);
+    bool DecodeBlock(std::span<const std::uint8_t> block, std::int64_t expected, bool zlibBlocks,
+                     bool compressible);
+    bool ReadExactly(std::span<std::uint8_t> into);
+    bool Emit(std::span<const std::uint8_t> bytes);
+
+    TStream& FArchive;
+    TItemDataInfo FItem;
+    std::optional<std::int64_t> FDirectoryStart;
+    IItemDecodeHost& FHost;
+    std::int64_t FDataStart = 0;
+    std::int64_t FBudget = 0;
+    std::int64_t FTotal = 0;
+    std::int64_t FConsumed = 0;
+    std::int64_t FProduced = 0;
+    std::uint32_t FCrc = 0xFFFFFFFFu;
+    bool FSkipped = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+// Inflate through zlib's wrapped (RFC 1950) mode, owning the z_stream.
+//
+// Item data of method 8 is raw deflate; the reader puts the zlib header 0x78
+// 0x01 in front of it and never supplies the Adler-32 value that would follow.
+// After the deflate data zlib therefore waits for four check bytes: up to three
+// stray bytes behind the data are swallowed by that wait (the item passes),
+// while four or more are compared with the check value and fail the item.
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+class TZlibInflater {
+public:
+    enum class THeader { Synthesised, InStream };
+
+    // Receives decoded bytes; returns false to stop decoding.
+    using TSink = std::function<bool(std::span<const std::uint8_t>)>;
+
+    explicit TZlibInflater(THeader header);
+    ~TZlibInflater();
+    TZlibInflater(const TZlibInflater&) = delete;
+    TZlibInflater& operator=(const TZlibInflater&) = delete;
+
+    bool Initialised() const { return FInitialised; }
+    // zlib met the end of the stream (its check value matched).
+    bool Ended() const { return FEnded; }
+
+    // Decodes the next piece of compressed data; the stream carries on from the
+    // previous piece. The decoded bytes reach the sink in parts of at most
+    // outputCapacity bytes. False when zlib rejects the data (input after the
+    // end of the stream included) or the sink stops.
+    bool Feed(std::span<const std::uint8_t> input, std::size_t outputCapacity, const TSink& sink);
+
+private:
+    bool Inflate(std::span<const std::uint8_t> input, std::size_t outputCapacity,
+                 const TSink& sink);
+
+    z_stream FStream{};
+    bool FInitialised = false;
+    bool FHeaderPending = false;
+    bool FEnded = false;
+    std::vector<std::uint8_t> FOutput;
+};
