@@ -53,6 +53,8 @@ public:
     // A password request was cancelled: the item is to be dropped.
     bool Skipped() const { return FSkipped; }
     std::int64_t Produced() const { return FProduced; }
+    // Compressed bytes to consume: the compressed size as cut at the directory.
+    std::int64_t Total() const { return FTotal; }
 
 private:
     struct TLocalHeader {

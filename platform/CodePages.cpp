@@ -19,8 +19,7 @@ char16_t DecodeByte(iconv_t cd, unsigned char byte) {
     char* outPtr = out;
     size_t inLeft = 1, outLeft = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-        outLeft != 2) {
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 2) {
         return 0;
     }
     return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
@@ -102,9 +101,13 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 
 } // namespace
 
-std::u16string AnsiToWide(std::string_view ansi) { return Decode(ansi, AnsiTable()); }
+std::u16string AnsiToWide(std::string_view ansi) {
+    return Decode(ansi, AnsiTable());
+}
 
-std::u16string OemToWide(std::string_view oem) { return Decode(oem, OemTable()); }
+std::u16string OemToWide(std::string_view oem) {
+    return Decode(oem, OemTable());
+}
 
 std::string WideToAnsi(std::u16string_view wide) {
     const auto& reverse = AnsiReverse();
@@ -124,7 +127,9 @@ std::string WideToAnsi(std::u16string_view wide) {
     return out;
 }
 
-std::string OemToAnsi(std::string_view oem) { return WideToAnsi(OemToWide(oem)); }
+std::string OemToAnsi(std::string_view oem) {
+    return WideToAnsi(OemToWide(oem));
+}
 
 std::u16string Utf8ToWide(std::string_view utf8) {
     std::u16string out;
@@ -132,9 +137,15 @@ std::u16string Utf8ToWide(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         unsigned char b = static_cast<unsigned char>(utf8[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                                : (b & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
+        char32_t cp = extra == 0   ? b
+                      : extra == 1 ? (b & 0x1F)
+                      : extra == 2 ? (b & 0x0F)
+                                   : (b & 0x07);
         bool ok = extra >= 0 && i + extra < utf8.size();
         for (int k = 1; ok && k <= extra; ++k) {
             unsigned char c = static_cast<unsigned char>(utf8[i + k]);
@@ -173,8 +184,12 @@ std::string WideToUtf8(std::u16string_view wide) {
     return out;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
+std::string AnsiToUtf8(std::string_view ansi) {
+    return WideToUtf8(AnsiToWide(ansi));
+}
 
-std::string Utf8ToAnsi(std::string_view utf8) { return WideToAnsi(Utf8ToWide(utf8)); }
+std::string Utf8ToAnsi(std::string_view utf8) {
+    return WideToAnsi(Utf8ToWide(utf8));
+}
 
 } // namespace codepages

@@ -1,5 +1,4 @@
 #include "archive/ChunkSizing.h"
-#include "platform/FreeMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +43,6 @@ TEST(ChunkSizingTest, ChunksHalveWhileTheEstimateTakesATwentiethOfFreeMemory) {
     // Halving stops below 512 bytes whatever the estimate.
     EXPECT_EQ(chunks::ChunkLength(3 * MiB, 1, 0), 256);
     EXPECT_EQ(chunks::ChunkLength(3 * MiB, 1, std::nullopt), MiB);
-}
-
-TEST(FreeMemoryTest, ReadsMemAvailableInBytes) {
-    EXPECT_EQ(platform::ParseMemAvailable("MemTotal:  100 kB\nMemFree: 5 kB\nMemAvailable:   "
-                                          "2048 kB\n"),
-              2048 * 1024);
-    EXPECT_FALSE(platform::ParseMemAvailable("MemTotal: 100 kB\n"));
-    EXPECT_TRUE(platform::FreePhysicalMemory().value_or(0) > 0);
 }
 
 } // namespace

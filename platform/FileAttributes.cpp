@@ -1,0 +1,41 @@
+#include "platform/FileAttributes.h"
+
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+}
+
+std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path) {
+    struct stat info {};
+    if (::stat(utf8Path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    std::uint32_t attributes = 0;
+    if (S_ISDIR(info.st_mode)) {
+        attributes |= faDirectory;
+    }
+    if ((info.st_mode & WriteBits) == 0) {
+        attributes |= faReadOnly;
+    }
+    return attributes;
+}
+
+bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
+                       std::optional<std::uint32_t> unixMode) {
+    struct stat info {};
+    if (::stat(utf8Path.c_str(), &info) != 0) {
+        return false;
+    }
+    mode_t mode = unixMode ? static_cast<mode_t>(*unixMode & 0777) : (info.st_mode & 0777);
+    if (attributes & faReadOnly) {
+        mode &= ~WriteBits;
+    } else if (!unixMode) {
+        mode |= S_IWUSR;
+    }
+    return ::chmod(utf8Path.c_str(), mode) == 0;
+}
+
+} // namespace platform
