@@ -1,9 +1,91 @@
-// Placeholder for the item selection and the extraction run, which live in
-// their own files once written: until then nothing is selected and a run
-// processes nothing.
+// The run over the marked items: events in order, one attempt per item
+// (repeated on Retry), failures handed to the failure event.
 
+#include "archive/ItemPaths.h"
 #include "archive/ZFBaseArchiver.h"
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+#include "platform/CodePages.h"
 
-void TZFBaseArchiver::MarkSelectedItems() {}
+#include <algorithm>
+#include <mutex>
 
-void TZFBaseArchiver::RunOperation(TZFProcessOperation) {}
+namespace {
+
+// One run at a time in the process, shared by every component; the thread
+// that holds it may enter again (a progress handler that pumps events).
+std::recursive_mutex& RunLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+} // namespace
+
+void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
+    const std::lock_guard lock(RunLock());
+    ProcessedCount = 0;
+    SelectedCount = 0;
+    CancelRequested = false;
+    const TZFDirArray& directory = DirManager()->Directory;
+    for (int i = 0; i < directory.Count(); ++i) {
+        SelectedCount += directory.ItemAt(i).Selected ? 1 : 0;
+    }
+    FireOverallProgress(operation, ppStart, 0.0, CancelRequested);
+    TZFAction action = fxaIgnore;
+    if (!CancelRequested) {
+        action = RunOverItems(operation);
+        const bool cancelled = CancelRequested;
+        FireOverallProgress(operation, ppEnd, 100.0, CancelRequested);
+        CancelRequested = CancelRequested || cancelled;
+    }
+    if (CancelRequested || action == fxaAbort) {
+        UpdateDepth = 0;
+    }
+}
+
+TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
+    TZFAction action = fxaIgnore;
+    for (int i = 0; i < DirManager()->Directory.Count(); ++i) {
+        TDirItem& item = DirManager()->Directory.ItemAt(i);
+        if (!item.Selected) {
+            continue;
+        }
+        item.Operation = operation;
+        do {
+            action = AttemptItem(i, operation);
+        } while (action == fxaRetry);
+        if (action == fxaAbort || CancelRequested) {
+            break;
+        }
+    }
+    return action;
+}
+
+TZFAction TZFBaseArchiver::AttemptItem(int index, TZFProcessOperation operation) {
+    TZFAction action = fxaIgnore;
+    const std::u16string name = WithBackslashes(DirManager()->Directory.ItemAt(index).ItemName);
+    try {
+        bool confirm = true;
+        FireConfirmProcessFile(name, operation, confirm);
+        if (!confirm) {
+            return action;
+        }
+        const std::u16string folder = DestinationFolder();
+        FireFileProgress(name, operation, 0.0, ppStart, CancelRequested);
+        if (CancelRequested) {
+            return action;
+        }
+        ExtractItemToFile(index, name, folder);
+        const bool cancelled = CancelRequested;
+        FireFileProgress(name, operation, 100.0, ppEnd, CancelRequested);
+        CancelRequested = CancelRequested || cancelled;
+        if (CancelRequested) {
+            return action;
+        }
+        ++ProcessedCount;
+    } catch (const EZFException& error) {
+        FireProcessFileFailure(name, operation, error.NativeError(), error.ErrorCode(),
+                               codepages::Utf8ToWide(error.what()), action);
+    }
+    return action;
+}

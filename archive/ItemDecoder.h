@@ -7,6 +7,7 @@
 
 #include "archive/PkwareDecryption.h"
 #include "archive/Streams.h"
+#include "archive/ZipFormat.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,13 +58,7 @@ public:
     std::int64_t Total() const { return FTotal; }
 
 private:
-    struct TLocalHeader {
-        std::uint16_t Flags = 0;
-        std::uint16_t Time = 0;
-        std::uint32_t Crc32 = 0;
-        std::uint16_t NameLength = 0;
-        std::uint16_t ExtraLength = 0;
-    };
+    using TLocalHeader = zipformat::TLocalHeader;
 
     TLocalHeader ReadLocalHeader();
     bool DecodeByMethod(const TLocalHeader& local);

@@ -1,6 +1,6 @@
 #include "archive/MaskMatching.h"
 
-#include "platform/UnicodeCase.h"
+#include "platform/WideCase.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ std::u16string_view UpToZero(std::u16string_view text) {
 }
 
 bool SameCharacter(char16_t a, char16_t b, bool ignoreCase) {
-    return ignoreCase ? unicase::EqualIgnoringCase(a, b) : a == b;
+    return ignoreCase ? widecase::SameChar(a, b) : a == b;
 }
 
 bool WildcardWalk(std::u16string_view text, std::u16string_view mask, bool ignoreCase) {

@@ -8,6 +8,7 @@
 #include "archive/Component.h"
 #include "archive/Streams.h"
 #include "archive/TntStrings.h"
+#include "archive/ZFArchiveItem.h"
 #include "archive/ZFEvents.h"
 #include "archive/ZFOptions.h"
 #include "archive/ZFTypes.h"
@@ -19,6 +20,7 @@
 #include <string_view>
 
 class TZFDirManager;
+struct TDirItem;
 
 // The record signatures the directory reader looks for. TZipArchiver selects
 // the standard ZIP ones; the base class starts with none.
@@ -116,6 +118,23 @@ public:
     // no update transaction pending (26).
     void ExtractFiles();
 
+    // ---- Item search by the mask lists ----
+    bool FindFirstByMasks(TZFArchiveItem& item);
+    bool FindNextByMasks(TZFArchiveItem& item);
+    bool FindItem(TZFArchiveItem& item);
+    bool ItemMatchesMasks(int index, const TInternalSearchRec& search) const;
+
+    // ---- One item's data and output ----
+    // Decodes and verifies item index into destination: native error 8 when it
+    // fails (unless cancelled, skipped or ExtractCorruptedFiles), 16 for an
+    // index outside the directory.
+    void ExtractItemToStream(int index, TStream& destination);
+    // The archive stands at the item's local header; true when verified.
+    bool DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item);
+    // Writes item index below folder: its folders (20), the overwrite decision,
+    // the output file (19), its time and attributes.
+    void ExtractItemToFile(int index, const std::u16string& name, const std::u16string& folder);
+
     // ---- Event dispatchers: the only way the component raises its events ----
     virtual void FireOverallProgress(TZFProcessOperation operation, TZFProgressPhase phase,
                                      double progress, bool& cancel);
@@ -178,6 +197,13 @@ protected:
     virtual void RunOperation(TZFProcessOperation operation);
 
     void SetSpanningModeValue(TZFSpanningMode mode) { SpanningModeValue = mode; }
+
+    // BaseDir, or the working folder when it is empty, ending in "/".
+    std::u16string DestinationFolder();
+    TZFAction RunOverItems(TZFProcessOperation operation);
+    TZFAction AttemptItem(int index, TZFProcessOperation operation);
+    bool MayReplace(const TDirItem& item, const std::u16string& name, std::u16string& target);
+    void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes);
 
     std::optional<std::uint16_t> CompressionMethodValue;
 

@@ -1,0 +1,262 @@
+#include "archive/ItemDecoder.h"
+
+#include "archive/ByteCursor.h"
+#include "archive/ChunkSizing.h"
+#include "archive/Crc32.h"
+#include "archive/StreamIO.h"
+#include "archive/ZFException.h"
+#include "archive/ZlibInflater.h"
+#include "platform/FreeMemory.h"
+
+#include <array>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using zipformat::FlagDataDescriptor;
+using zipformat::FlagEncrypted;
+
+constexpr std::size_t BlockHeaderLength = 50;
+constexpr std::uint16_t MethodStored = 0;
+constexpr std::uint16_t MethodDeflated = 8;
+constexpr std::uint16_t MethodDeflate64 = 9;
+
+// The component's block layout: a 50-byte header, then per block its 4-byte
+// length and bytes.
+// 0 block size(4) 8 total decoded length(4) 16 block count(4)
+// 20 zero for decodable compressed blocks(1) 21 zlib blocks(1) 22 0xFFFF unless enciphered(2)
+struct TBlockHeader {
+    std::uint32_t BlockSize = 0;
+    std::uint32_t TotalLength = 0;
+    std::uint32_t Count = 0;
+    std::uint8_t Byte20 = 0;
+    std::uint8_t ZlibBlocks = 0;
+    std::uint16_t Cipher = 0;
+};
+
+TBlockHeader DecodeBlockHeader(std::span<const std::uint8_t> bytes) {
+    TByteCursor c(bytes);
+    TBlockHeader h;
+    h.BlockSize = c.U32();
+    c.Skip(4);
+    h.TotalLength = c.U32();
+    c.Skip(4);
+    h.Count = c.U32();
+    h.Byte20 = c.U8();
+    h.ZlibBlocks = c.U8();
+    h.Cipher = c.U16();
+    return h;
+}
+
+std::int64_t RoundUp256(std::int64_t n) {
+    return (n + 255) / 256 * 256;
+}
+
+} // namespace
+
+TItemDecoder::TItemDecoder(TStream& archive, const TItemDataInfo& item,
+                           std::optional<std::int64_t> directoryStart, IItemDecodeHost& host)
+    : FArchive(archive), FItem(item), FDirectoryStart(directoryStart), FHost(host) {}
+
+bool TItemDecoder::Decode() {
+    const TLocalHeader local = ReadLocalHeader();
+    // The local header's own lengths: they may differ from the central ones.
+    FArchive.Seek(local.NameLength + local.ExtraLength, TSeekOrigin::soCurrent);
+    FDataStart = FArchive.Position();
+    FBudget = FItem.CompressedSize;
+    if (FDirectoryStart && FDataStart + FBudget > *FDirectoryStart) {
+        FBudget = *FDirectoryStart - FDataStart;
+    }
+    FTotal = FBudget;
+    bool result = DecodeByMethod(local);
+    result = result && FProduced == FItem.UncompressedSize;
+    if (result && !FSkipped) {
+        result = (FCrc ^ 0xFFFFFFFFu) == FItem.Crc32;
+    }
+    return result;
+}
+
+TItemDecoder::TLocalHeader TItemDecoder::ReadLocalHeader() {
+    // A short read here is the stream's own error, not an archive error: it
+    // ends the run.
+    std::array<std::uint8_t, zipformat::LocalHeaderLen> raw{};
+    ReadBuffer(FArchive, raw);
+    return zipformat::DecodeLocalHeader(raw);
+}
+
+bool TItemDecoder::DecodeByMethod(const TLocalHeader& local) {
+    switch (FItem.Method) {
+    case MethodStored:
+    case MethodDeflated:
+        return DecodeChunks(local);
+    case MethodDeflate64:
+        throw EZFException(55);
+    default:
+        // Newer methods are taken for the component's own block layout.
+        return FItem.VersionNeeded > 10 && DecodeBlocks();
+    }
+}
+
+bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
+    std::optional<TPkwareDecryptor> keys;
+    if (FItem.Flags & FlagEncrypted) {
+        FBudget -= TPkwareDecryptor::HeaderLength;
+        if (!ObtainPassword(local, keys)) {
+            return false;
+        }
+    }
+    TZlibInflater inflater(TZlibInflater::THeader::Synthesised);
+    if (!inflater.Initialised()) {
+        return false;
+    }
+    std::vector<std::uint8_t> input(chunks::BlockSize);
+    const std::optional<std::int64_t> freeMemory = platform::FreePhysicalMemory();
+    const std::int64_t ratio =
+        FItem.CompressedSize > 0 ? FItem.UncompressedSize / FItem.CompressedSize : 0;
+    const TZlibInflater::TSink sink = [this](std::span<const std::uint8_t> bytes) {
+        return Emit(bytes);
+    };
+    while (FConsumed < FBudget) {
+        if (!FHost.ReportProgress(FConsumed, FTotal)) {
+            return true; // cancelled: the size check fails the item
+        }
+        const std::int64_t n = chunks::ChunkLength(FBudget - FConsumed, ratio, freeMemory);
+        const std::span<std::uint8_t> chunk(input.data(), static_cast<std::size_t>(n));
+        if (!ReadExactly(chunk)) {
+            return false;
+        }
+        if (keys) {
+            keys->Decrypt(chunk);
+        }
+        const bool decoded =
+            FItem.Method == MethodStored
+                ? Emit(chunk)
+                : inflater.Feed(chunk, static_cast<std::size_t>(chunks::OutputCapacity(ratio, n)),
+                                sink);
+        if (!decoded) {
+            return false;
+        }
+        FConsumed += n;
+    }
+    return true;
+}
+
+bool TItemDecoder::ObtainPassword(const TLocalHeader& local,
+                                  std::optional<TPkwareDecryptor>& keys) {
+    std::array<std::uint8_t, TPkwareDecryptor::HeaderLength> header{};
+    if (!ReadExactly(header)) {
+        return false;
+    }
+    // With a data descriptor the CRC is not known when the header is written,
+    // so the time stands in for it (APPNOTE 6.1.6).
+    const auto checkByte = static_cast<std::uint8_t>(
+        (local.Flags & FlagDataDescriptor) ? local.ModTime >> 8 : local.Crc32 >> 24);
+    std::string password = FHost.InitialPassword();
+    for (;;) {
+        TPkwareDecryptor candidate(password);
+        if (candidate.AcceptsHeader(header, checkByte)) {
+            keys.emplace(candidate);
+            return true;
+        }
+        if (!FHost.AskPassword(password)) {
+            FSkipped = true;
+            return false;
+        }
+    }
+}
+
+bool TItemDecoder::DecodeBlocks() {
+    std::array<std::uint8_t, BlockHeaderLength> raw{};
+    if (!ReadExactly(raw)) {
+        return false;
+    }
+    FConsumed += BlockHeaderLength;
+    const TBlockHeader header = DecodeBlockHeader(raw);
+    if (header.Cipher != 0xFFFF) {
+        // Enciphered blocks: the password is asked for, but this reader has no
+        // cipher for them, so the item fails unless the request is cancelled.
+        std::string password = FHost.InitialPassword();
+        FSkipped = !FHost.AskPassword(password);
+        return false;
+    }
+    const std::uint32_t count = header.Count;
+    const bool compressible = header.Byte20 == 0;
+    const bool zlibBlocks = header.ZlibBlocks != 0;
+    const std::int64_t limit =
+        FDirectoryStart ? *FDirectoryStart - FDataStart : std::numeric_limits<std::int64_t>::max();
+    std::vector<std::uint8_t> block;
+    for (std::uint32_t i = 1; i <= count && i != 0; ++i) {
+        if (!FHost.ReportProgress(FConsumed, FTotal)) {
+            return true;
+        }
+        std::array<std::uint8_t, 4> length{};
+        if (!ReadExactly(length)) {
+            return false;
+        }
+        FConsumed += 4;
+        const std::int64_t L = TByteCursor(length).U32();
+        if (L > limit - FConsumed) {
+            return false;
+        }
+        block.resize(static_cast<std::size_t>(L));
+        if (!ReadExactly(block)) {
+            return false;
+        }
+        FConsumed += L;
+        std::int64_t expected = header.BlockSize;
+        if (i == count) {
+            const std::int64_t whole = FItem.UncompressedSize32 == zipformat::Unset32
+                                           ? FItem.UncompressedSize
+                                           : header.TotalLength;
+            expected = whole - FProduced;
+        }
+        if (!DecodeBlock(block, expected, zlibBlocks, compressible)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TItemDecoder::DecodeBlock(std::span<const std::uint8_t> block, std::int64_t expected,
+                               bool zlibBlocks, bool compressible) {
+    if (!zlibBlocks) {
+        return static_cast<std::int64_t>(block.size()) == expected && Emit(block);
+    }
+    if (!compressible) {
+        return false;
+    }
+    // Each block is a whole zlib stream, header and check value included.
+    TZlibInflater inflater(TZlibInflater::THeader::InStream);
+    std::int64_t capacity = expected > 0 ? expected : RoundUp256(std::ssize(block));
+    capacity = std::min(capacity, chunks::MaxOutputBuffer);
+    const std::int64_t before = FProduced;
+    const bool fed =
+        inflater.Feed(block, static_cast<std::size_t>(capacity),
+                      [this](std::span<const std::uint8_t> bytes) { return Emit(bytes); });
+    return fed && inflater.Ended() && FProduced > before;
+}
+
+bool TItemDecoder::ReadExactly(std::span<std::uint8_t> into) {
+    while (!into.empty()) {
+        const std::int64_t got = FArchive.Read(into.data(), std::ssize(into));
+        if (got <= 0) {
+            return false;
+        }
+        into = into.subspan(static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+bool TItemDecoder::Emit(std::span<const std::uint8_t> bytes) {
+    // Never more than the declared size: a forged size cannot fill the disk.
+    if (std::ssize(bytes) > FItem.UncompressedSize - FProduced) {
+        return false;
+    }
+    AccumulateCrc(FCrc, bytes);
+    if (!FHost.WriteDecoded(bytes)) {
+        return false;
+    }
+    FProduced += std::ssize(bytes);
+    return true;
+}

@@ -1,0 +1,116 @@
+// Decoding one item of the open archive into a stream, with the run's
+// progress, password and disk-full events around it.
+
+#include "archive/ItemDecoder.h"
+#include "archive/ItemPaths.h"
+#include "archive/ZFBaseArchiver.h"
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+
+#include <algorithm>
+
+namespace {
+
+TItemDataInfo DataInfoOf(const TDirItem& item) {
+    TItemDataInfo info;
+    info.Flags = item.Flags;
+    info.Method = item.Method;
+    info.VersionNeeded = item.VersionNeeded;
+    info.Crc32 = item.Crc32;
+    info.UncompressedSize32 = item.UncompressedSize;
+    info.CompressedSize = item.EffectiveCompressedSize();
+    info.UncompressedSize = item.EffectiveUncompressedSize();
+    return info;
+}
+
+double Percent(double part, double whole) {
+    return whole > 0 ? part / whole * 100.0 : 0.0;
+}
+
+// The component's side of decoding one item: its events and run state.
+class TDecodeHost final : public IItemDecodeHost {
+public:
+    TDecodeHost(TZFBaseArchiver& archiver, const TDirItem& item, TStream& destination)
+        : Archiver(archiver), Item(item), Name(WithBackslashes(item.ItemName)),
+          Destination(destination) {}
+
+    bool ReportProgress(std::int64_t done, std::int64_t total) override {
+        TZFBaseArchiver& a = Archiver;
+        a.ItemBytesDone = done;
+        a.ItemBytesTotal = total;
+        const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0;
+        a.FireFileProgress(Name, Item.Operation, share * 100.0, ppProcess, a.CancelRequested);
+        if (a.CancelRequested) {
+            return false;
+        }
+        a.FireOverallProgress(Item.Operation, ppProcess,
+                              Percent(share + a.ProcessedCount, a.SelectedCount),
+                              a.CancelRequested);
+        return !a.CancelRequested;
+    }
+
+    std::string InitialPassword() override { return Archiver.Password; }
+
+    bool AskPassword(std::string& password) override {
+        bool skip = false;
+        Archiver.FirePassword(Item.ItemName, password, skip);
+        return !skip;
+    }
+
+    // A short write raises the disk-full event: cancel ends the item and the
+    // run, anything else writes the same bytes again.
+    bool WriteDecoded(std::span<const std::uint8_t> bytes) override {
+        const auto count = static_cast<std::int64_t>(bytes.size());
+        for (;;) {
+            const std::int64_t start = Destination.Position();
+            if (Destination.Write(bytes.data(), count) == count) {
+                return true;
+            }
+            bool cancel = false;
+            try {
+                Archiver.FireDiskFull(0, Archiver.FileName, cancel);
+            } catch (...) {
+                // The handler's own failure does not change the answer.
+            }
+            if (cancel) {
+                Archiver.CancelRequested = true;
+                return false;
+            }
+            Destination.Seek(start, TSeekOrigin::soBeginning);
+        }
+    }
+
+private:
+    TZFBaseArchiver& Archiver;
+    const TDirItem& Item;
+    std::u16string Name;
+    TStream& Destination;
+};
+
+} // namespace
+
+void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
+    const TZFDirArray& directory = DirManager()->Directory;
+    if (index < 0 || index >= directory.Count()) {
+        throw EZFException(16, this);
+    }
+    const TDirItem& item = directory.ItemAt(index);
+    ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
+    const bool verified = DecodeItemData(*ArchiveStream(), destination, item);
+    if (!verified && !CancelRequested && !ExtractCorruptedFiles && !SkipCurrentItem) {
+        throw EZFException(8, this);
+    }
+}
+
+bool TZFBaseArchiver::DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item) {
+    SkipCurrentItem = false;
+    ItemBytesDone = 0;
+    const std::optional<std::int64_t> directoryStart =
+        SpanningMode() == smNone ? std::optional(DirManager()->DirectoryStart) : std::nullopt;
+    TDecodeHost host(*this, item, destination);
+    TItemDecoder decoder(archive, DataInfoOf(item), directoryStart, host);
+    const bool verified = decoder.Decode();
+    SkipCurrentItem = decoder.Skipped();
+    ItemBytesTotal = decoder.Total();
+    return verified;
+}

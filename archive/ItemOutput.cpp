@@ -1,0 +1,139 @@
+// Writing one item below the destination folder: its folders, the overwrite
+// decision, the output file, its time and attributes, and no partial file left
+// behind.
+
+#include "archive/ItemPaths.h"
+#include "archive/ZFBaseArchiver.h"
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+#include "archive/ZFFileStream.h"
+#include "platform/CodePages.h"
+#include "platform/DosDateTime.h"
+#include "platform/FileAttributes.h"
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint8_t HostUnix = 3;
+
+// The permission bits of a Unix-made item, when its attributes carry a mode.
+std::optional<std::uint32_t> UnixModeOf(const TDirItem& item, std::uint32_t attributes) {
+    if ((item.VersionMadeBy >> 8) != HostUnix || (attributes >> 16) == 0) {
+        return std::nullopt;
+    }
+    return (attributes >> 16) & 0777;
+}
+
+bool IsExistingFile(const std::string& path) {
+    const auto attributes = platform::GetFileAttributes(path);
+    return attributes && (*attributes & platform::faDirectory) == 0;
+}
+
+void CreateFolders(const std::u16string& folder, const TComponent* owner) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(codepages::WideToUtf8(folder)),
+                                        error);
+    if (error) {
+        throw EZFException(20, owner, {folder});
+    }
+}
+
+} // namespace
+
+std::u16string TZFBaseArchiver::DestinationFolder() {
+    if (WorkingFolder.empty()) {
+        std::error_code error;
+        WorkingFolder = codepages::Utf8ToWide(std::filesystem::current_path(error).string());
+    }
+    std::u16string folder = BaseDir.empty() ? WorkingFolder : BaseDir;
+    if (folder.empty() || folder.back() != u'/') {
+        folder.push_back(u'/');
+    }
+    return folder;
+}
+
+void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
+                                        const std::u16string& folder) {
+    const TDirItem& item = DirManager()->Directory.ItemAt(index);
+    std::u16string n = name;
+    std::uint32_t attributes = item.ExternalAttributes;
+    FireExtractFile(n, attributes, item.ItemComment);
+    n = ConfineToDestination(n);
+    if (!Options.CreateDirs) {
+        n = std::u16string(NamePart(n));
+    } else {
+        CreateFolders(codepages::Utf8ToWide(ToFileSystemPath(folder, FolderPart(n))), this);
+    }
+    if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {
+        return; // a directory entry makes only its folders
+    }
+    std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    if (IsExistingFile(codepages::WideToUtf8(target)) && !MayReplace(item, n, target)) {
+        return;
+    }
+    WriteOutputFile(index, target, attributes);
+}
+
+bool TZFBaseArchiver::MayReplace(const TDirItem& item, const std::u16string& name,
+                                 std::u16string& target) {
+    const std::string path = codepages::WideToUtf8(target);
+    const auto attributes = platform::GetFileAttributes(path);
+    if (!Options.ReplaceReadOnly && attributes && (*attributes & platform::faReadOnly)) {
+        return false;
+    }
+    const auto itemStamp =
+        static_cast<std::int32_t>((std::uint32_t{item.ModDate} << 16) | item.ModTime);
+    switch (Options.OverwriteMode) {
+    case omNever:
+        return false;
+    case omPrompt: {
+        bool confirm = false;
+        FireConfirmOverwrite(name, target, confirm);
+        return confirm;
+    }
+    case omIfNewer:
+        return platform::FileDosStamp(path) < itemStamp;
+    case omIfOlder:
+        return platform::FileDosStamp(path) > itemStamp;
+    default:
+        return true;
+    }
+}
+
+void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
+                                      std::uint32_t attributes) {
+    const TDirItem& item = DirManager()->Directory.ItemAt(index);
+    const std::string path = codepages::WideToUtf8(target);
+    std::unique_ptr<TZFFileStream> output;
+    try {
+        if (IsExistingFile(path)) {
+            platform::SetFileAttributes(path, 0);
+            ::unlink(path.c_str());
+        }
+        output = std::make_unique<TZFFileStream>(target, TZFFileStream::fmCreate);
+    } catch (const std::exception&) {
+        throw EZFException(19, this, {target});
+    }
+    std::exception_ptr failure;
+    try {
+        ExtractItemToStream(index, *output);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // An invalid DOS date leaves the time the file got when written.
+    if (const auto moment = platform::DosToTime(item.ModDate, item.ModTime)) {
+        platform::SetLastWriteTime(path, *moment);
+    }
+    output->Close();
+    if (SkipCurrentItem || CancelRequested || failure) {
+        ::unlink(path.c_str());
+    } else if (Options.SetAttributes) {
+        platform::SetFileAttributes(path, attributes, UnixModeOf(item, attributes));
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}

@@ -1,0 +1,304 @@
+// Decoding and verifying one item's data into a stream.
+
+#include "archive/NullStream.h"
+#include "archive/StreamIO.h"
+#include "archive/ZFException.h"
+#include "archive/ZipArchiver.h"
+#include "support/MemoryStream.h"
+#include "support/RunRecorder.h"
+#include "tests/common/TempDir.h"
+#include "tests/common/ZipWriter.h"
+#include "tests/common/ZipWriterExtras.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using archivetest::TMemoryStream;
+using archivetest::TRunRecorder;
+using ziptest::ZipImage;
+using ziptest::ZipItem;
+using ziptest::ZipSpec;
+
+constexpr int Verified = 0;
+constexpr int Skipped = -1;
+
+// One archive on disk, opened by a real component.
+class TOpenedArchive {
+public:
+    explicit TOpenedArchive(const std::string& bytes) {
+        ziptest::WriteFile(Dir / "archive.zip", bytes);
+        Archiver.FileName = (Dir / "archive.zip").u16string();
+        Archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
+    }
+
+    // Extracts item index: 0 when it verified, -1 when it was skipped, else
+    // the native error.
+    int Extract(int index, TStream& into) {
+        try {
+            Archiver.ExtractItemToStream(index, into);
+        } catch (const EZFException& error) {
+            return error.NativeError();
+        }
+        return Archiver.SkipCurrentItem ? Skipped : Verified;
+    }
+
+    ziptest::TempDir Dir;
+    TZipArchiver Archiver;
+};
+
+ZipItem Item(std::string name, std::string data, std::uint16_t method = 0) {
+    ZipItem item;
+    item.name = std::move(name);
+    item.data = std::move(data);
+    item.method = method;
+    return item;
+}
+
+ZipImage Single(ZipItem item) {
+    ZipSpec spec;
+    spec.items = {std::move(item)};
+    return ziptest::BuildZip(spec);
+}
+
+ziptest::BlockLayout Blocks(std::uint32_t blockSize, std::uint32_t total,
+                            std::vector<std::string> blocks, bool zlibBlocks = false) {
+    ziptest::BlockLayout layout;
+    layout.blockSize = blockSize;
+    layout.totalLength = total;
+    layout.blocks = std::move(blocks);
+    layout.zlibBlocks = zlibBlocks;
+    return layout;
+}
+
+const std::string Text = "The quick brown fox jumps over the lazy dog, again and again.\n";
+
+struct TDecodeCase {
+    const char* Title;
+    std::function<ZipImage()> Build;
+    int Outcome;
+    std::string Written; // what the destination holds afterwards
+};
+
+ZipImage WithStrayBytes(std::size_t count) {
+    ZipItem item = Item("a.txt", Text, 8);
+    item.rawData = ziptest::Deflate(Text) + std::string(count, '\x5A');
+    return Single(item);
+}
+
+ZipImage BlockItem(const ziptest::BlockLayout& layout, std::string data) {
+    ZipItem item = Item("b.bin", std::move(data), 12);
+    item.versionNeeded = 46;
+    item.rawData = ziptest::BlockLayoutData(layout);
+    return Single(item);
+}
+
+const std::string BlockA = std::string(300, 'a') + "1";
+const std::string BlockB = "tail of the data";
+
+const TDecodeCase DecodeCases[] = {
+    {"stored", [] { return Single(Item("a.txt", Text)); }, Verified, Text},
+    {"deflated", [] { return Single(Item("a.txt", Text, 8)); }, Verified, Text},
+    // Stray bytes after the deflate data land where zlib waits for its check value.
+    {"one stray byte", [] { return WithStrayBytes(1); }, Verified, Text},
+    {"two stray bytes", [] { return WithStrayBytes(2); }, Verified, Text},
+    {"three stray bytes", [] { return WithStrayBytes(3); }, Verified, Text},
+    {"four stray bytes", [] { return WithStrayBytes(4); }, 8, Text},
+    {"nine stray bytes", [] { return WithStrayBytes(9); }, 8, Text},
+    {"local name longer than the central one",
+     [] {
+         ZipItem item = Item("a.txt", Text, 8);
+         item.localName = "a-much-longer-local-name.txt";
+         item.localExtra = ziptest::ExtraField(0x7075, "xyz");
+         return Single(item);
+     },
+     Verified, Text},
+    {"data descriptor with zeros in the local header",
+     [] {
+         ZipItem item = Item("a.txt", Text, 8);
+         item.dataDescriptor = true;
+         return Single(item);
+     },
+     Verified, Text},
+    {"data reaching into the central directory",
+     [] {
+         ZipImage image = Single(Item("a.txt", Text));
+         const auto longer = static_cast<std::uint32_t>(Text.size() + 100);
+         image.Put32(image.centralHeaders[0] + ziptest::central::CompressedSize, longer);
+         image.Put32(image.centralHeaders[0] + ziptest::central::UncompressedSize, longer);
+         return image;
+     },
+     8, Text},
+    {"empty stored item", [] { return Single(Item("e", "")); }, Verified, ""},
+    {"empty deflated item without data",
+     [] {
+         ZipItem item = Item("e", "", 8);
+         item.rawData = "";
+         return Single(item);
+     },
+     Verified, ""},
+    {"crc mismatch",
+     [] {
+         ZipImage image = Single(Item("a.txt", Text, 8));
+         image.Put32(image.centralHeaders[0] + ziptest::central::Crc, 0x12345678);
+         return image;
+     },
+     8, Text},
+    {"damaged deflate data",
+     [] {
+         ZipItem item = Item("a.txt", Text, 8);
+         item.rawData = std::string("\xFF\xFF\xFF\xFF", 4) + ziptest::Deflate(Text);
+         return Single(item);
+     },
+     8, ""},
+    {"method 6 with version 10",
+     [] {
+         ZipItem item = Item("a.txt", Text, 6);
+         item.versionNeeded = 10;
+         return Single(item);
+     },
+     8, ""},
+    {"stored blocks",
+     [] {
+         return BlockItem(Blocks(301, 301 + BlockB.size(), {BlockA, BlockB}), BlockA + BlockB);
+     },
+     Verified, BlockA + BlockB},
+    {"zlib blocks",
+     [] {
+         return BlockItem(Blocks(301, 301 + BlockB.size(),
+                                 {ziptest::ZlibStream(BlockA), ziptest::ZlibStream(BlockB)}, true),
+                          BlockA + BlockB);
+     },
+     Verified, BlockA + BlockB},
+    {"zlib blocks with byte 20 set",
+     [] {
+         ziptest::BlockLayout layout = Blocks(301, 301, {ziptest::ZlibStream(BlockA)}, true);
+         layout.byte20 = 1;
+         return BlockItem(layout, BlockA);
+     },
+     8, ""},
+    {"stored block shorter than expected",
+     [] {
+         return BlockItem(Blocks(400, 417, {BlockA, BlockB}), BlockA + BlockB);
+     },
+     8, ""},
+    {"no blocks at all", [] { return BlockItem(Blocks(0, 0, {}), ""); }, Verified, ""},
+    {"ordinary data of method 12",
+     [] {
+         ZipItem item = Item("b.bin", std::string(200, '\xFF'), 12);
+         item.versionNeeded = 46;
+         return Single(item);
+     },
+     8, ""},
+};
+
+class DecodingTest : public testing::TestWithParam<TDecodeCase> {};
+
+TEST_P(DecodingTest, VerifiesOrFailsAsTheDataSays) {
+    const TDecodeCase& c = GetParam();
+    const ZipImage image = c.Build();
+    TOpenedArchive archive(image.bytes);
+    TMemoryStream output;
+    EXPECT_EQ(archive.Extract(0, output), c.Outcome);
+    EXPECT_EQ(output.Data(), c.Written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, DecodingTest, testing::ValuesIn(DecodeCases),
+                         [](const testing::TestParamInfo<TDecodeCase>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.Title)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(DecodingTest, Deflate64IsRefusedEvenWhenDamagedItemsAreWanted) {
+    ZipItem item = Item("a.txt", Text, 9);
+    item.rawData = ziptest::Deflate(Text);
+    TOpenedArchive archive(Single(item).bytes);
+    archive.Archiver.Name = "Archiver";
+    archive.Archiver.ExtractCorruptedFiles = true;
+    TMemoryStream output;
+    try {
+        archive.Archiver.ExtractItemToStream(0, output);
+        FAIL() << "method 9 decoded";
+    } catch (const EZFException& error) {
+        EXPECT_EQ(error.NativeError(), 55);
+        EXPECT_STREQ(error.what(),
+                     "Deflate64 compression method is not supported - Native error: 00055");
+    }
+}
+
+TEST(DecodingTest, AnUnknownOldMethodFailsWithoutReadingData) {
+    ZipItem item = Item("a.txt", Text, 6);
+    item.versionNeeded = 10;
+    TOpenedArchive archive(Single(item).bytes);
+    TRunRecorder recorder(archive.Archiver);
+    TMemoryStream output;
+    EXPECT_EQ(archive.Extract(0, output), 8);
+    EXPECT_TRUE(recorder.Events.empty());
+}
+
+TEST(DecodingTest, DamagedItemsAreKeptWhenAskedFor) {
+    ZipImage image = Single(Item("a.txt", Text, 8));
+    image.Put32(image.centralHeaders[0] + ziptest::central::Crc, 0x12345678);
+    TOpenedArchive archive(image.bytes);
+    archive.Archiver.ExtractCorruptedFiles = true;
+    TMemoryStream output;
+    EXPECT_EQ(archive.Extract(0, output), Verified);
+    EXPECT_EQ(output.Data(), Text);
+}
+
+TEST(DecodingTest, EncipheredBlocksAskForAPasswordAndCannotBeRead) {
+    ziptest::BlockLayout layout = Blocks(301, 301, {BlockA});
+    layout.cipher = 0x0001;
+    const ZipImage image = BlockItem(layout, BlockA);
+    for (const bool answered : {false, true}) {
+        TOpenedArchive archive(image.bytes);
+        TRunRecorder recorder(archive.Archiver);
+        recorder.PasswordAnswer = [answered](std::string& password) {
+            password = "secret";
+            return answered;
+        };
+        TMemoryStream output;
+        EXPECT_EQ(archive.Extract(0, output), answered ? 8 : Skipped);
+        EXPECT_EQ(recorder.Of("password").size(), 1u);
+    }
+}
+
+TEST(DecodingTest, AnItemInflatingFarBeyondItsDeclaredSizeStopsEarly) {
+    const std::string huge(100 * 1048576, '\0');
+    ZipItem item = Item("bomb.bin", std::string(1024, '\0'), 8);
+    item.rawData = ziptest::Deflate(huge);
+    TOpenedArchive archive(Single(item).bytes);
+    TMemoryStream output;
+    EXPECT_EQ(archive.Extract(0, output), 8);
+    EXPECT_LE(output.Data().size(), 1024u);
+}
+
+TEST(DecodingTest, AnIndexOutsideTheDirectoryIsRefused) {
+    TOpenedArchive archive(Single(Item("a.txt", Text)).bytes);
+    archive.Archiver.Name = "Archiver";
+    TNullStream sink;
+    for (const int index : {-1, 1}) {
+        try {
+            archive.Archiver.ExtractItemToStream(index, sink);
+            FAIL() << index;
+        } catch (const EZFException& error) {
+            EXPECT_STREQ(error.what(), "Archiver: Index out of bounds - Native error: 00016");
+        }
+    }
+    EXPECT_EQ(archive.Extract(0, sink), Verified);
+}
+
+TEST(DecodingTest, ALocalHeaderBeyondTheFileIsAStreamError) {
+    ZipImage image = Single(Item("a.txt", Text));
+    image.Put32(image.centralHeaders[0] + ziptest::central::LocalHeaderOffset, 0x00FFFFFF);
+    TOpenedArchive archive(image.bytes);
+    TNullStream sink;
+    EXPECT_THROW(archive.Archiver.ExtractItemToStream(0, sink), EReadError);
+}
+
+} // namespace

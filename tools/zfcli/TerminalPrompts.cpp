@@ -1,0 +1,77 @@
+#include "TerminalPrompts.h"
+
+#include "platform/CodePages.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::string ReadAnswer() {
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+        return {};
+    }
+    return line;
+}
+
+// Reads a line without echoing it.
+std::string ReadHidden() {
+    termios saved{};
+    const bool canHide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (canHide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line = ReadAnswer();
+    if (canHide) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::cerr << '\n';
+    }
+    return line;
+}
+
+} // namespace
+
+TZFOverwriteAnswer TTerminalPrompts::ConfirmOverwrite(const std::u16string& text) {
+    if (Interactive) {
+        std::cerr << '\n' << codepages::WideToUtf8(text) << "? [y]es, [n]o, [A]ll, [N]one: ";
+        const std::string answer = ReadAnswer();
+        if (answer == "y" || answer == "yes") {
+            return TZFOverwriteAnswer::Yes;
+        }
+        if (answer == "A") {
+            return TZFOverwriteAnswer::YesToAll;
+        }
+        if (answer == "N") {
+            ++DeclinedCount;
+            return TZFOverwriteAnswer::NoToAll;
+        }
+    }
+    ++DeclinedCount;
+    return TZFOverwriteAnswer::No;
+}
+
+bool TTerminalPrompts::AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                                   std::string& password) {
+    if (Interactive) {
+        std::cerr << '\n'
+                  << codepages::WideToUtf8(caption) << '\n'
+                  << codepages::WideToUtf8(prompt);
+        const std::string entered = ReadHidden();
+        if (!entered.empty()) {
+            password = codepages::Utf8ToAnsi(entered);
+            return true;
+        }
+    }
+    ++DeclinedCount;
+    return false;
+}
+
+TZFFailureAnswer TTerminalPrompts::ConfirmFailure(const std::u16string&, bool) {
+    return TZFFailureAnswer::Ignore;
+}
