@@ -1,0 +1,103 @@
+// Items encrypted with the traditional PKWARE cipher, made by Info-ZIP's zip.
+
+#include "support/ExtractionFixture.h"
+#include "tests/common/RunProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using archivetest::TExtraction;
+
+const std::string Secret = "Sendara\xF1"; // Windows-1252, as the component keeps passwords
+
+// An archive of two encrypted items and one plain one, or nothing when zip is missing.
+std::string EncryptedArchive(const ziptest::TempDir& dir) {
+    ziptest::WriteFile(dir / "one.txt", std::string(5000, 'a') + "one\n");
+    ziptest::WriteFile(dir / "two.txt", "two\n");
+    ziptest::WriteFile(dir / "plain.txt", "plain\n");
+    const std::string zip = (dir / "enc.zip").string();
+    const auto made =
+        ziptest::RunProcess({"/bin/sh", "-c",
+                             "cd '" + dir.Path().string() +
+                                 "' && zip -q -P 'Sendara\xF1' enc.zip one.txt two.txt && "
+                                 "zip -q enc.zip plain.txt"});
+    if (made.exitCode != 0) {
+        return {};
+    }
+    return ziptest::ReadFile(zip);
+}
+
+class EncryptedItemsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Bytes = EncryptedArchive(Source);
+        if (Bytes.empty()) {
+            GTEST_SKIP() << "zip is not installed";
+        }
+    }
+    ziptest::TempDir Source;
+    std::string Bytes;
+};
+
+TEST_F(EncryptedItemsTest, TheRightPasswordDecryptsWithoutAsking) {
+    TExtraction run(Bytes);
+    run.Archiver.Password = Secret;
+    run.Run();
+    EXPECT_EQ(run.Output("one.txt"), std::string(5000, 'a') + "one\n");
+    EXPECT_EQ(run.Output("two.txt"), "two\n");
+    EXPECT_TRUE(run.Recorder.Of("password").empty());
+}
+
+TEST_F(EncryptedItemsTest, AWrongPasswordAsksUntilTheRightOneComes) {
+    TExtraction run(Bytes);
+    run.Archiver.Password = "wrong";
+    int asked = 0;
+    run.Recorder.PasswordAnswer = [&asked](std::string& password) {
+        password = ++asked < 3 ? "still wrong" : Secret;
+        return true;
+    };
+    run.Run();
+    EXPECT_EQ(run.Output("one.txt"), std::string(5000, 'a') + "one\n");
+    EXPECT_EQ(run.Recorder.Of("password")[0].Name, u"one.txt");
+    // The accepted password is the item's: the next item asks again.
+    EXPECT_GE(asked, 4);
+    EXPECT_TRUE(run.Recorder.FailureErrors().empty());
+}
+
+TEST_F(EncryptedItemsTest, ACancelledRequestSkipsTheItemAndGoesOn) {
+    TExtraction run(Bytes);
+    run.Run(); // no password; the recorder cancels every request
+    EXPECT_EQ(run.Recorder.Of("password").size(), 2u);
+    EXPECT_EQ(run.Output("one.txt"), "<missing>");
+    EXPECT_EQ(run.Output("two.txt"), "<missing>");
+    EXPECT_EQ(run.Output("plain.txt"), "plain\n");
+    EXPECT_TRUE(run.Recorder.FailureErrors().empty());
+}
+
+TEST_F(EncryptedItemsTest, WithoutAHandlerThePromptsAreAsked) {
+    struct TAnswers final : IZFPrompts {
+        TZFOverwriteAnswer ConfirmOverwrite(const std::u16string&) override {
+            return TZFOverwriteAnswer::No;
+        }
+        bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                         std::string& password) override {
+            Captions.push_back(caption + u"|" + prompt);
+            password = Secret;
+            return true;
+        }
+        TZFFailureAnswer ConfirmFailure(const std::u16string&, bool) override {
+            return TZFFailureAnswer::Ignore;
+        }
+        std::vector<std::u16string> Captions;
+    } answers;
+    TExtraction run(Bytes);
+    run.Archiver.OnPassword = nullptr;
+    run.Archiver.SetPrompts(&answers);
+    run.Run();
+    ASSERT_EQ(answers.Captions.size(), 2u);
+    EXPECT_EQ(answers.Captions[0], u"Password for \"one.txt\"|Enter password: ");
+    EXPECT_EQ(run.Output("two.txt"), "two\n");
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The time and attributes an output file gets from its item.
+
+#include "platform/DosDateTime.h"
+#include "platform/FileAttributes.h"
+#include "support/ExtractionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using archivetest::FileItem;
+using archivetest::TExtraction;
+using ziptest::ZipItem;
+
+struct stat StatOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+TEST(OutputAttributesTest, TheFileGetsTheItemsLocalTime) {
+    TExtraction run({FileItem("a.txt", "x")});
+    run.Run();
+    EXPECT_EQ(StatOf(run.Out() / "a.txt").st_mtime, *platform::DosToTime(0x5821, 0x6000));
+}
+
+TEST(OutputAttributesTest, AnInvalidDosDateKeepsTheTimeOfWriting) {
+    ZipItem item = FileItem("a.txt", "x");
+    item.modDate = 0;
+    item.modTime = 0;
+    TExtraction run({item});
+    run.Run();
+    // Written just now, so far later than the year 2000.
+    EXPECT_GT(StatOf(run.Out() / "a.txt").st_mtime, 946684800);
+}
+
+TEST(OutputAttributesTest, ReadOnlyItemsGiveReadOnlyFilesThatALaterRunReplaces) {
+    ZipItem item = FileItem("a.txt", "first");
+    item.externalAttributes = 0x21;
+    TExtraction run({item});
+    run.Run();
+    EXPECT_EQ(StatOf(run.Out() / "a.txt").st_mode & 0222, 0u);
+    run.Run(); // ReplaceReadOnly is on
+    EXPECT_EQ(run.Output("a.txt"), "first");
+    EXPECT_TRUE(run.Recorder.FailureErrors().empty());
+}
+
+struct TModeCase {
+    std::uint16_t MadeBy;
+    std::uint32_t Attributes;
+    unsigned Permissions; // expected, or 0 for "as created"
+};
+
+constexpr TModeCase ModeCases[] = {
+    {0x0314, (0100750u << 16) | 0x20, 0750},
+    {0x0314, (0104755u << 16) | 0x20, 0755}, // never set-user-ID
+    {0x0314, (0107777u << 16) | 0x20, 0777}, // nor set-group-ID or sticky
+    {0x0314, (0100644u << 16) | 0x21, 0444}, // the read-only bit takes the write bits away
+    {0x0014, (0100750u << 16) | 0x20, 0},    // made on DOS: the upper bits mean nothing
+    {0x0314, 0x20, 0},                       // Unix without a mode
+};
+
+TEST(OutputAttributesTest, UnixModesGivePermissionBitsOnly) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    for (const TModeCase& c : ModeCases) {
+        ZipItem item = FileItem("a.txt", "x");
+        item.versionMadeBy = c.MadeBy;
+        item.externalAttributes = c.Attributes;
+        TExtraction run({item});
+        run.Run();
+        const unsigned expected = c.Permissions ? c.Permissions : (0666u & ~mask);
+        EXPECT_EQ(StatOf(run.Out() / "a.txt").st_mode & 07777, expected)
+            << std::oct << (c.Attributes >> 16);
+    }
+}
+
+TEST(OutputAttributesTest, NoAttributesAreSetWhenSwitchedOff) {
+    ZipItem item = FileItem("a.txt", "x");
+    item.externalAttributes = 0x21;
+    TExtraction run({item});
+    run.Archiver.Options.SetAttributes = false;
+    run.Run();
+    EXPECT_NE(StatOf(run.Out() / "a.txt").st_mode & 0200, 0u);
+}
+
+} // namespace
