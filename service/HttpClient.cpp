@@ -64,6 +64,9 @@ THttpFailure FailureOf(CURLcode result) {
         return THttpFailure::Connect;
     case CURLE_OPERATION_TIMEDOUT:
         return THttpFailure::ConnectTimeout;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return THttpFailure::Certificate;
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         return THttpFailure::Setup;

@@ -10,6 +10,7 @@ enum class THttpFailure {
     Setup,          // libcurl refused a handle or an option
     Connect,        // the host was not resolved or the connection was refused
     ConnectTimeout, // the connection attempt passed the connect limit
+    Certificate,    // the server's certificate or host name could not be verified
     Transfer,       // the connection broke, or the body ended before its length
     Status,         // the final status was not 2xx (redirects included)
 };

@@ -107,6 +107,8 @@ struct TStatusCase {
     bool HasBody; // whether the error body is read (and so raises progress events)
 };
 
+void PrintTo(const TStatusCase& c, std::ostream* out) { *out << "status " << c.Status; }
+
 class HttpClientFailingStatus : public HttpClientResponses,
                                 public ::testing::WithParamInterface<TStatusCase> {};
 

@@ -4,6 +4,7 @@
 #include "service/HttpClient.h"
 #include "service/QueryEncoding.h"
 #include "support/ClientProbes.h"
+#include "support/SelfSignedTlsServer.h"
 #include "tests/common/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,19 @@ TEST_F(HttpClientWire, FragmentIsNotSentAndHighBytesGoOutAsQuestionMarks) {
 TEST_F(HttpClientWire, PathGoesOutAsBuiltWithoutDotSegmentRemoval) {
     client.Get(server.Url("sendara/../ficha2.php?x=./y"), sink);
     EXPECT_EQ(server.Requests()[0].RequestLine, "GET /sendara/../ficha2.php?x=./y HTTP/1.1");
+}
+
+TEST(HttpClientTls, CertificateNoAuthorityVouchesForIsRefused) {
+    TSelfSignedTlsServer server;
+    THttpClient client;
+    TMemorySink sink;
+    try {
+        client.Get(server.Url(), sink);
+        FAIL() << "a self-signed certificate must not be accepted";
+    } catch (const EHttpError& error) {
+        EXPECT_EQ(error.Failure(), THttpFailure::Certificate) << error.what();
+    }
+    EXPECT_TRUE(sink.Data().empty());
 }
 
 } // namespace

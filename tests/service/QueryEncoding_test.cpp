@@ -16,6 +16,8 @@ struct TWireCase {
     std::string_view Wire;
 };
 
+void PrintTo(const TWireCase& c, std::ostream* out) { *out << c.Name; }
+
 constexpr TAccentTable kApplied = TAccentTable::Applied;
 constexpr TAccentTable kNotApplied = TAccentTable::NotApplied;
 

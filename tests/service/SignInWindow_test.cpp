@@ -33,6 +33,8 @@ struct TInvalidCase {
     const std::string* Message;
 };
 
+void PrintTo(const TInvalidCase& c, std::ostream* out) { *out << c.Name; }
+
 const TInvalidCase kInvalidCases[] = {
     {"NameOfSevenCharacters", "abc123", "k3y9", "Ana Rui", &kPersonMessage},
     {"NoName", "abc123", "k3y9", "", &kPersonMessage},
@@ -75,6 +77,8 @@ struct TRequestCase {
     QString Person;
     std::string_view Query; // after "GET /sendara/ficha2.php?"
 };
+
+void PrintTo(const TRequestCase& c, std::ostream* out) { *out << c.Name; }
 
 const TRequestCase kRequestCases[] = {
     {"NameOfEightCharacters", "abc123", "k3y9", "Ana Ruiz",
@@ -150,6 +154,8 @@ struct TReplyCase {
     TCustomerRecord Customer;   // after the sign-in
     bool DownloadRuns;
 };
+
+void PrintTo(const TReplyCase& c, std::ostream* out) { *out << c.Name; }
 
 const TReplyCase kReplyCases[] = {
     {"Refusal", TReply::Text("no"), &kInvalidMessage, Signed({}), false},
