@@ -3,39 +3,14 @@
 // lines: "seconds S" (the whole Get) and "longest-pump-gap-ms G" (the longest
 // time the window would have gone without processing its events).
 
+#include "service/FileDownload.h"
 #include "service/HttpClient.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <iostream>
-#include <memory>
-
-namespace {
 
 using TClock = std::chrono::steady_clock;
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
-class TFileSink final : public THttpSink {
-public:
-    explicit TFileSink(const char* path) : file_(std::fopen(path, "wb")) {
-        if (!file_) {
-            throw std::runtime_error(std::string("cannot create ") + path);
-        }
-    }
-    void Write(std::span<const char> piece) override {
-        if (std::fwrite(piece.data(), 1, piece.size(), file_.get()) != piece.size()) {
-            throw std::runtime_error("cannot write the file");
-        }
-    }
-
-private:
-    std::unique_ptr<std::FILE, TFileCloser> file_;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
