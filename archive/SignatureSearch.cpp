@@ -13,9 +13,14 @@ TSignatureSearch::TSignatureSearch(TStream& stream, std::uint32_t signature, std
                               static_cast<std::uint8_t>(signature >> 8),
                               static_cast<std::uint8_t>(signature >> 16),
                               static_cast<std::uint8_t>(signature >> 24)},
-      Window(windowSize) {}
+      WindowSize(windowSize) {}
 
 bool TSignatureSearch::Load(std::int64_t position) {
+    if (Window.empty()) {
+        // A file smaller than a window needs a window of its size only.
+        const std::int64_t size = std::max<std::int64_t>(Stream.Size(), SignatureLen + 1);
+        Window.resize(std::min(WindowSize, static_cast<std::size_t>(size)));
+    }
     WindowStart = position;
     WindowLength = ReadAt(Stream, position, Window);
     return WindowLength > 0;

@@ -24,7 +24,8 @@ private:
 
     TStream& Stream;
     std::array<std::uint8_t, 4> Pattern;
-    std::vector<std::uint8_t> Window;
+    std::size_t WindowSize;
+    std::vector<std::uint8_t> Window; // sized at the first read
     std::int64_t WindowStart = 0;
     std::int64_t WindowLength = 0; // 0: nothing loaded
 };

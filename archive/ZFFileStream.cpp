@@ -76,10 +76,13 @@ std::int64_t TZFFileStream::ReadDirect(void* buffer, std::int64_t count) {
 }
 
 bool TZFFileStream::FillBuffer() {
-    Buffer.resize(static_cast<size_t>(BufferSize));
+    if (Buffer.empty()) {
+        // Small files need no more than their own size.
+        Buffer.resize(static_cast<size_t>(std::clamp<std::int64_t>(FileSize(), 4096, BufferSize)));
+    }
     BufferStart = Pos;
     BufferLength = 0;
-    BufferLength = ReadDirect(Buffer.data(), BufferSize);
+    BufferLength = ReadDirect(Buffer.data(), static_cast<std::int64_t>(Buffer.size()));
     return BufferLength > 0;
 }
 

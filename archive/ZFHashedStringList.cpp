@@ -41,16 +41,17 @@ void TZFStringHash::Add(std::u16string_view key, std::int32_t value) {
     }
     THashItem& item = Pool[static_cast<size_t>(slot)];
     std::int32_t& head = Heads[BucketOf(key)];
-    item.Key.assign(key);
     item.Value = value;
     item.Next = head;
     head = slot;
 }
 
-std::int32_t TZFStringHash::Find(std::u16string_view key) const {
+std::int32_t TZFStringHash::Find(std::u16string_view key,
+                                 const std::vector<std::u16string>& keys) const {
     for (std::int32_t i = Heads[BucketOf(key)]; i >= 0; i = Pool[static_cast<size_t>(i)].Next) {
-        if (Pool[static_cast<size_t>(i)].Key == key) {
-            return Pool[static_cast<size_t>(i)].Value;
+        const std::int32_t value = Pool[static_cast<size_t>(i)].Value;
+        if (keys[static_cast<size_t>(value)] == key) {
+            return value;
         }
     }
     return -1;
@@ -60,10 +61,9 @@ void TZFStringHash::Remove(std::u16string_view key, std::int32_t value) {
     std::int32_t* link = &Heads[BucketOf(key)];
     while (*link >= 0) {
         THashItem& item = Pool[static_cast<size_t>(*link)];
-        if (item.Key == key && item.Value == value) {
+        if (item.Value == value) {
             const std::int32_t freed = *link;
             *link = item.Next;
-            item.Key.clear();
             item.Next = FreeItems;
             FreeItems = freed;
             return;
@@ -98,6 +98,7 @@ void TZFHashedStringList::EnsureTable() {
     }
     if (!InStep) {
         NameHash->Clear();
+        NameHash->Reserve(Strings.size());
         for (size_t i = 0; i < Strings.size(); ++i) {
             NameHash->Add(Strings[i], static_cast<std::int32_t>(i));
         }
@@ -107,7 +108,7 @@ void TZFHashedStringList::EnsureTable() {
 
 int TZFHashedStringList::IndexOf(std::u16string_view key) {
     EnsureTable();
-    return NameHash->Find(widecase::LowerCase(key));
+    return NameHash->Find(widecase::LowerCase(key), Strings);
 }
 
 void TZFHashedStringList::Put(int index, std::u16string_view key) {

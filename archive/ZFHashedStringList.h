@@ -13,26 +13,28 @@
 // Hash of a key: its Windows-1252 bytes folded as h = rotl(h, 2) xor byte.
 std::uint32_t ZFStringHashOf(std::u16string_view key);
 
-// Buckets of singly linked chains of (key, list index). Chains link by index
-// into one pool, so a long chain costs no recursion and no allocation per item.
+// Buckets of singly linked chains of list indexes. An item's key is the list
+// entry at its index, so the table keeps no copies of the keys. Chains link by
+// index into one pool, so a long chain costs no recursion and no allocation
+// per item.
 class TZFStringHash {
 public:
     explicit TZFStringHash(std::size_t bucketCount);
 
     std::size_t BucketCount() const { return Heads.size(); }
-    // Puts (key, value) at the head of its bucket's chain.
+    // Puts the item for keys[value] at the head of its bucket's chain.
     void Add(std::u16string_view key, std::int32_t value);
-    // The value of the first item in the key's chain whose key equals key, or -1.
-    std::int32_t Find(std::u16string_view key) const;
-    // Unlinks the first item of the key's chain that equals key and has value.
+    // The index of the first item in the key's chain whose key equals key, or -1.
+    std::int32_t Find(std::u16string_view key, const std::vector<std::u16string>& keys) const;
+    // Unlinks the item of the key's chain that has value.
     void Remove(std::u16string_view key, std::int32_t value);
     void Clear();
+    void Reserve(std::size_t items) { Pool.reserve(items); }
 
 private:
     struct THashItem {
         std::int32_t Next = -1;
         std::int32_t Value = 0;
-        std::u16string Key;
     };
 
     std::size_t BucketOf(std::u16string_view key) const;

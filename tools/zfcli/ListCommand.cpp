@@ -7,6 +7,8 @@
 #include "archive/ZipArchiver.h"
 #include "platform/CodePages.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
@@ -14,25 +16,51 @@
 
 namespace {
 
+void AppendNumber(std::string& out, std::uint64_t value, int base = 10, int width = 0) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    out.append(static_cast<size_t>(std::max<std::ptrdiff_t>(width - (end - digits), 0)), '0');
+    out.append(digits, end);
+}
+
+void AppendSigned(std::string& out, std::int64_t value) {
+    if (value < 0) {
+        out += '-';
+        value = -value;
+    }
+    AppendNumber(out, static_cast<std::uint64_t>(value));
+}
+
 // "YYYY-MM-DD HH:MM:SS" from the DOS date and time fields, as stored.
 void AppendDosDateTime(std::string& out, std::uint16_t date, std::uint16_t time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980u + (date >> 9),
-                  (date >> 5) & 0x0Fu, date & 0x1Fu, time >> 11, (time >> 5) & 0x3Fu,
-                  (time & 0x1Fu) * 2);
-    out += text;
+    AppendNumber(out, 1980u + (date >> 9), 10, 4);
+    out += '-';
+    AppendNumber(out, (date >> 5) & 0x0Fu, 10, 2);
+    out += '-';
+    AppendNumber(out, date & 0x1Fu, 10, 2);
+    out += ' ';
+    AppendNumber(out, time >> 11, 10, 2);
+    out += ':';
+    AppendNumber(out, (time >> 5) & 0x3Fu, 10, 2);
+    out += ':';
+    AppendNumber(out, (time & 0x1Fu) * 2, 10, 2);
 }
 
 void AppendItem(std::string& out, const TDirItem& item) {
     out += codepages::WideToUtf8(item.ItemName);
-    char fields[128];
-    std::snprintf(fields, sizeof fields, "\t%" PRId64 "\t%" PRId64 "\t%u\t%08" PRIx32 "\t",
-                  item.EffectiveUncompressedSize(), item.EffectiveCompressedSize(),
-                  static_cast<unsigned>(item.Method), item.Crc32);
-    out += fields;
+    out += '\t';
+    AppendSigned(out, item.EffectiveUncompressedSize());
+    out += '\t';
+    AppendSigned(out, item.EffectiveCompressedSize());
+    out += '\t';
+    AppendNumber(out, item.Method);
+    out += '\t';
+    AppendNumber(out, item.Crc32, 16, 8);
+    out += '\t';
     AppendDosDateTime(out, item.ModDate, item.ModTime);
-    std::snprintf(fields, sizeof fields, "\t%08" PRIx32 "\n", item.ExternalAttributes);
-    out += fields;
+    out += '\t';
+    AppendNumber(out, item.ExternalAttributes, 16, 8);
+    out += '\n';
 }
 
 void Flush(std::string& out) {
