@@ -44,9 +44,9 @@ struct DirectoryCase {
     std::function<void(const OpenOutcome&)> check; // further expectations
 };
 
-std::string WithComment(int extraBytes) {
+std::string WithComment(int extraBytes, size_t commentLength = 15) {
     ZipSpec spec = TwoItems();
-    spec.comment = "archive comment";
+    spec.comment = std::string(commentLength, 'c');
     spec.trailing = std::string(static_cast<size_t>(extraBytes), 'x');
     return BuildZip(spec).bytes;
 }
@@ -156,7 +156,7 @@ std::vector<DirectoryCase> Cases() {
     return {
         {"comment reaching the end", [] { return WithComment(0); }, -1, two, false, 0,
          [](const OpenOutcome& o) {
-             EXPECT_EQ(o.globalComment, "archive comment");
+             EXPECT_EQ(o.globalComment, std::string(15, 'c'));
              EXPECT_EQ(Item(o, 1).ItemComment, "item comment");
              EXPECT_EQ(Item(o, 1).Method, 8);
          }},
@@ -165,6 +165,68 @@ std::vector<DirectoryCase> Cases() {
              EXPECT_TRUE(Item(o, 1).ItemComment.empty());
              EXPECT_EQ(Item(o, 1).LocalHeaderOffset, 12 + 30 + 9);
          }},
+        {"no comment", [] { return WithComment(0, 0); }, -1, two, false, 0,
+         [](const OpenOutcome& o) { EXPECT_TRUE(o.globalComment.empty()); }},
+        {"no comment plus one byte",
+         [] { return WithComment(1, 0); },
+         -1,
+         two,
+         true,
+         std::nullopt,
+         {}},
+        {"longest comment", [] { return WithComment(0, 65535); }, -1, two, false, 0,
+         [](const OpenOutcome& o) { EXPECT_EQ(o.globalComment.size(), 65535u); }},
+        {"longest comment plus one byte",
+         [] { return WithComment(1, 65535); },
+         -1,
+         two,
+         true,
+         std::nullopt,
+         {}},
+        {"first local header at 0 is not compared",
+         [] {
+             ZipImage image = BuildZip(TwoItems());
+             image.Put32(image.centralHeaders[0] + ziptest::central::Crc, 0x12345678);
+             return image.bytes;
+         },
+         -1, two, false, 0, [](const OpenOutcome& o) { EXPECT_EQ(Item(o, 0).Crc32, 0x12345678u); }},
+        {"Zip64 extra with the uncompressed size only",
+         [] {
+             ZipSpec spec = TwoItems();
+             spec.items[0].centralExtra = ziptest::Zip64Extra({12, 777});
+             ZipImage image = BuildZip(spec);
+             image.Put32(image.centralHeaders[0] + ziptest::central::UncompressedSize, 0xFFFFFFFF);
+             return image.bytes;
+         },
+         -1, two, false, 0,
+         [](const OpenOutcome& o) {
+             EXPECT_EQ(Item(o, 0).Zip64UncompressedSize, 12);
+             EXPECT_EQ(Item(o, 0).Zip64CompressedSize, 0); // not marked, not taken
+             EXPECT_EQ(Item(o, 0).EffectiveCompressedSize(), 12);
+         }},
+        {"extra sub-field longer than the field",
+         [] {
+             ZipSpec spec = TwoItems();
+             spec.items[0].centralExtra = ziptest::Le16(0x7777) + ziptest::Le16(50) + "abc";
+             return BuildZip(spec).bytes;
+         },
+         -1, two, false, 0,
+         [](const OpenOutcome& o) {
+             ASSERT_EQ(Item(o, 0).ExtraFields.size(), 1u);
+             EXPECT_EQ(Item(o, 0).ExtraFields[0].DataSize, 3);
+             EXPECT_EQ(Item(o, 0).ExtraFields[0].Data.size(), 3u);
+         }},
+        {"extra field too short for a sub-field header",
+         [] {
+             ZipSpec spec = TwoItems();
+             spec.items[0].centralExtra = ziptest::UnicodeNameExtra(u"u.txt") + "xy";
+             return BuildZip(spec).bytes;
+         },
+         -1,
+         {u"u.txt", u"dir/bar.txt"},
+         false,
+         0,
+         [](const OpenOutcome& o) { EXPECT_EQ(Item(o, 0).ExtraFields.size(), 1u); }},
         {"empty archive", [] { return BuildZip(ZipSpec{}).bytes; }, -1, {}, false, 0, {}},
         {"empty archive with prefix",
          [] {
