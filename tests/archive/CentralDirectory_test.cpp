@@ -5,6 +5,8 @@
 #include "support/OpenArchiveBytes.h"
 #include "tests/common/ZipWriter.h"
 
+#include "tests/common/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,6 +45,8 @@ struct DirectoryCase {
     std::optional<std::int64_t> prefix;
     std::function<void(const OpenOutcome&)> check; // further expectations
 };
+
+void PrintTo(const DirectoryCase& row, std::ostream* os) { *os << row.label; }
 
 std::string WithComment(int extraBytes, size_t commentLength = 15) {
     ZipSpec spec = TwoItems();
@@ -425,13 +429,8 @@ TEST_P(CentralDirectory, Opens) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CentralDirectory, testing::ValuesIn(Cases()), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, CentralDirectory, testing::ValuesIn(Cases()),
+                         ziptest::NameByLabel());
 
 TEST(CentralDirectoryNames, OemOptionOffDecodesAsAnsi) {
     const OpenOutcome o = OpenArchiveBytes(NamedBy("", "\x82"

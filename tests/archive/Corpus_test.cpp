@@ -9,6 +9,8 @@
 #include "archive/ZipArchiver.h"
 #include "platform/CodePages.h"
 
+#include "tests/common/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -229,13 +231,7 @@ std::vector<std::pair<std::string, std::string>> OutcomeRows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, CorpusOpen, testing::ValuesIn(OutcomeRows()),
-                         [](const auto& info) {
-                             std::string name = info.param.first;
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return ziptest::CaseName(info.param.first); });
 
 TEST(CorpusOpenTable, EveryCorpusFileHasAnOutcomeAndEveryReasonAFile) {
     if (!fs::is_directory(CorpusDir)) {

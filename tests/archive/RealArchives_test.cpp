@@ -4,6 +4,8 @@
 
 #include "support/OpenArchiveBytes.h"
 
+#include "tests/common/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@ struct RealArchiveCase {
     std::int64_t prefix;
     std::optional<std::uint32_t> holaOffset; // LocalHeaderOffset of hola.txt after correction
 };
+
+void PrintTo(const RealArchiveCase& row, std::ostream* os) { *os << row.file; }
 
 const std::vector<std::u16string> ToolOrder = {u"hola.txt",           u"docs/",
                                                u"docs/caf\u00e9.txt", u"docs/empty/",
@@ -62,13 +66,8 @@ TEST_P(RealArchives, OpenWithTheirItems) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, RealArchives, testing::ValuesIn(RealCases), [](const auto& info) {
-    std::string name = info.param.file;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Tools, RealArchives, testing::ValuesIn(RealCases),
+                         [](const auto& info) { return ziptest::CaseName(info.param.file); });
 
 TEST(RealArchives, PythonArchiveCommentIsKept) {
     const auto o =

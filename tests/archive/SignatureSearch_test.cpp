@@ -6,6 +6,8 @@
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
+#include "tests/common/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +18,8 @@ struct SearchCase {
     std::vector<std::int64_t> hits; // where "PK\3\4" is written
     std::size_t window;
 };
+
+void PrintTo(const SearchCase& row, std::ostream* os) { *os << row.label; }
 
 const SearchCase SearchCases[] = {
     {"across the first window's end", 200000, {65533, 65534, 131000}, 65535},
@@ -58,12 +62,6 @@ TEST_P(SignatureSearch, FindsEveryHitInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SignatureSearch, testing::ValuesIn(SearchCases),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+                         ziptest::NameByLabel());
 
 } // namespace

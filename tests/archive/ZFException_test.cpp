@@ -1,6 +1,8 @@
 #include "archive/ZFException.h"
 #include "archive/ZipArchiver.h"
 
+#include "tests/common/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +14,8 @@ struct MessageCase {
     int expectedCode;
     const char* expectedMessage;
 };
+
+void PrintTo(const MessageCase& row, std::ostream* os) { *os << row.label; }
 
 const MessageCase MessageCases[] = {
     {"named", 13, true, 7, "Archiver: Archive is not open - Native error: 00013"},
@@ -46,13 +50,7 @@ TEST_P(ZFExceptionMessage, CarriesNumbersAndExactText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZFExceptionMessage, testing::ValuesIn(MessageCases),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+                         ziptest::NameByLabel());
 
 TEST(ZFException, EmptyComponentNameGivesNoPrefix) {
     TZipArchiver unnamed;
