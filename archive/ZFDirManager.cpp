@@ -130,7 +130,7 @@ void TZFDirManager::ReadItems(std::int64_t directoryStart, std::uint32_t count) 
     // count fails at its first short read instead of exhausting memory.
     const std::int64_t available = std::max<std::int64_t>(ArchiveStream.Size() - directoryStart, 0);
     const std::int64_t fitting = available / static_cast<std::int64_t>(CentralHeaderLen);
-    Directory.SetCount(static_cast<int>(std::min<std::int64_t>(count, fitting)));
+    Directory.SetCount(static_cast<int>(std::min<std::int64_t>({count, fitting, INT32_MAX})));
     for (std::uint32_t i = 0; i < count; ++i) {
         if (i == 0) {
             DirectoryStart = ArchiveStream.Position();
