@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 namespace {
 
 using ziptest::TempDir;
@@ -132,25 +130,19 @@ TEST(OpenArchive, FailedOpenLeavesItClosedUntilNextOpen) {
     EXPECT_TRUE(a.ArchiveOpen);
 }
 
+// A running program cannot be opened for writing (ETXTBSY), which fails the
+// open even for a privileged user.
 TEST(OpenArchive, FileThatCannotBeOpenedGivesTheOpenErrorText) {
-    TempDir dir;
-    ziptest::WriteFile(dir / "a.zip", SmallArchive());
+    const auto self = std::filesystem::read_symlink("/proc/self/exe");
     TZipArchiver a;
-    a.FileName = (dir / "a.zip").u16string();
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0; // no descriptor can be opened now
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    a.FileName = self.u16string();
     std::string message;
     try {
-        a.OpenArchive(64);
+        a.OpenArchive(2); // read and write
     } catch (const EFOpenError& e) {
         message = e.what();
     }
-    setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(message, "Impossible d'ouvrir le fichier \"" + (dir / "a.zip").string() +
-                           "\". Too many open files");
+    EXPECT_EQ(message, "Impossible d'ouvrir le fichier \"" + self.string() + "\". Text file busy");
     EXPECT_FALSE(a.ArchiveOpen);
 }
 
