@@ -21,6 +21,7 @@
 TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
     : Urls(std::move(urls)), folders_(std::move(folders)) {
     HTTP.Pump = [] { QCoreApplication::processEvents(); };
+    BindInstallationEvents();
     CreateControls();
     ConnectHandlers();
     setStyleSheet(SkinStyleSheet());
@@ -69,10 +70,6 @@ void TForm1::ButComprarClick() {
     PanelControl->show();
     SetCaption(LabelNota, texts::Downloading);
     ButComprar->hide();
-}
-
-void TForm1::ButBajarZipClick() {
-    // The package download and the installation run start here.
 }
 
 void TForm1::BitBtn1Click() {

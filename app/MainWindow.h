@@ -18,7 +18,10 @@
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
 
+#include "app/ArchivePromptDialogs.h"
 #include "app/InstallState.h"
+#include "app/TransferProgress.h"
+#include "archive/ZipArchiver.h"
 #include "platform/Folders.h"
 #include "service/HttpClient.h"
 #include "service/ServiceUrls.h"
@@ -52,6 +55,16 @@ public:
     void ButComprarClick();
     void BotControlClick();
     void ButBajarZipClick();
+    // The package download, the first half of ButBajarZipClick; false when
+    // the installation run is not to follow.
+    bool DownloadPackage();
+    void FetchInvoice();
+    void HTTPWorkBegin(TWorkMode mode, std::int64_t expectedLength);
+    void HTTPWork(TWorkMode mode, std::int64_t count);
+    void HTTPWorkEnd(TWorkMode mode);
+    void ArchiverOverallProgress(TZFBaseArchiver& Sender, double Progress,
+                                 TZFProcessOperation Operation, TZFProgressPhase ProgressPhase,
+                                 bool& Cancel);
     void BitBtn1Click();
     void ShowFinishedScreen();
 
@@ -64,6 +77,8 @@ public:
     // The one HTTP client; while a request waits it processes the window's
     // events, and closing the window aborts the request.
     THttpClient HTTP;
+    // The archive component, with the window's stored settings.
+    TZipArchiver Archiver;
 
     QLabel* LabelNota = nullptr;
     QLabel* lblSize = nullptr;
@@ -90,6 +105,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The installation's part of the window: InstallationEvents.cpp,
+    // PackageDownload.cpp, TransferHandlers.cpp, InstallationRun.cpp and
+    // InvoiceFetch.cpp.
+    void BindInstallationEvents();
+    void RunInstallation();
+    bool ExtractPackage(const std::string& package);
+    void ApplyProgress(const TProgressChange& change);
+    void Terminate();
+    // Closing the window aborts the HTTP client for good (closeEvent).
+    bool Closing() const { return HTTP.Aborted(); }
+
+    TTransferProgress transfer_;
+    TArchivePromptDialogs archivePrompts_{this};
 
 private:
     // A control whose right edge keeps its distance from the window's.

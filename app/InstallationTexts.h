@@ -1,0 +1,22 @@
+#pragma once
+
+// The messages of the package check and of the invoice, Windows-1252 bytes
+// ("\r" breaks a line). Bytes above 127 are escapes so the source stays ASCII.
+
+#include <string_view>
+
+namespace texts {
+
+inline constexpr std::string_view PackageProblem =
+    " \xA1 Problemas con el archivo bajado de Internet ! \r Habr\xE1"
+    " que repetir la bajada... ";
+
+inline constexpr std::string_view InvoiceFailed =
+    "\xA1 Problemas al crear la factura !\r Rogamos soliciten una nueva.";
+
+inline constexpr std::string_view InvoiceSaved =
+    " Pulsa OK para guardar la factura. \r En Mis Documentos, carpeta ProgramaSendara23_24\r "
+    "Recordamos... S\xF3"
+    "lo una factura por curso.";
+
+} // namespace texts
