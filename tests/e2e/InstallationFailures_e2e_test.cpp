@@ -1,0 +1,214 @@
+// How the installation ends when the service or the disk lets it down, and
+// when the window is closed while it runs. A scriptable server on loopback
+// plays the download service.
+#include "app/InstallationTexts.h"
+#include "app/MainWindow.h"
+#include "app/Messages.h"
+#include "platform/QStringAnsi.h"
+#include "service/ServiceMessages.h"
+#include "tests/common/ScopedHome.h"
+#include "tests/common/TestHttpServer.h"
+#include "tests/e2e/support/InstalledFiles.h"
+#include "tests/e2e/support/RunWatcher.h"
+#include "tools/demo-service/CustomerTable.h"
+#include "tools/demo-service/DemoPackage.h"
+#include "tools/demo-service/SignInReply.h"
+#include "tools/demo-service/ZipWriter.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using testhttp::TReply;
+
+namespace {
+
+const demo::TDemoCustomer& DemoSchool() {
+    static const demo::TCustomerTable table = demo::TCustomerTable::BuiltIn();
+    return table.Customers().front();
+}
+
+std::string SmallPackage(bool withProductFolder) {
+    std::vector<demo::TZipEntry> entries{
+        {"SendaraWindows23_24.exe", std::string(5000, 'x')},
+        {"Ayuda/LEEME.txt", "Programa Sendara\r\n"},
+        {"SendaraCore.dll", std::string(3000, 'd')},
+    };
+    if (withProductFolder)
+        entries.push_back({"sendara23_24/datos.csv", "1;2;3\r\n"});
+    return demo::WriteZip(entries);
+}
+
+std::string PathOf(const testhttp::TRecordedRequest& request) {
+    const std::string& line = request.RequestLine; // "GET <target> HTTP/1.1"
+    const std::size_t start = line.find(' ') + 1;
+    const std::string target = line.substr(start, line.rfind(' ') - start);
+    return target.substr(0, target.find('?'));
+}
+
+// The window against the scripted service, in a fresh home folder, with every
+// message recorded instead of shown.
+class InstallationEnds : public ::testing::Test {
+protected:
+    InstallationEnds() {
+        form.show();
+        server.OnRequest([this](const testhttp::TRecordedRequest& request) {
+            const std::string path = PathOf(request);
+            if (path == "/sendara/ficha2.php")
+                return TReply::Text(demo::SignInReply(DemoSchool()));
+            if (path == "/sendara.zip")
+                return package;
+            if (path == "/sendara/facturaDel.php")
+                return invoice;
+            return TReply::Text("", 404);
+        });
+    }
+
+    void SignInAndRun() {
+        QTest::mouseClick(form.ButComprar, Qt::LeftButton);
+        QTest::keyClicks(form.id, QString::fromStdString(DemoSchool().Identifier));
+        QTest::keyClicks(form.con, QString::fromStdString(DemoSchool().Password));
+        QTest::keyClicks(form.EditPersona, "Ana Ruiz Soler");
+        QTest::mouseClick(form.BotControl, Qt::LeftButton);
+    }
+
+    std::vector<QString> Shown() const {
+        std::vector<QString> texts;
+        for (const TShownMessage& message : shown)
+            texts.push_back(message.Text);
+        return texts;
+    }
+    static std::vector<QString> Only(std::string_view ansi) { return {AnsiToQString(ansi)}; }
+
+    bool Requested(const std::string& path) const {
+        for (const auto& request : server.Requests())
+            if (PathOf(request) == path)
+                return true;
+        return false;
+    }
+    bool OnFinishedScreen() const {
+        return form.isVisible() && form.LabelNota2->isVisible() && form.ImageFin->isVisible();
+    }
+    fs::path Installed(const std::string& relative) const { return installFolder / relative; }
+
+    const ScopedHome home;
+    const fs::path installFolder = home.Documents() / "ProgramaSendara23_24";
+    testhttp::TTestHttpServer server;
+    TReply package = TReply::Text(SmallPackage(true));
+    TReply invoice = TReply::Text("%PDF-1.4\n% invoice\n");
+    std::vector<TShownMessage> shown;
+    const ScopedMessageHandler answer{[this](const TShownMessage& m) { shown.push_back(m); }};
+    TForm1 form{{}, {server.Url("sendara/"), server.Url()}};
+};
+
+TEST_F(InstallationEnds, APackageAnswered404EndsTheProgramWithTheConnectionMessage) {
+    std::ofstream(Installed("sendara.zip")) << "an older package";
+    package = TReply::Text("Not Found", 404);
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(kConnectionFailedMessage));
+    EXPECT_FALSE(form.isVisible()) << "the program ends";
+    EXPECT_EQ(ReadFileBytes(Installed("sendara.zip")), "") << "created anew, left empty";
+    EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
+}
+
+// The body ends before its announced length: a failed download, not a
+// shorter package.
+TEST_F(InstallationEnds, ATruncatedPackageEndsTheProgramWithTheConnectionMessage) {
+    package.CutAfter = package.Body.size() / 2;
+    package.Ending = testhttp::TEnding::Close;
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(kConnectionFailedMessage));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(fs::exists(Installed("SendaraWindows23_24.exe"))) << "nothing extracted";
+}
+
+TEST_F(InstallationEnds, AnEmptyPackageStopsTheRunWithThePackageMessage) {
+    package = TReply::Text("");
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(texts::PackageProblem));
+    EXPECT_TRUE(form.isVisible()) << "the program stays open";
+    EXPECT_FALSE(form.Archiver.ArchiveOpen) << "no archive opened";
+    EXPECT_FALSE(form.LabelNota2->isVisible()) << "still the working screen";
+    EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
+}
+
+TEST_F(InstallationEnds, APackageWithoutTheProductFolderWritesNoMarkerAndGoesOn) {
+    package = TReply::Text(SmallPackage(false));
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(texts::InvoiceSaved));
+    EXPECT_EQ(TreeBelow(installFolder),
+              (std::set<std::string>{"Ayuda/", "Ayuda/LEEME.txt", "SendaraWindows23_24.exe",
+                                     "Factura23_24.pdf"}));
+    EXPECT_TRUE(OnFinishedScreen());
+    EXPECT_TRUE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop"));
+}
+
+TEST_F(InstallationEnds, AnInvoiceAnswered500IsReportedAndTheRunGoesOn) {
+    std::ofstream(Installed("Factura23_24.pdf")) << "last year's invoice";
+    invoice = TReply::Text("Internal Server Error", 500);
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(texts::InvoiceFailed));
+    EXPECT_EQ(ReadFileBytes(Installed("Factura23_24.pdf")), "") << "created anew, left empty";
+    EXPECT_EQ(ReadFileBytes(Installed("sendara23_24/actualiza")), "\r\n");
+    EXPECT_TRUE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop"));
+    EXPECT_TRUE(OnFinishedScreen());
+}
+
+TEST_F(InstallationEnds, ADesktopThatCannotBeWrittenStillEndsOnTheFinishedScreen) {
+    fs::remove_all(home.Desktop());
+    std::ofstream(home.Desktop()) << "a file where the Desktop folder should be";
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(texts::InvoiceSaved)) << "no message about the shortcut";
+    EXPECT_TRUE(OnFinishedScreen());
+    EXPECT_EQ(ReadFileBytes(Installed("SendaraWindows23_24.exe")), std::string(5000, 'x'));
+}
+
+// Closing the window mid-download aborts the request: the click returns (a
+// request that stalls for ever would otherwise hold the test until its time
+// limit), nothing further runs and no message appears.
+TEST_F(InstallationEnds, ClosingTheWindowMidDownloadEndsTheProgram) {
+    package.Body = std::string(400'000, 'z');
+    package.CutAfter = 100'000;
+    package.Ending = testhttp::TEnding::KeepOpen; // the rest never comes
+    bool closed = false;
+    const RunWatcher watcher([&] {
+        if (!closed && form.lblSize->text().endsWith(" KB.") && form.ProgressBar1->value() > 0) {
+            closed = true;
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        }
+    });
+    SignInAndRun();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(Shown(), std::vector<QString>{});
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
+    EXPECT_LE(fs::file_size(Installed("sendara.zip")), 100'000u) << "left as it was";
+}
+
+TEST_F(InstallationEnds, ClosingTheWindowMidExtractionEndsTheProgram) {
+    package = TReply::Text(demo::BuildDemoPackage(demo::DemoPackageItems()));
+    bool closed = false;
+    const RunWatcher watcher([&] {
+        const int percent = form.ProgressBar1->value();
+        if (!closed && fs::exists(Installed("sendara.zip")) && form.lblSize->text() == "..." &&
+            percent > 0 && percent < 100) {
+            closed = true;
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        }
+    });
+    SignInAndRun();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(Shown(), std::vector<QString>{});
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(Requested("/sendara/facturaDel.php")) << "the run stopped";
+    EXPECT_FALSE(fs::exists(Installed("sendara23_24/actualiza")));
+    EXPECT_FALSE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop"));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "tests/e2e/support/InstalledFiles.h"
+
+#include <QProcess>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string ReadFileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::set<std::string> TreeBelow(const fs::path& root) {
+    std::set<std::string> tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_directory())
+            relative += '/';
+        tree.insert(relative);
+    }
+    return tree;
+}
+
+std::string PdfText(const fs::path& pdf) {
+    QProcess reader;
+    reader.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+    if (!reader.waitForFinished(60'000) || reader.exitCode() != 0)
+        return {};
+    return reader.readAllStandardOutput().toStdString();
+}
