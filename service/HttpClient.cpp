@@ -107,9 +107,9 @@ void THttpClient::SetConstantOptions(std::chrono::milliseconds connectLimit) {
     SetOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     SetOption(easy, CURLOPT_BUFFERSIZE, kReceiveBuffer);
-    SetOption(easy, CURLOPT_HEADERFUNCTION, &THttpClient::HeaderCallback);
+    SetOption(easy, CURLOPT_HEADERFUNCTION, &THttpClient::Callback<&THttpClient::OnHeaderLine>);
     SetOption(easy, CURLOPT_HEADERDATA, this);
-    SetOption(easy, CURLOPT_WRITEFUNCTION, &THttpClient::WriteCallback);
+    SetOption(easy, CURLOPT_WRITEFUNCTION, &THttpClient::Callback<&THttpClient::OnBodyData>);
     SetOption(easy, CURLOPT_WRITEDATA, this);
 }
 
@@ -218,26 +218,13 @@ void THttpClient::ThrowOnFailure(CURLcode result) {
     }
 }
 
-std::size_t THttpClient::HeaderCallback(char* data, std::size_t size, std::size_t count,
-                                        void* self) {
+template <void (THttpClient::*Handler)(std::string_view)>
+std::size_t THttpClient::Callback(char* data, std::size_t size, std::size_t count, void* self) {
     auto* client = static_cast<THttpClient*>(self);
     const std::size_t length = size * count;
     // No exception may cross libcurl's C frames: keep it and fail the transfer.
     try {
-        client->OnHeaderLine(std::string_view(data, length));
-    } catch (...) {
-        client->response_.callbackError = std::current_exception();
-        return 0;
-    }
-    return length;
-}
-
-std::size_t THttpClient::WriteCallback(char* data, std::size_t size, std::size_t count,
-                                       void* self) {
-    auto* client = static_cast<THttpClient*>(self);
-    const std::size_t length = size * count;
-    try {
-        client->OnBodyData(std::string_view(data, length));
+        (client->*Handler)(std::string_view(data, length));
     } catch (...) {
         client->response_.callbackError = std::current_exception();
         return 0;

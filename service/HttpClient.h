@@ -83,8 +83,10 @@ private:
         std::exception_ptr callbackError;
     };
 
-    static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self);
-    static std::size_t WriteCallback(char* data, std::size_t size, std::size_t count, void* self);
+    // libcurl's header and write callbacks: hand the data to Handler, keeping
+    // any exception for Get to rethrow.
+    template <void (THttpClient::*Handler)(std::string_view)>
+    static std::size_t Callback(char* data, std::size_t size, std::size_t count, void* self);
     void OnHeaderLine(std::string_view line);
     void OnHeadersComplete();
     void OnBodyData(std::string_view data);

@@ -119,7 +119,8 @@ std::string WireBody(const TReply& reply) {
         }
         wire.append(chunk).append("\r\n");
     }
-    return wire + "0\r\n\r\n";
+    // A cut at the body's very end still leaves out the last chunk.
+    return reply.CutAfter ? wire : wire + "0\r\n\r\n";
 }
 
 void ResetConnection(int fd) {

@@ -61,8 +61,9 @@ struct TReply {
     std::size_t ChunkSize = 4096;
     // 1xx responses sent before this one.
     std::vector<int> Interim;
-    // Send only this many body bytes, then end as Ending says; with KeepOpen
-    // the connection stays open and silent until the client goes away.
+    // Send only this many body bytes (a chunked body then lacks its last
+    // chunk), then end as Ending says; with KeepOpen the connection stays
+    // open and silent until the client goes away.
     std::optional<std::size_t> CutAfter;
     TEnding Ending = TEnding::KeepOpen;
     // Hold the reply back until ReleaseStalled() or the client goes away.

@@ -107,7 +107,9 @@ struct TStatusCase {
     bool HasBody; // whether the error body is read (and so raises progress events)
 };
 
-void PrintTo(const TStatusCase& c, std::ostream* out) { *out << "status " << c.Status; }
+void PrintTo(const TStatusCase& c, std::ostream* out) {
+    *out << "status " << c.Status;
+}
 
 class HttpClientFailingStatus : public HttpClientResponses,
                                 public ::testing::WithParamInterface<TStatusCase> {};
@@ -153,39 +155,59 @@ TEST_F(HttpClientResponses, BodylessResponsesRaiseNoProgressEvent) {
     EXPECT_TRUE(sink.Pieces.empty());
 }
 
-TEST_F(HttpClientResponses, CloseBeforeContentLengthFailsKeepingWhatArrived) {
+// A body that stops short of its announced end.
+struct TCutCase {
+    const char* Name;
+    TFraming Framing;
+    std::size_t Size;
+    std::size_t CutAfter;
+    TEnding Ending;
+};
+
+void PrintTo(const TCutCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class HttpClientCutBody : public HttpClientResponses,
+                          public ::testing::WithParamInterface<TCutCase> {};
+
+TEST_P(HttpClientCutBody, FailsKeepingWhatArrived) {
+    const TCutCase& c = GetParam();
+    TReply reply = TReply::Text(PatternBody(c.Size));
+    reply.Framing = c.Framing;
+    reply.CutAfter = c.CutAfter;
+    reply.Ending = c.Ending;
+    server.Reply(reply);
+
+    const auto failure = Fetch();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer) << failure->what();
+    EXPECT_TRUE(reply.Body.starts_with(sink.Data));
+    const auto expected =
+        c.Framing == TFraming::ContentLength ? static_cast<std::int64_t>(c.Size) : 0;
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, expected}));
+    EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HttpClientCutBody,
+    ::testing::Values(
+        TCutCase{"CloseBeforeContentLength", TFraming::ContentLength, 100'000, 50'000,
+                 TEnding::Close},
+        TCutCase{"ResetBeforeContentLength", TFraming::ContentLength, 100'000, 1'000,
+                 TEnding::Reset},
+        TCutCase{"CloseInsideAChunk", TFraming::Chunked, 20'000, 9'000, TEnding::Close},
+        TCutCase{"CloseBeforeTheLastChunk", TFraming::Chunked, 8'192, 8'192, TEnding::Close}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(HttpClientResponses, CloseBeforeContentLengthKeepsEveryByteThatArrived) {
     TReply reply = TReply::Text(PatternBody(100'000));
     reply.CutAfter = 50'000;
     reply.Ending = TEnding::Close;
     server.Reply(reply);
-    const auto failure = Fetch();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
+    ASSERT_TRUE(Fetch()) << "the request must fail";
     EXPECT_TRUE(sink.Data == reply.Body.substr(0, 50'000));
-    EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, 100'000}));
-    EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
-}
-
-TEST_F(HttpClientResponses, ChunkedBodyCutShortFails) {
-    TReply reply = TReply::Text(PatternBody(20'000));
-    reply.Framing = TFraming::Chunked;
-    reply.CutAfter = 9'000;
-    reply.Ending = TEnding::Close;
-    server.Reply(reply);
-    const auto failure = Fetch();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
-}
-
-TEST_F(HttpClientResponses, ResetDuringTheBodyFails) {
-    TReply reply = TReply::Text(PatternBody(100'000));
-    reply.CutAfter = 1'000;
-    reply.Ending = TEnding::Reset;
-    server.Reply(reply);
-    const auto failure = Fetch();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
-    EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
 }
 
 class HttpClientHangup : public HttpClientResponses,

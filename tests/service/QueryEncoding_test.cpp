@@ -16,7 +16,9 @@ struct TWireCase {
     std::string_view Wire;
 };
 
-void PrintTo(const TWireCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TWireCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 constexpr TAccentTable kApplied = TAccentTable::Applied;
 constexpr TAccentTable kNotApplied = TAccentTable::NotApplied;

@@ -33,7 +33,9 @@ struct TInvalidCase {
     const std::string* Message;
 };
 
-void PrintTo(const TInvalidCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TInvalidCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 const TInvalidCase kInvalidCases[] = {
     {"NameOfSevenCharacters", "abc123", "k3y9", "Ana Rui", &kPersonMessage},
@@ -78,7 +80,9 @@ struct TRequestCase {
     std::string_view Query; // after "GET /sendara/ficha2.php?"
 };
 
-void PrintTo(const TRequestCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TRequestCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 const TRequestCase kRequestCases[] = {
     {"NameOfEightCharacters", "abc123", "k3y9", "Ana Ruiz",
@@ -118,13 +122,16 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SignInRequest, ::testing::ValuesIn(kRequestCase
 
 // ---- The service's reply ---------------------------------------------------
 
-const std::string kParseExample = "1001*01/09/2023*29*0*x*S*"
-                                  "ABCDEFGHIJKLMNColegio Sol*"
-                                  "ABCDEFGHIJKLMNCalle Mayor 1*"
-                                  "ABCDEFGHIJKLMN.*"
-                                  "ABCDEFGHIJKLMN28001*"
-                                  "ABCDEFGHIJKLMNMadrid*"
-                                  "ABCDEFGHIJKLMNA00000000*";
+// Fields 1 to 5 of every test reply; the invoice values are those of Invoiced.
+const std::string kInvoiceFields = "1001*01/09/2023*29*0*x*";
+
+const std::string kParseExample = kInvoiceFields + "S*"
+                                                   "ABCDEFGHIJKLMNColegio Sol*"
+                                                   "ABCDEFGHIJKLMNCalle Mayor 1*"
+                                                   "ABCDEFGHIJKLMN.*"
+                                                   "ABCDEFGHIJKLMN28001*"
+                                                   "ABCDEFGHIJKLMNMadrid*"
+                                                   "ABCDEFGHIJKLMNA00000000*";
 
 // The reply's part of the record; every field left out is expected empty.
 struct TReplyFields {
@@ -139,6 +146,15 @@ struct TReplyFields {
     std::string Province = {};
     std::string TaxNumber = {};
 };
+
+// The reply's fields with the invoice values of every test reply's header.
+TReplyFields Invoiced(TReplyFields f) {
+    f.InvoiceNumber = "1001";
+    f.InvoiceDate = "01/09/2023";
+    f.Price = "29";
+    f.Expenses = "0";
+    return f;
+}
 
 // The record after signing in as abc123 / k3y9 with that reply.
 TCustomerRecord Signed(const TReplyFields& f) {
@@ -155,7 +171,9 @@ struct TReplyCase {
     bool DownloadRuns;
 };
 
-void PrintTo(const TReplyCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TReplyCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 const TReplyCase kReplyCases[] = {
     {"Refusal", TReply::Text("no"), &kInvalidMessage, Signed({}), false},
@@ -166,60 +184,36 @@ const TReplyCase kReplyCases[] = {
      Signed({}), false},
     {"ConnectionBrokenInTheBody",
      [] {
-         TReply r = TReply::Text("1001*01/09/2023*29*0*x*S*");
+         TReply r = TReply::Text(kInvoiceFields + "S*");
          r.CutAfter = 10;
          r.Ending = testhttp::TEnding::Reset;
          return r;
      }(),
      &kConnectionMessage, Signed({}), false},
     {"ParseExample", TReply::Text(kParseExample), nullptr,
-     Signed({.InvoiceNumber = "1001",
-             .InvoiceDate = "01/09/2023",
-             .Price = "29",
-             .Expenses = "0",
-             .DownloadGate = "S",
-             .CustomerName = "Colegio Sol",
-             .Address = "Calle Mayor 1",
-             .Town = "",
-             .Province = "Madrid",
-             .TaxNumber = "A00000000"}),
+     Signed(Invoiced({.DownloadGate = "S",
+                      .CustomerName = "Colegio Sol",
+                      .Address = "Calle Mayor 1",
+                      .Town = "",
+                      .Province = "Madrid",
+                      .TaxNumber = "A00000000"})),
      true},
     {"CapitalNoIsNoRefusal", TReply::Text("No"), nullptr, Signed({}), false},
     {"NoWithLineBreakIsNoRefusal", TReply::Text("no\r\n"), nullptr, Signed({}), false},
     {"ReplyWithoutStar", TReply::Text("<html><body>Error</body></html>"), nullptr, Signed({}),
      false},
-    {"HeaderFieldsOnly", TReply::Text("1001*01/09/2023*29*0*x*S*"), nullptr,
-     Signed({.InvoiceNumber = "1001",
-             .InvoiceDate = "01/09/2023",
-             .Price = "29",
-             .Expenses = "0",
-             .DownloadGate = "S"}),
-     true},
-    {"GateOfSpacesOnly", TReply::Text("1001*01/09/2023*29*0*x*   *"), nullptr,
-     Signed({.InvoiceNumber = "1001",
-             .InvoiceDate = "01/09/2023",
-             .Price = "29",
-             .Expenses = "0",
-             .DownloadGate = "   "}),
-     false},
-    {"EmptyGate", TReply::Text("1001*01/09/2023*29*0*x**ABCDEFGHIJKLMNColegio Sol*"), nullptr,
-     Signed({.InvoiceNumber = "1001",
-             .InvoiceDate = "01/09/2023",
-             .Price = "29",
-             .Expenses = "0",
-             .CustomerName = "Colegio Sol"}),
-     false},
+    {"HeaderFieldsOnly", TReply::Text(kInvoiceFields + "S*"), nullptr,
+     Signed(Invoiced({.DownloadGate = "S"})), true},
+    {"GateOfSpacesOnly", TReply::Text(kInvoiceFields + "   *"), nullptr,
+     Signed(Invoiced({.DownloadGate = "   "})), false},
+    {"EmptyGate", TReply::Text(kInvoiceFields + "*ABCDEFGHIJKLMNColegio Sol*"), nullptr,
+     Signed(Invoiced({.CustomerName = "Colegio Sol"})), false},
     {"LastFieldWithoutStarIsIgnored",
      TReply::Text(kParseExample.substr(0, kParseExample.find("ABCDEFGHIJKLMNMadrid")) +
                   "ABCDEFGHIJKLMNMadrid"),
      nullptr,
-     Signed({.InvoiceNumber = "1001",
-             .InvoiceDate = "01/09/2023",
-             .Price = "29",
-             .Expenses = "0",
-             .DownloadGate = "S",
-             .CustomerName = "Colegio Sol",
-             .Address = "Calle Mayor 1"}),
+     Signed(Invoiced(
+         {.DownloadGate = "S", .CustomerName = "Colegio Sol", .Address = "Calle Mayor 1"})),
      true},
     {"InvoiceNumberKeepsItsSpaces", TReply::Text(" 1001 *"), nullptr,
      Signed({.InvoiceNumber = " 1001 "}), false},
@@ -272,7 +266,7 @@ TReply StalledReply(const std::string& body) {
 }
 
 TEST(SignInWaiting, SecondPressWhileTheRequestWaitsIsIgnored) {
-    TSignInForm window(StalledReply("1001*01/09/2023*29*0*x*   *"));
+    TSignInForm window(StalledReply(kInvoiceFields + "   *"));
     QTimer::singleShot(0, [&] {
         window.Server.WaitForRequests(1);
         QTest::mouseClick(window.Form->BotControl, Qt::LeftButton);
