@@ -8,6 +8,7 @@
 #include "archive/ZlibInflater.h"
 #include "platform/FreeMemory.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
@@ -110,7 +111,9 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
     if (!inflater.Initialised()) {
         return false;
     }
-    std::vector<std::uint8_t> input(chunks::BlockSize);
+    // Never more than one block, and no more than the item holds.
+    std::vector<std::uint8_t> input(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(FBudget, 0, chunks::BlockSize)));
     const std::optional<std::int64_t> freeMemory = platform::FreePhysicalMemory();
     const std::int64_t ratio =
         FItem.CompressedSize > 0 ? FItem.UncompressedSize / FItem.CompressedSize : 0;

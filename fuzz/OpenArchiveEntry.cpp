@@ -1,5 +1,7 @@
 #include "fuzz/OpenArchiveEntry.h"
 
+#include "fuzz/ExtractItemsEntry.h"
+
 #include "archive/StreamIO.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
@@ -86,5 +88,6 @@ void FuzzOpenArchive(const std::uint8_t* data, std::size_t size) {
         sink = sink + ReadItem(dir.Directory.GetItem(i));
     }
     (void)sink;
+    FuzzExtractItems(archiver);
     archiver.CloseArchive();
 }

@@ -1,7 +1,6 @@
 // Items encrypted with the traditional PKWARE cipher, made by Info-ZIP's zip.
 
 #include "support/ExtractionFixture.h"
-#include "tests/common/RunProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +10,11 @@ using archivetest::TExtraction;
 
 const std::string Secret = "Sendara\xF1"; // Windows-1252, as the component keeps passwords
 
-// An archive of two encrypted items and one plain one, or nothing when zip is missing.
-std::string EncryptedArchive(const ziptest::TempDir& dir) {
-    ziptest::WriteFile(dir / "one.txt", std::string(5000, 'a') + "one\n");
-    ziptest::WriteFile(dir / "two.txt", "two\n");
-    ziptest::WriteFile(dir / "plain.txt", "plain\n");
-    const std::string zip = (dir / "enc.zip").string();
-    const auto made =
-        ziptest::RunProcess({"/bin/sh", "-c",
-                             "cd '" + dir.Path().string() +
-                                 "' && zip -q -P 'Sendara\xF1' enc.zip one.txt two.txt && "
-                                 "zip -q enc.zip plain.txt"});
-    if (made.exitCode != 0) {
-        return {};
-    }
-    return ziptest::ReadFile(zip);
-}
-
 class EncryptedItemsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Bytes = EncryptedArchive(Source);
-        if (Bytes.empty()) {
-            GTEST_SKIP() << "zip is not installed";
-        }
-    }
-    ziptest::TempDir Source;
-    std::string Bytes;
+    // Made by zip -P (tests/data/README.md): neither "" nor "wrong" passes its check byte.
+    std::string Bytes =
+        ziptest::ReadFile(std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip");
 };
 
 TEST_F(EncryptedItemsTest, TheRightPasswordDecryptsWithoutAsking) {

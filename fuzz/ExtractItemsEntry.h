@@ -1,0 +1,9 @@
+#pragma once
+
+// The extraction half of the fuzz target: every item of an open archive is
+// decoded into a null stream, then the whole archive is extracted into a
+// scratch folder. Nothing may be written outside that folder.
+
+class TZipArchiver;
+
+void FuzzExtractItems(TZipArchiver& archiver);
