@@ -1,0 +1,108 @@
+// The program's dialogs for the archive component's questions, driven as a
+// user would: the real modal boxes on Qt's offscreen platform.
+
+#include "app/ArchivePromptDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs answer on the modal dialog once it is shown.
+void WhenShown(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer = std::move(answer)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+    });
+}
+
+void Click(QMessageBox::StandardButton which) {
+    WhenShown([which](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(which), nullptr);
+        box->button(which)->click();
+    });
+}
+
+struct TOverwriteCase {
+    QMessageBox::StandardButton Button;
+    TZFOverwriteAnswer Answer;
+};
+
+TEST(ArchivePromptDialogs, OverwriteAnswersFollowTheButtons) {
+    const TOverwriteCase cases[] = {
+        {QMessageBox::Yes, TZFOverwriteAnswer::Yes},
+        {QMessageBox::No, TZFOverwriteAnswer::No},
+        {QMessageBox::NoToAll, TZFOverwriteAnswer::NoToAll},
+        {QMessageBox::YesToAll, TZFOverwriteAnswer::YesToAll},
+    };
+    TArchivePromptDialogs prompts;
+    for (const TOverwriteCase& c : cases) {
+        QString shown;
+        WhenShown([&shown, &c](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            shown = box->objectName() + "|" + box->windowTitle() + "|" + box->text();
+            box->button(c.Button)->click();
+        });
+        EXPECT_EQ(prompts.ConfirmOverwrite(u"Overwrite file \"/x/a.txt\" with \"a.txt\""),
+                  c.Answer);
+        EXPECT_EQ(shown, "archiveOverwriteBox|Confirm|Overwrite file \"/x/a.txt\" with \"a.txt\"");
+    }
+}
+
+TEST(ArchivePromptDialogs, ClosingTheOverwriteBoxIsItsOwnAnswer) {
+    TArchivePromptDialogs prompts;
+    WhenShown([](QWidget* dialog) { dialog->close(); });
+    EXPECT_EQ(prompts.ConfirmOverwrite(u"Overwrite?"), TZFOverwriteAnswer::Closed);
+}
+
+TEST(ArchivePromptDialogs, ThePasswordIsTypedHiddenAndKeptAsWindows1252) {
+    TArchivePromptDialogs prompts;
+    WhenShown([](QWidget* dialog) {
+        auto* box = qobject_cast<QInputDialog*>(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->objectName(), "archivePasswordBox");
+        EXPECT_EQ(box->windowTitle(), "Password for \"a.txt\"");
+        EXPECT_EQ(box->labelText(), "Enter password: ");
+        EXPECT_EQ(box->textEchoMode(), QLineEdit::Password);
+        EXPECT_EQ(box->textValue(), QString::fromUtf8("viejo\xC3\xB1"));
+        box->setTextValue(QString::fromUtf8("Sendara\xC3\xB1"));
+        box->accept();
+    });
+    std::string password = "viejo\xF1";
+    EXPECT_TRUE(prompts.AskPassword(u"Password for \"a.txt\"", u"Enter password: ", password));
+    EXPECT_EQ(password, "Sendara\xF1");
+
+    WhenShown([](QWidget* dialog) { qobject_cast<QInputDialog*>(dialog)->reject(); });
+    EXPECT_FALSE(prompts.AskPassword(u"Password", u"Enter password: ", password));
+    EXPECT_EQ(password, "Sendara\xF1");
+}
+
+TEST(ArchivePromptDialogs, FailureAnswersFollowTheButtons) {
+    TArchivePromptDialogs prompts;
+    Click(QMessageBox::Retry);
+    EXPECT_EQ(prompts.ConfirmFailure(u"Archiver: ... - Native error: 00008", true),
+              TZFFailureAnswer::Retry);
+    Click(QMessageBox::Ignore);
+    EXPECT_EQ(prompts.ConfirmFailure(u"x", true), TZFFailureAnswer::Ignore);
+    Click(QMessageBox::Abort);
+    EXPECT_EQ(prompts.ConfirmFailure(u"x", true), TZFFailureAnswer::Abort);
+    WhenShown([](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        EXPECT_EQ(box->objectName(), "archiveFailureBox");
+        EXPECT_EQ(box->button(QMessageBox::Retry), nullptr); // Abort and Ignore only
+        box->close();
+    });
+    EXPECT_EQ(prompts.ConfirmFailure(u"File name is too long", false), TZFFailureAnswer::Closed);
+}
+
+} // namespace
