@@ -15,13 +15,20 @@
 
 namespace {
 
-// Runs answer on the modal dialog once it is shown.
+// Runs answer on the modal dialog once it is shown (polling, since the
+// dialog's event loop starts only after the call that shows it).
 void WhenShown(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer = std::move(answer)] {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
         QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
         answer(dialog);
     });
+    timer->start(10);
 }
 
 void Click(QMessageBox::StandardButton which) {
@@ -61,7 +68,7 @@ TEST(ArchivePromptDialogs, OverwriteAnswersFollowTheButtons) {
 
 TEST(ArchivePromptDialogs, ClosingTheOverwriteBoxIsItsOwnAnswer) {
     TArchivePromptDialogs prompts;
-    WhenShown([](QWidget* dialog) { dialog->close(); });
+    WhenShown([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(prompts.ConfirmOverwrite(u"Overwrite?"), TZFOverwriteAnswer::Closed);
 }
 
@@ -100,7 +107,7 @@ TEST(ArchivePromptDialogs, FailureAnswersFollowTheButtons) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         EXPECT_EQ(box->objectName(), "archiveFailureBox");
         EXPECT_EQ(box->button(QMessageBox::Retry), nullptr); // Abort and Ignore only
-        box->close();
+        box->reject();
     });
     EXPECT_EQ(prompts.ConfirmFailure(u"File name is too long", false), TZFFailureAnswer::Closed);
 }

@@ -62,8 +62,8 @@ TEST_F(ZfcliExtract, IgnoresAFailedItemAfterOneLineAndExits1) {
 }
 
 TEST_F(ZfcliExtract, ExitsZeroWhenEverySelectedItemVerified) {
-    const auto result = Run({Archive(MixedArchive()), Dest(), "--include", "*.txt", "--exclude",
-                             "bad*"});
+    const auto result =
+        Run({Archive(MixedArchive()), Dest(), "--include", "*.txt", "--exclude", "bad*"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(Out("good.txt"), "good\n");
