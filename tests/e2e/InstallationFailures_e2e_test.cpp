@@ -138,6 +138,20 @@ TEST_F(InstallationEnds, AnEmptyPackageStopsTheRunWithThePackageMessage) {
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
 }
 
+// Not an archive, but not empty either: it passes the package checks and the
+// archive component's error ends the run in the error box.
+TEST_F(InstallationEnds, APackageThatIsNoArchiveEndsTheRunInTheErrorBox) {
+    package = TReply::Text("<html><body>Servicio en mantenimiento</body></html>");
+    SignInAndRun();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(shown[0].Text.contains("Native error")) << shown[0].Text.toStdString();
+    EXPECT_TRUE(form.isVisible()) << "the program stays open";
+    EXPECT_FALSE(form.LabelNota2->isVisible()) << "still the working screen";
+    EXPECT_TRUE(fs::exists(Installed("sendara.zip"))) << "the package is not deleted";
+    EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
+}
+
 TEST_F(InstallationEnds, APackageWithoutTheProductFolderWritesNoMarkerAndGoesOn) {
     package = TReply::Text(SmallPackage(false));
     SignInAndRun();
