@@ -15,6 +15,7 @@
 #include "tools/demo-service/SignInReply.h"
 #include "tools/demo-service/ZipWriter.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,7 @@ TEST_F(InstallationEnds, APackageAnswered404EndsTheProgramWithTheConnectionMessa
     EXPECT_FALSE(form.isVisible()) << "the program ends";
     EXPECT_EQ(ReadFileBytes(Installed("sendara.zip")), "") << "created anew, left empty";
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
 }
 
 // The body ends before its announced length: a failed download, not a

@@ -13,6 +13,7 @@
 #include "tools/demo-service/CustomerTable.h"
 #include "tools/demo-service/DemoPackage.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,9 +118,12 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     const TRunMoments moments{installFolder, &form};
     bool sawDownload = false;
     bool sawExtraction = false;
+    bool hourglass = false;
     const RunWatcher watcher([&] {
         if (!sawDownload && moments.Downloading()) {
             sawDownload = true;
+            const QCursor* cursor = QApplication::overrideCursor();
+            hourglass = cursor && cursor->shape() == Qt::WaitCursor;
             SaveScreen(form, "e2e-03-working-download");
         }
         if (!sawExtraction && moments.Extracting()) {
@@ -132,6 +136,8 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
 
     EXPECT_TRUE(sawDownload) << "the window was seen mid-download";
     EXPECT_TRUE(sawExtraction) << "the window was seen mid-extraction";
+    EXPECT_TRUE(hourglass) << "the hourglass while the package arrives";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and the default cursor after";
     ASSERT_EQ(shown.size(), 1u) << "only the invoice's message";
     EXPECT_EQ(shown[0].Kind, TMessageKind::Message);
     EXPECT_EQ(shown[0].Text, AnsiToQString(texts::InvoiceSaved));
