@@ -18,7 +18,7 @@ public:
 
 class EReadError : public EStreamError {
 public:
-    EReadError() : EStreamError("Stream read error") {}
+    EReadError() : EStreamError("Erreur de lecture du flux") {}
 };
 
 // Reads exactly bytes.size() bytes at the current position.

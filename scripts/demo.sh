@@ -13,6 +13,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 
+# The program makes only its own folder inside Documents, which a fresh account
+# may not have yet; the shortcut goes to the Desktop folder.
+if [ ! -f "${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs" ]; then
+    mkdir -p "$HOME/Documents" "$HOME/Desktop"
+fi
+
 # The service listens where the build's base URLs point (127.0.0.1:18023 by
 # default). It is slowed to 4 MiB/s so the download's progress can be watched.
 log=$(mktemp)

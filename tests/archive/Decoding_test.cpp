@@ -298,7 +298,12 @@ TEST(DecodingTest, ALocalHeaderBeyondTheFileIsAStreamError) {
     image.Put32(image.centralHeaders[0] + ziptest::central::LocalHeaderOffset, 0x00FFFFFF);
     TOpenedArchive archive(image.bytes);
     TNullStream sink;
-    EXPECT_THROW(archive.Archiver.ExtractItemToStream(0, sink), EReadError);
+    try {
+        archive.Archiver.ExtractItemToStream(0, sink);
+        FAIL() << "no exception";
+    } catch (const EReadError& error) {
+        EXPECT_STREQ(error.what(), "Erreur de lecture du flux");
+    }
 }
 
 } // namespace
