@@ -29,11 +29,11 @@ ZipItem Stored(std::string name, std::string data) {
 }
 
 ZipSpec TwoItems() {
-    ZipSpec spec;
-    spec.items = {Stored("hello.txt", "hello world\n"), Stored("dir/bar.txt", "bar")};
-    spec.items[1].method = 8;
-    spec.items[1].comment = "item comment";
-    return spec;
+    ZipSpec layout;
+    layout.items = {Stored("hello.txt", "hello world\n"), Stored("dir/bar.txt", "bar")};
+    layout.items[1].method = 8;
+    layout.items[1].comment = "item comment";
+    return layout;
 }
 
 struct DirectoryCase {
@@ -49,43 +49,43 @@ struct DirectoryCase {
 void PrintTo(const DirectoryCase& row, std::ostream* os) { *os << row.label; }
 
 std::string WithComment(int extraBytes, size_t commentLength = 15) {
-    ZipSpec spec = TwoItems();
-    spec.comment = std::string(commentLength, 'c');
-    spec.trailing = std::string(static_cast<size_t>(extraBytes), 'x');
-    return BuildZip(spec).bytes;
+    ZipSpec layout = TwoItems();
+    layout.comment = std::string(commentLength, 'c');
+    layout.trailing = std::string(static_cast<size_t>(extraBytes), 'x');
+    return BuildZip(layout).bytes;
 }
 
 std::string PrefixedArchive(bool offsetsCountPrefix) {
-    ZipSpec spec = TwoItems();
-    spec.items.insert(spec.items.begin() + 1, Stored("folder/", ""));
-    spec.items[1].externalAttributes = 0x10;
-    spec.prefix = std::string(1000, 'S');
-    spec.offsetsCountPrefix = offsetsCountPrefix;
-    return BuildZip(spec).bytes;
+    ZipSpec layout = TwoItems();
+    layout.items.insert(layout.items.begin() + 1, Stored("folder/", ""));
+    layout.items[1].externalAttributes = 0x10;
+    layout.prefix = std::string(1000, 'S');
+    layout.offsetsCountPrefix = offsetsCountPrefix;
+    return BuildZip(layout).bytes;
 }
 
 std::string Zip64Archive() {
-    ZipSpec spec = TwoItems();
-    spec.items[0].zip64 = true;
-    spec.zip64EndRecords = true;
-    return BuildZip(spec).bytes;
+    ZipSpec layout = TwoItems();
+    layout.items[0].zip64 = true;
+    layout.zip64EndRecords = true;
+    return BuildZip(layout).bytes;
 }
 
 std::string Zip64LocatorPointingAway() {
-    ZipSpec spec = TwoItems();
-    spec.zip64EndRecords = true;
-    ZipImage image = BuildZip(spec);
+    ZipSpec layout = TwoItems();
+    layout.zip64EndRecords = true;
+    ZipImage image = BuildZip(layout);
     image.Put64(*image.zip64Locator + 8, 3); // inside the first local header
     return image.bytes;
 }
 
 std::string NamedBy(std::string extra, std::string storedName = "stored.txt",
                     std::uint16_t flags = 0) {
-    ZipSpec spec;
-    spec.items = {Stored(std::move(storedName), "x")};
-    spec.items[0].centralExtra = std::move(extra);
-    spec.items[0].flags = flags;
-    return BuildZip(spec).bytes;
+    ZipSpec layout;
+    layout.items = {Stored(std::move(storedName), "x")};
+    layout.items[0].centralExtra = std::move(extra);
+    layout.items[0].flags = flags;
+    return BuildZip(layout).bytes;
 }
 
 std::string EntriesFFFF() {
@@ -101,46 +101,46 @@ std::string ForgedCount() {
 }
 
 std::string EmptyNameFirst(bool localNamesToo) {
-    ZipSpec spec = TwoItems();
-    spec.items[0].name = "";
+    ZipSpec layout = TwoItems();
+    layout.items[0].name = "";
     if (!localNamesToo) {
-        spec.items[0].localName = "restored.txt";
+        layout.items[0].localName = "restored.txt";
     }
-    return BuildZip(spec).bytes;
+    return BuildZip(layout).bytes;
 }
 
 std::string TruncatedEndRecord() {
-    ZipSpec spec = TwoItems();
-    spec.items.push_back(Stored("empty-dir", ""));
-    std::string bytes = BuildZip(spec).bytes;
+    ZipSpec layout = TwoItems();
+    layout.items.push_back(Stored("empty-dir", ""));
+    std::string bytes = BuildZip(layout).bytes;
     bytes.resize(bytes.size() - 10);
     return bytes;
 }
 
 std::string DescriptorsWithoutEndRecord() {
-    ZipSpec spec = TwoItems();
-    spec.items[0].dataDescriptor = true;
-    spec.items[1].dataDescriptor = true;
-    spec.writeEndRecord = false;
-    return BuildZip(spec).bytes;
+    ZipSpec layout = TwoItems();
+    layout.items[0].dataDescriptor = true;
+    layout.items[1].dataDescriptor = true;
+    layout.writeEndRecord = false;
+    return BuildZip(layout).bytes;
 }
 
 std::string HeaderInsideStoredData() {
     ZipSpec inner;
     inner.items = {Stored("inner.txt", "in")};
     std::string innerBytes = BuildZip(inner).bytes;
-    ZipSpec spec;
-    spec.items = {Stored("outer.zip", innerBytes)};
-    spec.writeEndRecord = false;
-    return BuildZip(spec).bytes;
+    ZipSpec layout;
+    layout.items = {Stored("outer.zip", innerBytes)};
+    layout.writeEndRecord = false;
+    return BuildZip(layout).bytes;
 }
 
 std::string RebuildSkipsImplausibleHeaders() {
-    ZipSpec spec;
-    spec.items = {Stored("big.txt", "1"), Stored("extra.txt", "2"), Stored("ok.txt", "3")};
-    spec.items[1].localExtra = ziptest::ExtraField(0x7777, std::string(300, 'e'));
-    spec.writeEndRecord = false;
-    ZipImage image = BuildZip(spec);
+    ZipSpec layout;
+    layout.items = {Stored("big.txt", "1"), Stored("extra.txt", "2"), Stored("ok.txt", "3")};
+    layout.items[1].localExtra = ziptest::ExtraField(0x7777, std::string(300, 'e'));
+    layout.writeEndRecord = false;
+    ZipImage image = BuildZip(layout);
     image.Put32(image.localHeaders[0] + ziptest::local::CompressedSize, 0x7FFFFFFF);
     return image.bytes;
 }
@@ -196,9 +196,9 @@ std::vector<DirectoryCase> Cases() {
          -1, two, false, 0, [](const OpenOutcome& o) { EXPECT_EQ(Item(o, 0).Crc32, 0x12345678u); }},
         {"Zip64 extra with the uncompressed size only",
          [] {
-             ZipSpec spec = TwoItems();
-             spec.items[0].centralExtra = ziptest::Zip64Extra({12, 777});
-             ZipImage image = BuildZip(spec);
+             ZipSpec layout = TwoItems();
+             layout.items[0].centralExtra = ziptest::Zip64Extra({12, 777});
+             ZipImage image = BuildZip(layout);
              image.Put32(image.centralHeaders[0] + ziptest::central::UncompressedSize, 0xFFFFFFFF);
              return image.bytes;
          },
@@ -210,9 +210,9 @@ std::vector<DirectoryCase> Cases() {
          }},
         {"extra sub-field longer than the field",
          [] {
-             ZipSpec spec = TwoItems();
-             spec.items[0].centralExtra = ziptest::Le16(0x7777) + ziptest::Le16(50) + "abc";
-             return BuildZip(spec).bytes;
+             ZipSpec layout = TwoItems();
+             layout.items[0].centralExtra = ziptest::Le16(0x7777) + ziptest::Le16(50) + "abc";
+             return BuildZip(layout).bytes;
          },
          -1, two, false, 0,
          [](const OpenOutcome& o) {
@@ -222,9 +222,9 @@ std::vector<DirectoryCase> Cases() {
          }},
         {"extra field too short for a sub-field header",
          [] {
-             ZipSpec spec = TwoItems();
-             spec.items[0].centralExtra = ziptest::UnicodeNameExtra(u"u.txt") + "xy";
-             return BuildZip(spec).bytes;
+             ZipSpec layout = TwoItems();
+             layout.items[0].centralExtra = ziptest::UnicodeNameExtra(u"u.txt") + "xy";
+             return BuildZip(layout).bytes;
          },
          -1,
          {u"u.txt", u"dir/bar.txt"},
@@ -234,9 +234,9 @@ std::vector<DirectoryCase> Cases() {
         {"empty archive", [] { return BuildZip(ZipSpec{}).bytes; }, -1, {}, false, 0, {}},
         {"empty archive with prefix",
          [] {
-             ZipSpec spec;
-             spec.prefix = std::string(100, 'p');
-             return BuildZip(spec).bytes;
+             ZipSpec layout;
+             layout.prefix = std::string(100, 'p');
+             return BuildZip(layout).bytes;
          },
          -1,
          {},
@@ -339,10 +339,10 @@ std::vector<DirectoryCase> Cases() {
          {}},
         {"duplicate names",
          [] {
-             ZipSpec spec;
-             spec.items = {Stored("Same.txt", "1"), Stored("same.TXT", "2"),
+             ZipSpec layout;
+             layout.items = {Stored("Same.txt", "1"), Stored("same.TXT", "2"),
                            Stored("Same.txt", "3")};
-             return BuildZip(spec).bytes;
+             return BuildZip(layout).bytes;
          },
          -1,
          {u"Same.txt", u"same.TXT", u"Same.txt"},
@@ -440,9 +440,9 @@ TEST(CentralDirectoryNames, OemOptionOffDecodesAsAnsi) {
 }
 
 TEST(CentralDirectoryStrict, WithoutRecoveryMissingEndRecordIsNative48) {
-    ZipSpec spec = TwoItems();
-    spec.writeEndRecord = false;
-    const OpenOutcome o = OpenArchiveBytes(BuildZip(spec).bytes, [](TZipArchiver& a) {
+    ZipSpec layout = TwoItems();
+    layout.writeEndRecord = false;
+    const OpenOutcome o = OpenArchiveBytes(BuildZip(layout).bytes, [](TZipArchiver& a) {
         a.Name = "Archiver";
         a.RecoverDirectory = false;
     });

@@ -58,9 +58,9 @@ ZipItem Item(std::string name, std::string data, std::uint16_t method = 0) {
 }
 
 ZipImage Single(ZipItem item) {
-    ZipSpec spec;
-    spec.items = {std::move(item)};
-    return ziptest::BuildZip(spec);
+    ZipSpec layout;
+    layout.items = {std::move(item)};
+    return ziptest::BuildZip(layout);
 }
 
 ziptest::BlockLayout Blocks(std::uint32_t blockSize, std::uint32_t total,

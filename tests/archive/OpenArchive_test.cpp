@@ -14,11 +14,11 @@ namespace {
 using ziptest::TempDir;
 
 std::string SmallArchive() {
-    ziptest::ZipSpec spec;
-    spec.items.push_back({});
-    spec.items[0].name = "a.txt";
-    spec.items[0].data = "abc";
-    return ziptest::BuildZip(spec).bytes;
+    ziptest::ZipSpec layout;
+    layout.items.push_back({});
+    layout.items[0].name = "a.txt";
+    layout.items[0].data = "abc";
+    return ziptest::BuildZip(layout).bytes;
 }
 
 struct CheckCase {

@@ -142,38 +142,38 @@ std::string CentralHeader(const ZipItem& item, const WrittenItem& w) {
            item.name + extra + item.comment;
 }
 
-void AppendEndRecords(const ZipSpec& spec, ZipImage& image, std::uint64_t base) {
-    const std::uint64_t count = spec.items.size();
+void AppendEndRecords(const ZipSpec& layout, ZipImage& image, std::uint64_t base) {
+    const std::uint64_t count = layout.items.size();
     const std::uint64_t cdSize = image.bytes.size() - image.centralStart;
     const std::uint64_t cdOffset = image.centralStart - base;
-    if (spec.zip64EndRecords) {
+    if (layout.zip64EndRecords) {
         image.zip64EndRecord = image.bytes.size();
         image.bytes += "PK\x06\x06" + Le64(44) + Le16(45) + Le16(45) + Le32(0) + Le32(0) +
                        Le64(count) + Le64(count) + Le64(cdSize) + Le64(cdOffset);
         image.zip64Locator = image.bytes.size();
         image.bytes += "PK\x06\x07" + Le32(0) + Le64(*image.zip64EndRecord - base) + Le32(1);
     }
-    if (!spec.writeEndRecord) {
+    if (!layout.writeEndRecord) {
         return;
     }
-    const bool big = spec.zip64EndRecords;
+    const bool big = layout.zip64EndRecords;
     image.endRecord = image.bytes.size();
     image.bytes += "PK\x05\x06" + Le16(0) + Le16(0) +
                    Le16(big ? 0xFFFF : static_cast<std::uint16_t>(count)) +
                    Le16(big ? 0xFFFF : static_cast<std::uint16_t>(count)) +
                    Le32(static_cast<std::uint32_t>(cdSize)) +
                    Le32(big ? 0xFFFFFFFF : static_cast<std::uint32_t>(cdOffset)) +
-                   Le16(static_cast<std::uint16_t>(spec.comment.size())) + spec.comment;
+                   Le16(static_cast<std::uint16_t>(layout.comment.size())) + layout.comment;
 }
 
 } // namespace
 
-ZipImage BuildZip(const ZipSpec& spec) {
+ZipImage BuildZip(const ZipSpec& layout) {
     ZipImage image;
-    image.bytes = spec.prefix;
-    const std::uint64_t base = spec.offsetsCountPrefix ? 0 : spec.prefix.size();
+    image.bytes = layout.prefix;
+    const std::uint64_t base = layout.offsetsCountPrefix ? 0 : layout.prefix.size();
     std::vector<WrittenItem> written;
-    for (const ZipItem& item : spec.items) {
+    for (const ZipItem& item : layout.items) {
         WrittenItem w{Packed(item), Crc32(item.data), image.bytes.size() - base};
         image.localHeaders.push_back(image.bytes.size());
         image.bytes += LocalHeader(item, w);
@@ -185,12 +185,12 @@ ZipImage BuildZip(const ZipSpec& spec) {
         written.push_back(std::move(w));
     }
     image.centralStart = image.bytes.size();
-    for (std::size_t i = 0; i < spec.items.size(); ++i) {
+    for (std::size_t i = 0; i < layout.items.size(); ++i) {
         image.centralHeaders.push_back(image.bytes.size());
-        image.bytes += CentralHeader(spec.items[i], written[i]);
+        image.bytes += CentralHeader(layout.items[i], written[i]);
     }
-    AppendEndRecords(spec, image, base);
-    image.bytes += spec.trailing;
+    AppendEndRecords(layout, image, base);
+    image.bytes += layout.trailing;
     return image;
 }
 

@@ -87,7 +87,7 @@ struct ZipImage {
     std::uint32_t Get32(std::size_t position) const;
 };
 
-ZipImage BuildZip(const ZipSpec& spec);
+ZipImage BuildZip(const ZipSpec& layout);
 
 // An extra sub-field: id, data size, data.
 std::string ExtraField(std::uint16_t id, std::string_view data);

@@ -23,10 +23,10 @@ ziptest::ZipItem Item(std::string name, std::string data) {
 
 // good.txt, lib/x.dll, then bad.txt whose recorded CRC-32 is wrong, then last.txt.
 std::string MixedArchive() {
-    ziptest::ZipSpec spec;
-    spec.items = {Item("good.txt", "good\n"), Item("lib/x.dll", "MZ\n"), Item("bad.txt", "bad\n"),
+    ziptest::ZipSpec layout;
+    layout.items = {Item("good.txt", "good\n"), Item("lib/x.dll", "MZ\n"), Item("bad.txt", "bad\n"),
                   Item("last.txt", "last\n")};
-    ziptest::ZipImage image = ziptest::BuildZip(spec);
+    ziptest::ZipImage image = ziptest::BuildZip(layout);
     image.Put32(image.centralHeaders[2] + ziptest::central::Crc, 0xDEADBEEF);
     return image.bytes;
 }

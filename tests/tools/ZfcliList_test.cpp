@@ -9,19 +9,19 @@ namespace {
 const std::string Zfcli = std::string(SENDARA_BIN_DIR) + "/zfcli";
 
 TEST(ZfcliList, PrintsOneLinePerItemThenTotals) {
-    ziptest::ZipSpec spec;
-    spec.items.resize(2);
-    spec.items[0].name = "caf\xC3\xA9.txt";
-    spec.items[0].flags = 0x0800;
-    spec.items[0].data = "hello";
-    spec.items[0].modDate = static_cast<std::uint16_t>((44 << 9) | (2 << 5) | 29); // 2024-02-29
-    spec.items[0].modTime = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
-    spec.items[1].name = "dir/";
-    spec.items[1].externalAttributes = 0x10;
-    spec.items[1].method = 8;
-    spec.items[1].data = std::string(1000, 'z');
+    ziptest::ZipSpec layout;
+    layout.items.resize(2);
+    layout.items[0].name = "caf\xC3\xA9.txt";
+    layout.items[0].flags = 0x0800;
+    layout.items[0].data = "hello";
+    layout.items[0].modDate = static_cast<std::uint16_t>((44 << 9) | (2 << 5) | 29); // 2024-02-29
+    layout.items[0].modTime = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
+    layout.items[1].name = "dir/";
+    layout.items[1].externalAttributes = 0x10;
+    layout.items[1].method = 8;
+    layout.items[1].data = std::string(1000, 'z');
     ziptest::TempDir dir;
-    ziptest::WriteFile(dir / "a.zip", ziptest::BuildZip(spec).bytes);
+    ziptest::WriteFile(dir / "a.zip", ziptest::BuildZip(layout).bytes);
 
     const auto result = ziptest::RunProcess({Zfcli, "list", (dir / "a.zip").string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;

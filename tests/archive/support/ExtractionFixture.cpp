@@ -95,9 +95,9 @@ ziptest::ZipItem FolderItem(std::string name, std::uint32_t attributes) {
 }
 
 std::string BuildArchive(std::vector<ziptest::ZipItem> items) {
-    ziptest::ZipSpec spec;
-    spec.items = std::move(items);
-    return ziptest::BuildZip(spec).bytes;
+    ziptest::ZipSpec layout;
+    layout.items = std::move(items);
+    return ziptest::BuildZip(layout).bytes;
 }
 
 } // namespace archivetest
