@@ -1,5 +1,5 @@
 // The desktop shortcut as a Desktop Entry (freedesktop Desktop Entry
-// Specification 1.5), written whole or not at all.
+// format, version 1.5), written whole or not at all.
 #include "platform/DesktopShortcut.h"
 
 #include "platform/CodePages.h"

@@ -16,6 +16,7 @@
 #include "archive/ZFException.h"
 #include "archive/ZipArchiver.h"
 #include "platform/CodePages.h"
+#include "tests/common/CaseName.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
@@ -387,13 +388,7 @@ TEST_P(CorpusExtraction, MatchesTheStatedOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, CorpusExtraction, testing::ValuesIn(OutcomeRows()),
-                         [](const auto& info) {
-                             std::string name = info.param.first;
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return ziptest::CaseName(info.param.first); });
 
 TEST(CorpusExtractionTable, EveryCorpusFileHasAnOutcomeAndEveryReasonAFile) {
     if (!fs::is_directory(CorpusDir)) {
