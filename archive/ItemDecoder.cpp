@@ -194,7 +194,9 @@ bool TItemDecoder::DecodeBlocks() {
             return true;
         }
         std::array<std::uint8_t, 4> length{};
-        if (!ReadExactly(length)) {
+        // The count comes from the archive: every block, its length included,
+        // must lie before the directory, so a forged count ends there.
+        if (std::ssize(length) > limit - FConsumed || !ReadExactly(length)) {
             return false;
         }
         FConsumed += 4;
