@@ -4,8 +4,10 @@
 #include "archive/Streams.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 // A TStream over bytes held in memory: an archive read without a file, or
 // decoded bytes looked at without writing them. Writing grows it as needed.
