@@ -41,9 +41,10 @@ void TZFBaseArchiver::CheckOpenPreconditions(std::uint16_t mode) const {
     }
 }
 
-void TZFBaseArchiver::OpenFileAndReadDirectory(std::uint16_t mode) {
-    ArchiveStreamValue = std::make_unique<TZFFileStream>(FileName, mode);
-    DirManagerValue = std::make_unique<TZFDirManager>(*ArchiveStreamValue, *this, false, false);
+void TZFBaseArchiver::ReadDirectoryOf(std::unique_ptr<TStream> stream, bool customStream) {
+    ArchiveStreamValue = std::move(stream);
+    DirManagerValue =
+        std::make_unique<TZFDirManager>(*ArchiveStreamValue, *this, false, customStream);
     if (!DirManagerValue->ProbeEndRecord()) {
         ReleaseArchive();
         throw EZFException(48, this);
@@ -62,12 +63,25 @@ void TZFBaseArchiver::OpenArchive(std::uint16_t mode) {
     if (mode == ModeCreateNew) {
         throw std::runtime_error("Creating archives is not supported");
     }
-    OpenFileAndReadDirectory(mode);
+    ReadDirectoryOf(std::make_unique<TZFFileStream>(FileName, mode), false);
+    ArchiveOpen = true;
+    FireAfterOpen();
+}
+
+void TZFBaseArchiver::OpenArchiveStream(std::unique_ptr<TStream> stream) {
+    CloseArchive();
+    OpenMode = ModeReadShareDenyNone;
+    SpanningModeValue = smNone;
+    ReadDirectoryOf(std::move(stream), true);
     ArchiveOpen = true;
     FireAfterOpen();
 }
 
 void TZFBaseArchiver::OpenArchive() {
+    // The same check as with a mode, under the number of this form.
+    if (!InMemory() && ZFNamePart(FileName).empty()) {
+        throw EZFException(9, this);
+    }
     std::uint16_t mode = ModeCreateNew;
     if (!InMemory() && IsExistingFile(FileName)) {
         mode = CanOpenReadWrite(FileName) ? 34 : ModeReadShareDenyNone;

@@ -25,8 +25,12 @@ std::int64_t ChunkLength(std::int64_t remaining, std::int64_t ratio,
     return m;
 }
 
+std::int64_t InflateBound(std::int64_t n) {
+    return MaxInflationRatio * (n + 2) + 256;
+}
+
 std::int64_t OutputCapacity(std::int64_t ratio, std::int64_t n) {
-    return std::min(OutputEstimate(ratio, n), MaxOutputBuffer);
+    return std::min({OutputEstimate(ratio, n), MaxOutputBuffer, InflateBound(n)});
 }
 
 } // namespace chunks

@@ -15,6 +15,12 @@ inline constexpr std::int64_t BlockSize = 1048576;
 // handed on in parts, so a forged size ratio cannot ask for huge buffers.
 inline constexpr std::int64_t MaxOutputBuffer = 16 * BlockSize;
 
+// Deflate cannot turn n bytes into more than about 1032 n (its longest match,
+// 258 bytes, costs at least two bits): a larger output buffer would only be
+// zero-filled for nothing, however large a size the item claims.
+inline constexpr std::int64_t MaxInflationRatio = 1032;
+std::int64_t InflateBound(std::int64_t n);
+
 // Expected decoded size of m compressed bytes at the item's whole-number
 // ratio (uncompressed div compressed): (ratio + 1) x (m + m/2 + 267), cut to a
 // multiple of 256, then taken to the nearest power of two.
@@ -26,7 +32,7 @@ std::int64_t OutputEstimate(std::int64_t ratio, std::int64_t m);
 std::int64_t ChunkLength(std::int64_t remaining, std::int64_t ratio,
                          std::optional<std::int64_t> freeMemory);
 
-// The output buffer for a chunk of n bytes.
+// The output buffer for a chunk of n bytes: the estimate, within both bounds.
 std::int64_t OutputCapacity(std::int64_t ratio, std::int64_t n);
 
 } // namespace chunks

@@ -60,9 +60,6 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
     item.UncompressedSize = header.UncompressedSize;
     item.NameLength = header.NameLength;
     item.ExtraLength = header.ExtraLength;
-    const bool hasDescriptor = (header.Flags & FlagDataDescriptor) != 0;
-    item.ExternalAttributes =
-        header.UncompressedSize == 0 && !hasDescriptor ? AttrDirectory : AttrArchive;
     item.LocalHeaderOffset = static_cast<std::uint32_t>(position);
 
     const std::int64_t nameStart = position + static_cast<std::int64_t>(LocalHeaderLen);
@@ -72,6 +69,12 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
         ReadBufferAt(ArchiveStream, nameStart, bytes);
         name = DecodeName(bytes, header.Flags);
     }
+    // A local header has no attributes: an empty item is a folder only when
+    // its name says so, otherwise it is an empty file.
+    const bool hasDescriptor = (header.Flags & FlagDataDescriptor) != 0;
+    const bool folderName = !name.empty() && (name.back() == u'/' || name.back() == u'\\');
+    item.ExternalAttributes =
+        header.UncompressedSize == 0 && !hasDescriptor && folderName ? AttrDirectory : AttrArchive;
     Directory.SetItemName(index, name);
     if (hasDescriptor) {
         TakeDataDescriptor(position, Directory.ItemAt(index), fileSize);

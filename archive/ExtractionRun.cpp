@@ -25,6 +25,7 @@ void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
     const std::lock_guard lock(RunLock());
     ProcessedCount = 0;
     SelectedCount = 0;
+    KeptCorruptedCount = 0;
     CancelRequested = false;
     const TZFDirArray& directory = DirManager()->Directory;
     for (int i = 0; i < directory.Count(); ++i) {

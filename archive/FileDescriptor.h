@@ -34,9 +34,18 @@ public:
         if (Fd < 0) {
             return true;
         }
-        const int result = ::close(Fd);
+        const int result = CloseCall()(Fd);
         Fd = -1;
         return result == 0;
+    }
+
+    // The system call behind Close. Only tests replace it: the delayed write
+    // errors that close reports come from network and full devices, which no
+    // test can summon on demand.
+    using TCloseCall = int (*)(int);
+    static TCloseCall& CloseCall() {
+        static TCloseCall call = &::close;
+        return call;
     }
 
 private:

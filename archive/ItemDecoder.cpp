@@ -194,7 +194,9 @@ bool TItemDecoder::DecodeBlocks() {
             return true;
         }
         std::array<std::uint8_t, 4> length{};
-        if (!ReadExactly(length)) {
+        // The count comes from the archive: every block, its length included,
+        // must lie before the directory, so a forged count ends there.
+        if (std::ssize(length) > limit - FConsumed || !ReadExactly(length)) {
             return false;
         }
         FConsumed += 4;
@@ -232,7 +234,8 @@ bool TItemDecoder::DecodeBlock(std::span<const std::uint8_t> block, std::int64_t
     // Each block is a whole zlib stream, header and check value included.
     TZlibInflater inflater(TZlibInflater::THeader::InStream);
     std::int64_t capacity = expected > 0 ? expected : RoundUp256(std::ssize(block));
-    capacity = std::min(capacity, chunks::MaxOutputBuffer);
+    capacity =
+        std::min({capacity, chunks::MaxOutputBuffer, chunks::InflateBound(std::ssize(block))});
     const std::int64_t before = FProduced;
     const bool fed =
         inflater.Feed(block, static_cast<std::size_t>(capacity),

@@ -66,14 +66,7 @@ public:
             if (Destination.Write(bytes.data(), count) == count) {
                 return true;
             }
-            bool cancel = false;
-            try {
-                Archiver.FireDiskFull(0, Archiver.FileName, cancel);
-            } catch (...) {
-                // The handler's own failure does not change the answer.
-            }
-            if (cancel) {
-                Archiver.CancelRequested = true;
+            if (Archiver.CancelForFullDisk()) {
                 return false;
             }
             Destination.Seek(start, TSeekOrigin::soBeginning);
@@ -89,6 +82,19 @@ private:
 
 } // namespace
 
+bool TZFBaseArchiver::CancelForFullDisk() {
+    bool cancel = false;
+    try {
+        FireDiskFull(0, FileName, cancel);
+    } catch (...) {
+        // The handler's own failure does not change the answer.
+    }
+    if (cancel) {
+        CancelRequested = true;
+    }
+    return cancel;
+}
+
 void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
     const TZFDirArray& directory = DirManager()->Directory;
     if (index < 0 || index >= directory.Count()) {
@@ -97,9 +103,13 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
     const TDirItem& item = directory.ItemAt(index);
     ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
     const bool verified = DecodeItemData(*ArchiveStream(), destination, item);
-    if (!verified && !CancelRequested && !ExtractCorruptedFiles && !SkipCurrentItem) {
+    if (verified || CancelRequested || SkipCurrentItem) {
+        return;
+    }
+    if (!ExtractCorruptedFiles) {
         throw EZFException(8, this);
     }
+    ++KeptCorruptedCount;
 }
 
 bool TZFBaseArchiver::DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item) {

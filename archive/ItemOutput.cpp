@@ -127,7 +127,12 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
     if (const auto moment = platform::DosToTime(item.ModDate, item.ModTime)) {
         platform::SetLastWriteTime(path, *moment);
     }
-    output->Close();
+    // A failed close is a delayed write error: the data may not be on the
+    // disk, so the item fails as a short write does.
+    if (!output->Close() && !failure && !SkipCurrentItem && !CancelRequested &&
+        !CancelForFullDisk()) {
+        failure = std::make_exception_ptr(EZFException(19, this, {target}));
+    }
     if (SkipCurrentItem || CancelRequested || failure) {
         ::unlink(path.c_str());
     } else if (Options.SetAttributes) {

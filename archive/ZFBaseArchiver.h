@@ -109,8 +109,13 @@ public:
     // Opens FileName and reads its directory. Checks: blank name part (10),
     // missing file (12), in-memory form (28).
     void OpenArchive(std::uint16_t mode);
+    // Opens the archive that stream holds (no file involved, so no name or
+    // existence checks) and reads its directory; the component owns the stream
+    // until CloseArchive. Memory buffers are opened this way.
+    void OpenArchiveStream(std::unique_ptr<TStream> stream);
     // Chooses the mode itself: 34 when the file can be opened for reading and
-    // writing, else 64; 0xFFFF (a new archive) when it does not exist.
+    // writing, else 64; 0xFFFF (a new archive) when it does not exist. A blank
+    // name part is native error 9 here.
     void OpenArchive();
     // Never raises; safe when nothing is open.
     void CloseArchive();
@@ -134,6 +139,10 @@ public:
     // Writes item index below folder: its folders (20), the overwrite decision,
     // the output file (19), its time and attributes.
     void ExtractItemToFile(int index, const std::u16string& name, const std::u16string& folder);
+    // Output that did not reach the disk (a short write, a failed close):
+    // raises the disk-full event; true when it answered cancel, which also
+    // sets CancelRequested.
+    bool CancelForFullDisk();
 
     // ---- Event dispatchers: the only way the component raises its events ----
     virtual void FireOverallProgress(TZFProcessOperation operation, TZFProgressPhase phase,
@@ -174,6 +183,9 @@ public:
     std::u16string WorkingFolder; // taken at the first run that needs it
     int ProcessedCount = 0;
     int SelectedCount = 0;
+    // Items of the last run that failed their checks and were kept because
+    // ExtractCorruptedFiles is on: the run itself reports nothing for them.
+    int KeptCorruptedCount = 0;
     bool CancelRequested = false; // the Cancel flag handed to every progress event
     bool SkipCurrentItem = false;
     std::int64_t ItemBytesDone = 0;
@@ -209,7 +221,7 @@ protected:
 
 private:
     void CheckOpenPreconditions(std::uint16_t mode) const;
-    void OpenFileAndReadDirectory(std::uint16_t mode);
+    void ReadDirectoryOf(std::unique_ptr<TStream> stream, bool customStream);
     void ReleaseArchive();
 
     TZFCompressionLevel CompressionLevelValue = clFastest;

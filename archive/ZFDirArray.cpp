@@ -12,12 +12,11 @@ void TZFDirArray::SetCount(int n) {
     }
     if (n > Capacity()) {
         GrowStepValue = std::min(2 * GrowStepValue, MaxGrowStep);
-        Entries.resize(static_cast<size_t>(std::max(Capacity() + GrowStepValue, n)));
+        Entries.reserve(static_cast<size_t>(std::max(Capacity() + GrowStepValue, n)));
     }
-    // Items counted again after a shrink must not show what they held before.
-    for (int i = CountValue; i < n; ++i) {
-        Entries[static_cast<size_t>(i)] = TDirItem{};
-    }
+    // Only counted items are made: the rest of a step stays untouched memory,
+    // and items counted again after a shrink start empty.
+    Entries.resize(static_cast<size_t>(n));
     CountValue = n;
 }
 

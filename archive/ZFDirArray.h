@@ -15,7 +15,7 @@ public:
     static constexpr int MaxGrowStep = 10000;
 
     int Count() const { return CountValue; }
-    int Capacity() const { return static_cast<int>(Entries.size()); }
+    int Capacity() const { return static_cast<int>(Entries.capacity()); }
     int GrowStep() const { return GrowStepValue; }
 
     // Grows the storage by a doubling step (at most MaxGrowStep) when n is

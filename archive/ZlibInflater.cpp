@@ -64,10 +64,14 @@ bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t out
             FEnded = true;
             return FStream.avail_in == 0;
         }
-        if (rc == Z_BUF_ERROR && FStream.avail_in == 0) {
-            return true; // all input taken and nothing left to flush
+        if (rc == Z_BUF_ERROR) {
+            // No progress was possible: fine once all input is taken, else
+            // calling again would make none either.
+            return FStream.avail_in == 0;
         }
-        if (rc < 0) {
+        if (rc != Z_OK) {
+            // Damaged data, and codes such as Z_NEED_DICT that zlib repeats
+            // for ever without taking more input.
             return false;
         }
         // A full output buffer may hide pending output even when all input is taken.

@@ -33,8 +33,9 @@ public:
 
     // Decodes the next piece of compressed data; the stream carries on from the
     // previous piece. The decoded bytes reach the sink in parts of at most
-    // outputCapacity bytes. False when zlib rejects the data (input after the
-    // end of the stream included) or the sink stops.
+    // outputCapacity bytes. False when zlib answers anything but progress or
+    // the stream's end (a preset dictionary asked for included), when input is
+    // left after the end of the stream, or when the sink stops.
     bool Feed(std::span<const std::uint8_t> input, std::size_t outputCapacity, const TSink& sink);
 
 private:

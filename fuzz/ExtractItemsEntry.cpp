@@ -39,18 +39,6 @@ void EmptyScratch() {
     }
 }
 
-void DecodeEveryItem(TZipArchiver& archiver) {
-    const int count = archiver.DirManager()->Directory.Count();
-    for (int i = 0; i < count; ++i) {
-        TNullStream sink;
-        try {
-            archiver.ExtractItemToStream(i, sink);
-        } catch (const EZFException&) {
-        } catch (const EStreamError&) {
-        }
-    }
-}
-
 void ExtractEverything(TZipArchiver& archiver) {
     EmptyScratch();
     archiver.BaseDir = (ScratchFolder() / "dest").u16string();
@@ -75,6 +63,18 @@ void ExtractEverything(TZipArchiver& archiver) {
 }
 
 } // namespace
+
+void DecodeEveryItem(TZipArchiver& archiver) {
+    const int count = archiver.DirManager()->Directory.Count();
+    for (int i = 0; i < count; ++i) {
+        TNullStream sink;
+        try {
+            archiver.ExtractItemToStream(i, sink);
+        } catch (const EZFException&) {
+        } catch (const EStreamError&) {
+        }
+    }
+}
 
 void FuzzExtractItems(TZipArchiver& archiver) {
     DecodeEveryItem(archiver);

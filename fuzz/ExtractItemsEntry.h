@@ -6,4 +6,7 @@
 
 class TZipArchiver;
 
+// Every item into a null stream; the errors the component reports are
+// expected outcomes.
+void DecodeEveryItem(TZipArchiver& archiver);
 void FuzzExtractItems(TZipArchiver& archiver);

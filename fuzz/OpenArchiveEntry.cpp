@@ -1,5 +1,6 @@
 #include "fuzz/OpenArchiveEntry.h"
 
+#include "fuzz/DirectoryFields.h"
 #include "fuzz/ExtractItemsEntry.h"
 
 #include "archive/StreamIO.h"
@@ -47,26 +48,6 @@ void WriteScratch(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-// Touches every field so that a bad read shows up under the sanitizers.
-std::uint64_t ReadItem(const TDirItem& item) {
-    std::uint64_t sum = item.Signature + item.VersionMadeBy + item.VersionNeeded + item.Flags +
-                        item.Method + item.ModTime + item.ModDate + item.Crc32 + item.NameLength +
-                        item.ExtraLength + item.CommentLength + item.InternalAttributes +
-                        item.ExternalAttributes;
-    sum += static_cast<std::uint64_t>(item.EffectiveCompressedSize()) +
-           static_cast<std::uint64_t>(item.EffectiveUncompressedSize()) +
-           static_cast<std::uint64_t>(item.EffectiveLocalHeaderOffset()) +
-           item.EffectiveDiskNumberStart();
-    sum += codepages::WideToUtf8(item.ItemName).size() + item.ItemComment.size();
-    for (const TZFExtraField& field : item.ExtraFields) {
-        sum += field.HeaderId + field.DataSize;
-        for (std::uint8_t b : field.Data) {
-            sum += b;
-        }
-    }
-    return sum;
-}
-
 } // namespace
 
 void FuzzOpenArchive(const std::uint8_t* data, std::size_t size) {
@@ -81,13 +62,7 @@ void FuzzOpenArchive(const std::uint8_t* data, std::size_t size) {
     } catch (const EStreamError&) {
         return;
     }
-    const TZFDirManager& dir = *archiver.DirManager();
-    volatile std::uint64_t sink = dir.GlobalComment.size() +
-                                  static_cast<std::uint64_t>(dir.PrefixLength + dir.DirectoryStart);
-    for (int i = 0; i < dir.Directory.Count(); ++i) {
-        sink = sink + ReadItem(dir.Directory.GetItem(i));
-    }
-    (void)sink;
+    TouchDirectory(*archiver.DirManager());
     FuzzExtractItems(archiver);
     archiver.CloseArchive();
 }

@@ -1,14 +1,18 @@
-// Runs the fuzzing entry point over every file given on the command line or
-// found below a given folder. A missing path is reported and skipped, so the
-// replay works where the shared corpus is absent.
+// Runs a fuzz target's entry point over every file given on the command line
+// or found below a given folder: the seed corpus and every input that once
+// found a fault replay as a test in every build, with or without libFuzzer. A
+// missing path is reported and skipped, so the replay works where the shared
+// corpus is absent.
 
-#include "fuzz/OpenArchiveEntry.h"
-
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -16,7 +20,7 @@ int ReplayFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
-    FuzzOpenArchive(bytes.data(), bytes.size());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     return 1;
 }
 
@@ -45,5 +49,5 @@ int main(int argc, char** argv) {
         count += ReplayPath(argv[i]);
     }
     std::printf("replayed %d inputs\n", count);
-    return 0;
+    return count > 0 ? 0 : 1;
 }

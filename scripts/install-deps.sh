@@ -10,6 +10,7 @@ PACKAGES=(
     libcurl4-openssl-dev ca-certificates                  # HTTP client
     zlib1g-dev                                            # inflate and CRC-32
     libhpdf-dev                                           # the demo service's invoice PDF
+    libzip-dev                                            # the demo service's package
     fonts-liberation2 fontconfig                          # Arial-compatible fonts for the window
     googletest libgtest-dev libgmock-dev                  # tests
     poppler-utils                                         # pdftotext, to read the invoice in tests

@@ -46,7 +46,9 @@ struct DirectoryCase {
     std::function<void(const OpenOutcome&)> check; // further expectations
 };
 
-void PrintTo(const DirectoryCase& row, std::ostream* os) { *os << row.label; }
+void PrintTo(const DirectoryCase& row, std::ostream* os) {
+    *os << row.label;
+}
 
 std::string WithComment(int extraBytes, size_t commentLength = 15) {
     ZipSpec layout = TwoItems();
@@ -111,7 +113,9 @@ std::string EmptyNameFirst(bool localNamesToo) {
 
 std::string TruncatedEndRecord() {
     ZipSpec layout = TwoItems();
-    layout.items.push_back(Stored("empty-dir", ""));
+    layout.items.push_back(Stored("empty.txt", ""));
+    layout.items.push_back(Stored("empty-dir/", ""));
+    layout.items.push_back(Stored("win-dir\\", ""));
     std::string bytes = BuildZip(layout).bytes;
     bytes.resize(bytes.size() - 10);
     return bytes;
@@ -341,7 +345,7 @@ std::vector<DirectoryCase> Cases() {
          [] {
              ZipSpec layout;
              layout.items = {Stored("Same.txt", "1"), Stored("same.TXT", "2"),
-                           Stored("Same.txt", "3")};
+                             Stored("Same.txt", "3")};
              return BuildZip(layout).bytes;
          },
          -1,
@@ -366,12 +370,15 @@ std::vector<DirectoryCase> Cases() {
         {"truncated end record",
          TruncatedEndRecord,
          -1,
-         {u"hello.txt", u"dir/bar.txt", u"empty-dir"},
+         {u"hello.txt", u"dir/bar.txt", u"empty.txt", u"empty-dir/", u"win-dir\\"},
          true,
          std::nullopt,
          [](const OpenOutcome& o) {
              EXPECT_EQ(Item(o, 0).ExternalAttributes, 0x20u);
-             EXPECT_EQ(Item(o, 2).ExternalAttributes, 0x10u); // size 0, no descriptor
+             // Only a name ending with a separator makes an empty item a folder.
+             EXPECT_EQ(Item(o, 2).ExternalAttributes, 0x20u);
+             EXPECT_EQ(Item(o, 3).ExternalAttributes, 0x10u);
+             EXPECT_EQ(Item(o, 4).ExternalAttributes, 0x10u);
              EXPECT_EQ(Item(o, 1).VersionMadeBy, Item(o, 1).VersionNeeded);
              EXPECT_EQ(Item(o, 1).Crc32, ziptest::Crc32("bar"));
          }},

@@ -33,6 +33,13 @@ TEST(ChunkSizingTest, AForgedRatioDoesNotOverflow) {
               chunks::MaxOutputBuffer);
 }
 
+// A small item claiming a huge size gets no more buffer than its bytes can
+// inflate to; an honest ratio keeps its estimate.
+TEST(ChunkSizingTest, TheOutputBufferIsNoLargerThanDeflateCanFill) {
+    EXPECT_EQ(chunks::OutputCapacity(std::int64_t{1} << 40, 10), 1032 * 12 + 256);
+    EXPECT_EQ(chunks::OutputCapacity(3, 1000), chunks::OutputEstimate(3, 1000));
+}
+
 TEST(ChunkSizingTest, ChunksHalveWhileTheEstimateTakesATwentiethOfFreeMemory) {
     constexpr std::int64_t MiB = 1048576;
     EXPECT_EQ(chunks::ChunkLength(3 * MiB, 1, 1024 * MiB), MiB);

@@ -1,10 +1,10 @@
 // Decoding and verifying one item's data into a stream.
 
+#include "archive/MemoryStream.h"
 #include "archive/NullStream.h"
 #include "archive/StreamIO.h"
 #include "archive/ZFException.h"
 #include "archive/ZipArchiver.h"
-#include "support/MemoryStream.h"
 #include "support/RunRecorder.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-using archivetest::TMemoryStream;
 using archivetest::TRunRecorder;
 using ziptest::ZipImage;
 using ziptest::ZipItem;
@@ -97,6 +96,12 @@ ZipImage BlockItem(const ziptest::BlockLayout& layout, std::string data) {
 
 const std::string BlockA = std::string(300, 'a') + "1";
 const std::string BlockB = "tail of the data";
+
+// A zlib header with the preset-dictionary flag (FDICT) and the dictionary's
+// Adler-32, then data: zlib stops and asks for the dictionary, every time.
+std::string PresetDictionaryStream() {
+    return std::string("\x78\x20", 2) + ziptest::Le32(1) + ziptest::Deflate(BlockA);
+}
 
 const TDecodeCase DecodeCases[] = {
     {"stored", [] { return Single(Item("a.txt", Text)); }, Verified, Text},
@@ -184,6 +189,15 @@ const TDecodeCase DecodeCases[] = {
          return BlockItem(Blocks(400, 417, {BlockA, BlockB}), BlockA + BlockB);
      },
      8, ""},
+    // zlib answers that are neither progress nor the stream's end fail the
+    // item instead of being asked again.
+    {"zlib block asking for a preset dictionary",
+     [] { return BlockItem(Blocks(301, 301, {PresetDictionaryStream()}, true), BlockA); }, 8, ""},
+    {"zlib block with input left after its end",
+     [] {
+         return BlockItem(Blocks(301, 301, {ziptest::ZlibStream(BlockA) + "left"}, true), BlockA);
+     },
+     8, BlockA},
     {"no blocks at all", [] { return BlockItem(Blocks(0, 0, {}), ""); }, Verified, ""},
     {"ordinary data of method 12",
      [] {

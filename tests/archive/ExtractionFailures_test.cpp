@@ -1,12 +1,14 @@
 // What the run does when an item fails: the failure event and its answers,
 // no partial output, a full disk, a cancel from a progress handler.
 
+#include "archive/FileDescriptor.h"
 #include "platform/CodePages.h"
 #include "support/ExtractionFixture.h"
 #include "tests/common/ZipWriterExtras.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -179,6 +181,48 @@ TEST(ExtractionFailureTest, AFullDiskEndsTheRunSilentlyAndDeletesThePartialFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Every close in its scope really closes, then reports the delayed write
+// error (EIO) that network and full devices report.
+class TFailingCloses {
+public:
+    TFailingCloses() {
+        TFileDescriptor::CloseCall() = [](int fd) {
+            ::close(fd);
+            errno = EIO;
+            return -1;
+        };
+    }
+    ~TFailingCloses() { TFileDescriptor::CloseCall() = Saved; }
+    TFailingCloses(const TFailingCloses&) = delete;
+    TFailingCloses& operator=(const TFailingCloses&) = delete;
+
+private:
+    TFileDescriptor::TCloseCall Saved = TFileDescriptor::CloseCall();
+};
+
+TEST(ExtractionFailureTest, AFailedCloseIsAFullDiskAndLeavesNoFile) {
+    TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
+    {
+        const TFailingCloses failing;
+        run.Run();
+    }
+    EXPECT_EQ(run.Recorder.Of("diskfull").size(), 1u);
+    EXPECT_TRUE(run.Archiver.CancelRequested);
+    EXPECT_TRUE(run.Recorder.FailureErrors().empty());
+    EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out"}));
+}
+
+TEST(ExtractionFailureTest, AFailedCloseNotCancelledFailsTheItem) {
+    TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
+    run.Recorder.DiskFullCancels = [] { return false; };
+    {
+        const TFailingCloses failing;
+        run.Run();
+    }
+    EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{19, 19}));
+    EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out"}));
 }
 
 TEST(ExtractionFailureTest, TheDiskFullEventMayAskForTheWriteAgain) {

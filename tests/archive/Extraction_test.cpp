@@ -62,6 +62,19 @@ TEST(ExtractionRunTest, AnEmptyItemHasNoProcessEvents) {
     EXPECT_EQ(run.Output("empty.txt"), "");
 }
 
+TEST(ExtractionRunTest, AnEmptyFileOfADamagedArchiveComesOutAsAFile) {
+    ziptest::ZipSpec layout;
+    layout.items = {FileItem("empty.txt", ""), FolderItem("docs/"), FileItem("a.txt", Text)};
+    layout.writeEndRecord = false; // the directory is rebuilt from local headers
+    TExtraction run(ziptest::BuildZip(layout).bytes);
+    run.Run();
+    EXPECT_TRUE(std::filesystem::is_regular_file(run.Out() / "empty.txt"));
+    EXPECT_EQ(run.Output("empty.txt"), "");
+    EXPECT_TRUE(std::filesystem::is_directory(run.Out() / "docs"));
+    EXPECT_EQ(run.Output("a.txt"), Text);
+    EXPECT_TRUE(run.Recorder.FailureErrors().empty());
+}
+
 struct TPathCase {
     const char* Stored;
     const char* Written; // below the destination

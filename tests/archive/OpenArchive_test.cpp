@@ -1,5 +1,6 @@
 // The component's open, close and extract entry checks on real files.
 
+#include "archive/MemoryStream.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
 #include "archive/ZFFileStream.h"
@@ -69,6 +70,24 @@ TEST(OpenArchiveChecks, NameAndExistence) {
     }
 }
 
+TEST(OpenArchiveChecks, BlankNameWithoutModeIsNative9) {
+    TempDir dir;
+    const std::u16string base = dir.Path().u16string();
+    for (const std::u16string& name : {std::u16string(), base + u"/sub\\", base + u"/"}) {
+        TZipArchiver a;
+        a.Name = "Archiver";
+        a.FileName = name;
+        try {
+            a.OpenArchive();
+            ADD_FAILURE() << "opened";
+        } catch (const EZFException& e) {
+            EXPECT_STREQ(e.what(), "Archiver: File name is blank. Specify appropriate file name - "
+                                   "Native error: 00009");
+        }
+        EXPECT_FALSE(a.ArchiveOpen);
+    }
+}
+
 TEST(OpenArchiveChecks, InMemoryIsNative28) {
     TempDir dir;
     ziptest::WriteFile(dir / "a.zip", SmallArchive());
@@ -115,6 +134,26 @@ TEST(OpenArchive, WithoutModeChoosesReadWriteWhenPossible) {
     a.OpenArchive();
     EXPECT_EQ(a.OpenMode, 34);
     EXPECT_TRUE(a.ArchiveOpen);
+}
+
+TEST(OpenArchive, AnArchiveInMemoryOpensAndExtractsWithoutAFile) {
+    for (const bool endRecord : {true, false}) {
+        ziptest::ZipSpec layout;
+        layout.items.push_back({});
+        layout.items[0].name = "a.txt";
+        layout.items[0].data = "abc";
+        layout.writeEndRecord = endRecord; // without it, the rebuild from local headers
+        TZipArchiver a;
+        a.OpenArchiveStream(std::make_unique<TMemoryStream>(ziptest::BuildZip(layout).bytes));
+        EXPECT_TRUE(a.ArchiveOpen);
+        ASSERT_EQ(a.DirManager()->Directory.Count(), 1);
+        EXPECT_EQ(a.DirManager()->Directory.ItemAt(0).ItemName, u"a.txt");
+        TMemoryStream output;
+        a.ExtractItemToStream(0, output);
+        EXPECT_EQ(output.Data(), "abc");
+        a.CloseArchive();
+        EXPECT_EQ(a.ArchiveStream(), nullptr);
+    }
 }
 
 TEST(OpenArchive, FailedOpenLeavesItClosedUntilNextOpen) {

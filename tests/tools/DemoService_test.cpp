@@ -1,9 +1,11 @@
 // The demo download service's pieces: query decoding as PHP does it, the
-// sign-in reply's layout, the package as other ZIP readers see it and the
-// invoice as a PDF reader sees it.
+// sign-in reply's layout, the package as other ZIP readers see it, the
+// invoice as a PDF reader sees it, and what the service logs and prints.
+#include "tests/common/RunProcess.h"
 #include "tools/demo-service/BaseUrl.h"
 #include "tools/demo-service/CustomerTable.h"
 #include "tools/demo-service/DemoPackage.h"
+#include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/InvoicePdf.h"
 #include "tools/demo-service/QueryDecoding.h"
 #include "tools/demo-service/SignInReply.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -184,6 +187,66 @@ TEST(DemoInvoice, IsAPdfThatNamesTheCustomer) {
     for (const char* expected :
          {"Colegio San Jos\xc3\xa9", "Alcal\xc3\xa1 de Henares", "2324-0001", "Q2800000J", "31,50"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+}
+
+// One request handled by the service over a real socket pair: the response
+// as the client receives it, and the log.
+struct TExchange {
+    std::string Response;
+    std::string Log;
+};
+
+TExchange Exchange(demo::TServiceConfig config, const std::string& path) {
+    std::ostringstream log;
+    config.Log = &log;
+    std::array<int, 2> fds{};
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds.data()), 0);
+    const demo::TSocket service(fds[0]);
+    const demo::TSocket client(fds[1]);
+    demo::TResponseWriter writer(service.Fd());
+    demo::TDemoService(std::move(config)).Handle({"GET", path, "id=demo&clave=sd24"}, writer);
+    ::shutdown(service.Fd(), SHUT_WR);
+    std::string response;
+    std::array<char, 4096> buffer;
+    for (ssize_t n; (n = ::read(client.Fd(), buffer.data(), buffer.size())) > 0;)
+        response.append(buffer.data(), static_cast<std::size_t>(n));
+    return {response, log.str()};
+}
+
+TEST(DemoServiceLog, NamesTheStatusThatWasSent) {
+    struct TCase {
+        const char* Path;
+        bool PackageFileMissing;
+        int Status;
+    };
+    constexpr TCase cases[] = {
+        {"/sendara.zip", false, 200},
+        {"/sendara.zip", true, 404},
+        {"/sendara/ficha2.php", false, 200},
+        {"/sendara/facturaDel.php", false, 403}, // no "con": not the school's invoice
+        {"/elsewhere", false, 404},
+    };
+    for (const TCase& c : cases) {
+        demo::TServiceConfig config;
+        if (c.PackageFileMissing)
+            config.PackageFile = "/nonexistent/sendara.zip";
+        else
+            config.Package = std::make_shared<const std::string>("PK package bytes");
+        const TExchange exchange = Exchange(std::move(config), c.Path);
+        const std::string status = std::to_string(c.Status);
+        EXPECT_EQ(exchange.Response.rfind("HTTP/1.1 " + status + " ", 0), 0u) << c.Path << ":\n"
+                                                                              << exchange.Response;
+        EXPECT_EQ(exchange.Log, "GET " + std::string(c.Path) + " -> " + status + "\n");
+    }
+}
+
+TEST(DemoServiceCommandLine, HelpPrintsTheOptionsAndExits0) {
+    const auto result =
+        ziptest::RunProcess({std::string(SENDARA_BIN_DIR) + "/sendara-demo-service", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.rfind("Usage: sendara-demo-service [options]\n", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("--write-package FILE"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
 }
 
 } // namespace

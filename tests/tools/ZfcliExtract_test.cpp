@@ -25,7 +25,7 @@ ziptest::ZipItem Item(std::string name, std::string data) {
 std::string MixedArchive() {
     ziptest::ZipSpec layout;
     layout.items = {Item("good.txt", "good\n"), Item("lib/x.dll", "MZ\n"), Item("bad.txt", "bad\n"),
-                  Item("last.txt", "last\n")};
+                    Item("last.txt", "last\n")};
     ziptest::ZipImage image = ziptest::BuildZip(layout);
     image.Put32(image.centralHeaders[2] + ziptest::central::Crc, 0xDEADBEEF);
     return image.bytes;
@@ -70,10 +70,16 @@ TEST_F(ZfcliExtract, ExitsZeroWhenEverySelectedItemVerified) {
     EXPECT_EQ(Out("lib/x.dll"), "<missing>");
 }
 
-TEST_F(ZfcliExtract, KeepsDamagedItemsWhenAsked) {
+TEST_F(ZfcliExtract, KeepsDamagedItemsWhenAskedButSaysSoAndExits1) {
     const auto result = Run({Archive(MixedArchive()), Dest(), "--keep-corrupted"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "kept, but failed its checks: bad.txt\n");
     EXPECT_EQ(Out("bad.txt"), "bad\n");
+    EXPECT_EQ(Out("last.txt"), "last\n");
+
+    const auto clean =
+        Run({Archive(MixedArchive()), Dest(), "--keep-corrupted", "--exclude", "bad*"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
 }
 
 TEST_F(ZfcliExtract, WithoutATerminalPasswordRequestsAreSkipped) {

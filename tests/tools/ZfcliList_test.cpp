@@ -61,4 +61,15 @@ TEST(ZfcliList, WrongCommandLineExits2) {
     EXPECT_EQ(ziptest::RunProcess({Zfcli, "nosuch", "x"}).exitCode, 2);
 }
 
+TEST(ZfcliList, HelpPrintsTheUsageOfEveryCommandAndExits0) {
+    for (const char* option : {"--help", "-h"}) {
+        const auto result = ziptest::RunProcess({Zfcli, option});
+        EXPECT_EQ(result.exitCode, 0) << option;
+        EXPECT_EQ(result.out.rfind("usage:\n", 0), 0u) << result.out;
+        EXPECT_NE(result.out.find("  zfcli list ARCHIVE"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("  zfcli extract ARCHIVE DEST"), std::string::npos) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
 } // namespace

@@ -18,12 +18,6 @@ constexpr std::string_view PhpPage = "text/html; charset=windows-1252";
 
 std::mutex LogLock;
 
-// Requests are logged without their query, which carries the password.
-void Log(const THttpRequest& request, int status) {
-    const std::lock_guard lock(LogLock);
-    std::cout << request.Method << ' ' << request.Path << " -> " << status << std::endl;
-}
-
 void Reply(TResponseWriter& writer, int status, std::string_view type, std::string_view body) {
     if (writer.Head(status, type, body.size()))
         writer.Body(body);
@@ -65,67 +59,71 @@ private:
 } // namespace
 
 void TDemoService::Handle(const THttpRequest& request, TResponseWriter& writer) const {
+    int status = 404;
     if (request.Path == Config_.ServicePath + "ficha2.php")
-        SignIn(request, writer);
+        status = SignIn(request, writer);
     else if (request.Path == Config_.ServicePath + "facturaDel.php")
-        Invoice(request, writer);
-    else if (request.Path == Config_.PackagePath + "sendara.zip") {
-        Package(writer);
-        Log(request, 200);
-    } else {
-        Reply(writer, 404, "text/plain", "Not found\n");
-        Log(request, 404);
-    }
+        status = Invoice(request, writer);
+    else if (request.Path == Config_.PackagePath + "sendara.zip")
+        status = Package(writer);
+    else
+        Reply(writer, status, "text/plain", "Not found\n");
+    Log(request, status);
 }
 
-void TDemoService::SignIn(const THttpRequest& request, TResponseWriter& writer) const {
+// Requests are logged without their query, which carries the password.
+void TDemoService::Log(const THttpRequest& request, int status) const {
+    const std::lock_guard lock(LogLock);
+    *Config_.Log << request.Method << ' ' << request.Path << " -> " << status << std::endl;
+}
+
+int TDemoService::SignIn(const THttpRequest& request, TResponseWriter& writer) const {
     const TQueryValues q = ParseQuery(request.Query);
     const TDemoCustomer* customer = Config_.Customers.Find(Value(q, "id"), Value(q, "clave"));
     Reply(writer, 200, PhpPage, customer ? SignInReply(*customer) : std::string(RefusedReply));
-    Log(request, 200);
+    return 200;
 }
 
 // The invoice goes only to the school it belongs to.
-void TDemoService::Invoice(const THttpRequest& request, TResponseWriter& writer) const {
+int TDemoService::Invoice(const THttpRequest& request, TResponseWriter& writer) const {
     const TQueryValues q = ParseQuery(request.Query);
     if (!Config_.Customers.Find(Value(q, "id"), Value(q, "con"))) {
         Reply(writer, 403, "text/plain", "Unknown school\n");
-        Log(request, 403);
-        return;
+        return 403;
     }
     try {
         Reply(writer, 200, "application/pdf", MakeInvoicePdf(InvoiceValuesOf(q)));
-        Log(request, 200);
+        return 200;
     } catch (const std::exception& e) {
         Reply(writer, 500, "text/plain", std::string(e.what()) + "\n");
-        Log(request, 500);
+        return 500;
     }
 }
 
-void TDemoService::Package(TResponseWriter& writer) const {
+int TDemoService::Package(TResponseWriter& writer) const {
     TPacedSender sender(writer, Config_.RateKiBPerSecond);
     if (Config_.Package) {
         const std::string_view bytes = *Config_.Package;
-        if (!writer.Head(200, "application/zip", bytes.size()))
-            return;
-        for (std::size_t at = 0; at < bytes.size(); at += PieceSize)
-            if (!sender.Send(bytes.substr(at, PieceSize)))
-                return;
-        return;
+        if (writer.Head(200, "application/zip", bytes.size()))
+            for (std::size_t at = 0; at < bytes.size(); at += PieceSize)
+                if (!sender.Send(bytes.substr(at, PieceSize)))
+                    break;
+        return 200;
     }
     std::ifstream file(Config_.PackageFile, std::ios::binary);
     std::error_code error;
     const auto size = std::filesystem::file_size(Config_.PackageFile, error);
     if (!file || error) {
         Reply(writer, 404, "text/plain", "Not found\n");
-        return;
+        return 404;
     }
-    if (!writer.Head(200, "application/zip", size))
-        return;
-    std::string piece(PieceSize, '\0');
-    while (file.read(piece.data(), piece.size()) || file.gcount() > 0)
-        if (!sender.Send(std::string_view(piece).substr(0, file.gcount())))
-            return;
+    if (writer.Head(200, "application/zip", size)) {
+        std::string piece(PieceSize, '\0');
+        while (file.read(piece.data(), piece.size()) || file.gcount() > 0)
+            if (!sender.Send(std::string_view(piece).substr(0, file.gcount())))
+                break;
+    }
+    return 200;
 }
 
 } // namespace demo

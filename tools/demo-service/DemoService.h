@@ -4,6 +4,7 @@
 #include "tools/demo-service/LoopbackServer.h"
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ struct TServiceConfig {
     std::shared_ptr<const std::string> Package; // the package bytes, when held in memory
     std::filesystem::path PackageFile;          // otherwise the file that holds them
     unsigned RateKiBPerSecond = 0;              // 0: as fast as the connection goes
+    std::ostream* Log = &std::cout;             // one line per request
 };
 
 // The download service's contract: the sign-in script, the invoice script and
@@ -27,9 +29,11 @@ public:
     void Handle(const THttpRequest& request, TResponseWriter& writer) const;
 
 private:
-    void SignIn(const THttpRequest& request, TResponseWriter& writer) const;
-    void Invoice(const THttpRequest& request, TResponseWriter& writer) const;
-    void Package(TResponseWriter& writer) const;
+    // Each returns the status it answered with.
+    int SignIn(const THttpRequest& request, TResponseWriter& writer) const;
+    int Invoice(const THttpRequest& request, TResponseWriter& writer) const;
+    int Package(TResponseWriter& writer) const;
+    void Log(const THttpRequest& request, int status) const;
 
     TServiceConfig Config_;
 };

@@ -1,148 +1,112 @@
+// The demo package is written by libzip, so that the end-to-end tests read an
+// archive that the program's own reader had no hand in making.
 #include "tools/demo-service/ZipWriter.h"
 
+#include <zip.h>
+
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
-#include <vector>
-#include <zlib.h>
 
 namespace demo {
 namespace {
 
-constexpr std::uint32_t LocalHeaderSignature = 0x04034b50;
-constexpr std::uint32_t CentralHeaderSignature = 0x02014b50;
-constexpr std::uint32_t EndRecordSignature = 0x06054b50;
-constexpr std::uint16_t VersionNeeded = 20;      // 2.0: deflate and folders
-constexpr std::uint16_t VersionMadeBy = 20;      // host 0 (MS-DOS), 2.0
-constexpr std::uint16_t Utf8NameFlag = 1u << 11; // general-purpose bit 11
-constexpr std::uint16_t MethodStored = 0;
-constexpr std::uint16_t MethodDeflated = 8;
 constexpr std::uint32_t AttrDirectory = 0x10;
 constexpr std::uint32_t AttrArchive = 0x20;
 // 1 September 2023, 09:00:00 in MS-DOS date and time form.
 constexpr std::uint16_t DosTime = (9 << 11);
 constexpr std::uint16_t DosDate = ((2023 - 1980) << 9) | (9 << 5) | 1;
+constexpr zip_uint32_t BestCompression = 9;
 
-void Put16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xff);
-    out += static_cast<char>(v >> 8);
+struct TSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using TSource = std::unique_ptr<zip_source_t, TSourceFree>;
+
+struct TArchiveDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using TArchive = std::unique_ptr<zip_t, TArchiveDiscard>;
+
+[[noreturn]] void Fail(const char* step, zip_error_t* error) {
+    throw std::runtime_error(std::string("libzip: ") + step + ": " + zip_error_strerror(error));
 }
 
-void Put32(std::string& out, std::uint32_t v) {
-    Put16(out, static_cast<std::uint16_t>(v & 0xffff));
-    Put16(out, static_cast<std::uint16_t>(v >> 16));
+[[noreturn]] void Fail(const char* step, zip_t* archive) {
+    Fail(step, zip_get_error(archive));
 }
-
-class TDeflater {
-public:
-    TDeflater() {
-        if (deflateInit2(&Stream_, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                         Z_DEFAULT_STRATEGY) != Z_OK)
-            throw std::runtime_error("deflateInit2 failed");
-    }
-    ~TDeflater() { deflateEnd(&Stream_); }
-    TDeflater(const TDeflater&) = delete;
-    TDeflater& operator=(const TDeflater&) = delete;
-
-    // Raw deflate data (no zlib header), as ZIP method 8 stores it.
-    std::string Compress(const std::string& data) {
-        std::string out(deflateBound(&Stream_, data.size()), '\0');
-        Stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        Stream_.avail_in = static_cast<uInt>(data.size());
-        Stream_.next_out = reinterpret_cast<Bytef*>(out.data());
-        Stream_.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&Stream_, Z_FINISH) != Z_STREAM_END)
-            throw std::runtime_error("deflate did not finish");
-        out.resize(Stream_.total_out);
-        return out;
-    }
-
-private:
-    z_stream Stream_{};
-};
-
-struct TWrittenEntry {
-    const TZipEntry* Entry;
-    std::uint16_t Method;
-    std::uint32_t Crc;
-    std::uint32_t CompressedSize;
-    std::uint32_t LocalOffset;
-};
 
 bool IsFolder(const TZipEntry& e) {
     return !e.StoredName.empty() && e.StoredName.back() == '/';
 }
 
-std::uint16_t Flags(const TZipEntry& e) {
-    return e.Utf8Name ? Utf8NameFlag : 0;
+// Bit 11 only for names flagged as UTF-8; any other name goes out byte for
+// byte and is read through the OEM code page.
+zip_flags_t NameEncoding(const TZipEntry& e) {
+    return e.Utf8Name ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437;
 }
 
-std::uint32_t Checked32(std::size_t value) {
-    if (value > 0xfffffffful)
-        throw std::length_error("item too large for an archive without Zip64");
-    return static_cast<std::uint32_t>(value);
+zip_int64_t AddFile(zip_t* archive, const TZipEntry& e) {
+    zip_source_t* data = zip_source_buffer(archive, e.Data.data(), e.Data.size(), 0);
+    if (data == nullptr)
+        Fail("buffer", archive);
+    const zip_int64_t index = zip_file_add(archive, e.StoredName.c_str(), data, NameEncoding(e));
+    if (index < 0) {
+        zip_source_free(data);
+        Fail("add", archive);
+    }
+    const bool deflate = e.Deflate && !e.Data.empty();
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 deflate ? BestCompression : 0) != 0)
+        Fail("compression", archive);
+    return index;
 }
 
-void PutCommonFields(std::string& out, const TWrittenEntry& w) {
-    Put16(out, Flags(*w.Entry));
-    Put16(out, w.Method);
-    Put16(out, DosTime);
-    Put16(out, DosDate);
-    Put32(out, w.Crc);
-    Put32(out, w.CompressedSize);
-    Put32(out, Checked32(w.Entry->Data.size()));
-    Put16(out, static_cast<std::uint16_t>(w.Entry->StoredName.size()));
-    Put16(out, 0); // extra field length
+void AddEntry(zip_t* archive, const TZipEntry& e) {
+    const zip_int64_t index = IsFolder(e)
+                                  ? zip_dir_add(archive, e.StoredName.c_str(), NameEncoding(e))
+                                  : AddFile(archive, e);
+    if (index < 0)
+        Fail("add", archive);
+    const auto at = static_cast<zip_uint64_t>(index);
+    if (zip_file_set_dostime(archive, at, DosTime, DosDate, 0) != 0 ||
+        zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_DOS,
+                                         IsFolder(e) ? AttrDirectory : AttrArchive) != 0)
+        Fail("attributes", archive);
 }
 
-TWrittenEntry WriteLocal(std::string& out, const TZipEntry& e) {
-    const bool deflate = e.Deflate && !IsFolder(e) && !e.Data.empty();
-    const std::string payload = deflate ? TDeflater().Compress(e.Data) : e.Data;
-    const TWrittenEntry w{
-        &e, deflate ? MethodDeflated : MethodStored,
-        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(e.Data.data()),
-                                         static_cast<uInt>(e.Data.size()))),
-        Checked32(payload.size()), Checked32(out.size())};
-    Put32(out, LocalHeaderSignature);
-    Put16(out, VersionNeeded);
-    PutCommonFields(out, w);
-    out += e.StoredName;
-    out += payload;
-    return w;
-}
-
-void WriteCentral(std::string& out, const TWrittenEntry& w) {
-    Put32(out, CentralHeaderSignature);
-    Put16(out, VersionMadeBy);
-    Put16(out, VersionNeeded);
-    PutCommonFields(out, w);
-    Put16(out, 0); // comment length
-    Put16(out, 0); // disk number
-    Put16(out, 0); // internal attributes
-    Put32(out, IsFolder(*w.Entry) ? AttrDirectory : AttrArchive);
-    Put32(out, w.LocalOffset);
-    out += w.Entry->StoredName;
+std::string ReadAll(zip_source_t* source) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(source, &stat) != 0 || zip_source_open(source) != 0)
+        Fail("read back", zip_source_error(source));
+    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+    const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
+    zip_source_close(source);
+    if (read != static_cast<zip_int64_t>(bytes.size()))
+        Fail("read back", zip_source_error(source));
+    return bytes;
 }
 
 } // namespace
 
 std::string WriteZip(std::span<const TZipEntry> entries) {
-    std::string out;
-    std::vector<TWrittenEntry> written;
+    zip_error_t error;
+    zip_error_init(&error);
+    const TSource target(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!target)
+        Fail("buffer", &error);
+    TArchive archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
+    if (!archive)
+        Fail("open", &error);
+    zip_source_keep(target.get()); // the archive took one reference; ours outlives it
     for (const TZipEntry& e : entries)
-        written.push_back(WriteLocal(out, e));
-    const std::uint32_t directoryOffset = Checked32(out.size());
-    for (const TWrittenEntry& w : written)
-        WriteCentral(out, w);
-    const std::uint32_t directorySize = Checked32(out.size() - directoryOffset);
-    Put32(out, EndRecordSignature);
-    Put16(out, 0); // this disk
-    Put16(out, 0); // disk with the directory
-    Put16(out, static_cast<std::uint16_t>(written.size()));
-    Put16(out, static_cast<std::uint16_t>(written.size()));
-    Put32(out, directorySize);
-    Put32(out, directoryOffset);
-    Put16(out, 0); // comment length
-    return out;
+        AddEntry(archive.get(), e);
+    if (zip_close(archive.get()) != 0)
+        Fail("close", archive.get());
+    (void)archive.release(); // zip_close freed it
+    return ReadAll(target.get());
 }
 
 } // namespace demo

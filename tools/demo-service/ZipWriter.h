@@ -15,8 +15,9 @@ struct TZipEntry {
     bool Utf8Name = false;
 };
 
-// A complete single-volume ZIP archive (APPNOTE 6.3.x, no Zip64) holding the
-// entries in order: local headers with their data, then the central directory.
+// A complete single-volume ZIP archive holding the entries in order, written
+// by libzip: deflated at its best level or stored, dated 1 September 2023,
+// folders with the directory attribute and files with the archive attribute.
 std::string WriteZip(std::span<const TZipEntry> entries);
 
 } // namespace demo

@@ -2,9 +2,10 @@
 //   [--overwrite always|never|prompt|ifnewer|ifolder] [--password TEXT] [--keep-corrupted]
 //
 // Extracts the selected items below DEST. A progress bar on a terminal, one
-// line per failed item (which is then ignored). Exit status: 0 when every
-// selected item verified, 1 when some failed or were skipped, 2 when the
-// archive could not be opened or the command line is wrong.
+// line per failed item (which is then ignored) and per damaged item kept.
+// Exit status: 0 when every selected item verified, 1 when some failed, were
+// kept damaged or were skipped, 2 when the archive could not be opened or the
+// command line is wrong.
 
 #include "Commands.h"
 #include "ProgressBar.h"
@@ -123,27 +124,35 @@ public:
             DiskFull = true;
             cancel = true;
         };
+        archiver.OnFileProgress = [this](TZFBaseArchiver& sender, const std::u16string& name,
+                                         double progress, TZFProcessOperation,
+                                         TZFProgressPhase phase, bool&) {
+            if (phase == ppEnd && sender.KeptCorruptedCount > KeptCorrupted) {
+                KeptCorrupted = sender.KeptCorruptedCount;
+                Bar.Clear();
+                std::cerr << "kept, but failed its checks: " << codepages::WideToUtf8(name) << '\n';
+            }
+            if (Terminal) {
+                Bar.SetItem(codepages::WideToUtf8(name), progress);
+            }
+        };
         if (!Terminal) {
             return;
         }
-        archiver.OnFileProgress = [this](TZFBaseArchiver&, const std::u16string& name,
-                                         double progress, TZFProcessOperation, TZFProgressPhase,
-                                         bool&) {
-            Bar.SetItem(codepages::WideToUtf8(name), progress);
-        };
         archiver.OnOverallProgress = [this](TZFBaseArchiver&, double progress, TZFProcessOperation,
                                             TZFProgressPhase, bool&) { Bar.SetOverall(progress); };
     }
 
     ~TExtractReport() { Bar.Clear(); }
 
-    int Failures() const { return Failed; }
+    int Failures() const { return Failed + KeptCorrupted; }
     bool StoppedByFullDisk() const { return DiskFull; }
 
 private:
     TProgressBar Bar;
     bool Terminal;
     int Failed = 0;
+    int KeptCorrupted = 0;
     bool DiskFull = false;
 };
 

@@ -13,12 +13,16 @@ std::vector<TCommand>& Registry() {
     return commands;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage:\n");
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage:\n");
     for (const TCommand& c : Commands()) {
-        std::fprintf(stderr, "  zfcli %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+        std::fprintf(out, "  zfcli %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                      static_cast<int>(c.usage.size()), c.usage.data());
     }
+}
+
+int Usage() {
+    PrintUsage(stderr);
     return ExitNotOpened;
 }
 
@@ -38,6 +42,10 @@ int main(int argc, char** argv) {
         return Usage();
     }
     const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h") {
+        PrintUsage(stdout);
+        return ExitOk;
+    }
     for (const TCommand& c : Commands()) {
         if (c.name == name) {
             return c.run(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));

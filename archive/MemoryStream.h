@@ -1,24 +1,34 @@
 #pragma once
 
-// A TStream over a string, to look at decoded bytes without a file.
-
+#include "archive/StreamIO.h"
 #include "archive/Streams.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
-namespace archivetest {
-
+// A TStream over bytes held in memory: an archive read without a file, or
+// decoded bytes looked at without writing them. Writing grows it as needed.
 class TMemoryStream final : public TStream {
 public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::string bytes) : Bytes(std::move(bytes)) {}
+
     std::int64_t Read(void* buffer, std::int64_t count) override {
         const std::int64_t n = std::clamp<std::int64_t>(Length() - Pos, 0, count);
-        std::memcpy(buffer, Bytes.data() + Pos, static_cast<std::size_t>(n));
+        if (n > 0) {
+            std::memcpy(buffer, Bytes.data() + Pos, static_cast<std::size_t>(n));
+        }
         Pos += n;
         return n;
     }
+
     std::int64_t Write(const void* buffer, std::int64_t count) override {
+        if (count <= 0) {
+            return 0;
+        }
         const auto end = static_cast<std::size_t>(Pos + count);
         if (Bytes.size() < end) {
             Bytes.resize(end);
@@ -27,19 +37,25 @@ public:
         Pos += count;
         return count;
     }
+
+    // As a file: a position before the start is an error, beyond the end is
+    // allowed (a read there returns nothing).
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
         const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
                                   : origin == TSeekOrigin::soCurrent ? Pos
                                                                      : Length();
+        if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset)) {
+            throw EStreamError("Seek outside the stream");
+        }
         Pos = base + offset;
         return Pos;
     }
+
     const std::string& Data() const { return Bytes; }
 
 private:
     std::int64_t Length() const { return static_cast<std::int64_t>(Bytes.size()); }
+
     std::string Bytes;
     std::int64_t Pos = 0;
 };
-
-} // namespace archivetest
