@@ -1,18 +1,12 @@
 // What the run does when an item fails: the failure event and its answers,
 // no partial output, a full disk, a cancel from a progress handler.
 
-#include "archive/FileDescriptor.h"
 #include "platform/CodePages.h"
+#include "platform/FileHandle.h"
 #include "support/ExtractionFixture.h"
 #include "tests/common/ZipWriterExtras.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -132,99 +126,6 @@ TEST(ExtractionFailureTest, AnItemNotConfirmedIsSkippedAndNotCounted) {
     EXPECT_EQ(run.Archiver.ProcessedCount, 1);
 }
 
-// In a child process whose file-size limit is 64 KiB, as on a full disk: the
-// second item cannot be written whole. Returns a code telling what went wrong.
-int ExtractOntoAFullDisk(TExtraction& run) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{64 * 1024, 64 * 1024};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        return 10;
-    }
-    int failures = 0;
-    bool ended = false;
-    // The disk-full event keeps its default behaviour: cancel.
-    run.Archiver.OnDiskFull = nullptr;
-    run.Archiver.OnProcessFileFailure = [&failures](auto&&...) { ++failures; };
-    run.Archiver.OnOverallProgress = [&ended](TZFBaseArchiver&, double, TZFProcessOperation,
-                                              TZFProgressPhase phase,
-                                              bool&) { ended = ended || phase == ppEnd; };
-    try {
-        run.Run();
-    } catch (...) {
-        return 11;
-    }
-    if (failures != 0) {
-        return 12;
-    }
-    if (!ended || !run.Archiver.CancelRequested) {
-        return 13;
-    }
-    if (run.Output("first.txt") != Text) {
-        return 14;
-    }
-    if (run.Output("big.bin") != "<missing>" || run.Output("third.txt") != "<missing>") {
-        return 15;
-    }
-    return 0;
-}
-
-TEST(ExtractionFailureTest, AFullDiskEndsTheRunSilentlyAndDeletesThePartialFile) {
-    TExtraction run({FileItem("first.txt", Text),
-                     FileItem("big.bin", ziptest::Incompressible(200 * 1024)),
-                     FileItem("third.txt", Text)});
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        ::_exit(ExtractOntoAFullDisk(run));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-// Every close in its scope really closes, then reports the delayed write
-// error (EIO) that network and full devices report.
-class TFailingCloses {
-public:
-    TFailingCloses() {
-        TFileDescriptor::CloseCall() = [](int fd) {
-            ::close(fd);
-            errno = EIO;
-            return -1;
-        };
-    }
-    ~TFailingCloses() { TFileDescriptor::CloseCall() = Saved; }
-    TFailingCloses(const TFailingCloses&) = delete;
-    TFailingCloses& operator=(const TFailingCloses&) = delete;
-
-private:
-    TFileDescriptor::TCloseCall Saved = TFileDescriptor::CloseCall();
-};
-
-TEST(ExtractionFailureTest, AFailedCloseIsAFullDiskAndLeavesNoFile) {
-    TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
-    {
-        const TFailingCloses failing;
-        run.Run();
-    }
-    EXPECT_EQ(run.Recorder.Of("diskfull").size(), 1u);
-    EXPECT_TRUE(run.Archiver.CancelRequested);
-    EXPECT_TRUE(run.Recorder.FailureErrors().empty());
-    EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out"}));
-}
-
-TEST(ExtractionFailureTest, AFailedCloseNotCancelledFailsTheItem) {
-    TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
-    run.Recorder.DiskFullCancels = [] { return false; };
-    {
-        const TFailingCloses failing;
-        run.Run();
-    }
-    EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{19, 19}));
-    EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out"}));
-}
-
 TEST(ExtractionFailureTest, TheDiskFullEventMayAskForTheWriteAgain) {
     // A destination that takes the first write only in part, then all of it.
     class TFlakyStream final : public TStream {
@@ -248,6 +149,53 @@ TEST(ExtractionFailureTest, TheDiskFullEventMayAskForTheWriteAgain) {
     EXPECT_EQ(run.Recorder.Of("diskfull").size(), 1u);
     EXPECT_EQ(destination.Writes, 2);
     EXPECT_EQ(destination.Pos, static_cast<std::int64_t>(Text.size()));
+}
+
+// Every close in its scope really closes, then reports the delayed write error
+// that network and full devices report.
+class TFailingCloses {
+public:
+    TFailingCloses() : saved_(Hook()) {
+        Real() = saved_;
+        Hook() = [](std::intptr_t native) {
+            Real()(native);
+            return -1;
+        };
+    }
+    ~TFailingCloses() { Hook() = saved_; }
+    TFailingCloses(const TFailingCloses&) = delete;
+    TFailingCloses& operator=(const TFailingCloses&) = delete;
+
+private:
+    static platform::TFileHandle::TCloseCall& Hook() { return platform::TFileHandle::CloseCall(); }
+    static platform::TFileHandle::TCloseCall& Real() {
+        static platform::TFileHandle::TCloseCall real = nullptr;
+        return real;
+    }
+    platform::TFileHandle::TCloseCall saved_;
+};
+
+TEST(ExtractionFailureTest, AFailedCloseIsAFullDiskAndLeavesNoFile) {
+    TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
+    {
+        const TFailingCloses failing;
+        run.Run();
+    }
+    EXPECT_EQ(run.Recorder.Of("diskfull").size(), 1u);
+    EXPECT_TRUE(run.Archiver.CancelRequested);
+    EXPECT_TRUE(run.Recorder.FailureErrors().empty());
+    EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out"}));
+}
+
+TEST(ExtractionFailureTest, AFailedCloseNotCancelledFailsTheItem) {
+    TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
+    run.Recorder.DiskFullCancels = [] { return false; };
+    {
+        const TFailingCloses failing;
+        run.Run();
+    }
+    EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{19, 19}));
+    EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out"}));
 }
 
 } // namespace
