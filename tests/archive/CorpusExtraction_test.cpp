@@ -366,15 +366,22 @@ std::vector<std::pair<std::string, TArchiveRow>> OutcomeRows() {
     return {rows.begin(), rows.end()};
 }
 
-// Windows refuses control characters in file names, so there an item named
-// with them cannot be written (native error 19) where Linux writes it.
+constexpr std::string_view RefusedName = "fails 19 or 20";
+
+// Windows refuses control characters and any of <>"|?* in file names, so
+// there an item named with them cannot be written (native error 19) where
+// Linux writes it. A name decoded through the code pages gets a '?' for each
+// character that Windows-1252 lacks.
 std::string OursOnThisSystem(const TItemRow& row) {
     const bool windowsNames = platform::PathSeparator() == u'\\';
     // Escaped() writes a control character as "\x" and two hex digits.
-    if (windowsNames && row.Ours.starts_with("ok") && row.Name.find("\\x") != std::string::npos) {
-        return "fails 19";
+    const std::size_t refused = std::min(row.Name.find("\\x"), row.Name.find_first_of("<>\"|?*"));
+    if (!windowsNames || refused == std::string::npos || !row.Ours.starts_with("ok")) {
+        return row.Ours;
     }
-    return row.Ours;
+    // The output file cannot be created (19), or, when the character lies in
+    // a folder of the name, that folder cannot be made (20).
+    return std::string(RefusedName);
 }
 
 class CorpusExtraction : public testing::TestWithParam<std::pair<std::string, TArchiveRow>> {};
@@ -393,7 +400,14 @@ TEST_P(CorpusExtraction, MatchesTheStatedOutcome) {
         }
         ASSERT_LT(ours, actual.Items.size()) << file;
         EXPECT_EQ(actual.Items[ours].Name, row.Name) << file;
-        EXPECT_EQ(actual.Items[ours].Ours, OursOnThisSystem(row)) << file << " item " << ours;
+        const std::string stated = OursOnThisSystem(row);
+        if (stated == RefusedName) {
+            EXPECT_TRUE(actual.Items[ours].Ours == "fails 19" ||
+                        actual.Items[ours].Ours == "fails 20")
+                << file << " item " << ours << ": " << actual.Items[ours].Ours;
+        } else {
+            EXPECT_EQ(actual.Items[ours].Ours, stated) << file << " item " << ours;
+        }
         ++ours;
     }
     EXPECT_EQ(ours, actual.Items.size()) << file;
