@@ -6,6 +6,16 @@ set(SENDARA_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
 get_filename_component(SENDARA_CORPUS_DIR ${PROJECT_SOURCE_DIR}/../shared/corpus ABSOLUTE)
 set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 
+# Drops from a list of sources those meant for the other platform: files
+# named ...Linux.cpp build on Linux only, ...Windows.cpp on Windows only.
+macro(sendara_keep_platform_sources list)
+    if(WIN32)
+        list(FILTER ${list} EXCLUDE REGEX "Linux\\.cpp$")
+    else()
+        list(FILTER ${list} EXCLUDE REGEX "Windows\\.cpp$")
+    endif()
+endmacro()
+
 # sendara_add_test_program(NAME <sources...> LIBS <libs...>)
 # Builds one GoogleTest program; a source named test_main.cpp supplies main(),
 # otherwise GoogleTest's own main is linked. Every test runs on Qt's offscreen
@@ -47,6 +57,7 @@ function(sendara_add_area_tests name)
     file(GLOB sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+    sendara_keep_platform_sources(sources)
     if(NOT sources)
         return()
     endif()
