@@ -1,14 +1,16 @@
-// Runs the fuzzing entry point over every file given on the command line or
-// found below a given folder. A missing path is reported and skipped, so the
-// replay works where the shared corpus is absent.
+// Runs a fuzz target's entry (the libFuzzer entry it is linked with) over
+// every file given on the command line or found below a given folder. A missing path is reported
+// and skipped, so the replay works where the shared corpus is absent.
 
-#include "fuzz/OpenArchiveEntry.h"
-
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -16,7 +18,7 @@ int ReplayFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
-    FuzzOpenArchive(bytes.data(), bytes.size());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     return 1;
 }
 
