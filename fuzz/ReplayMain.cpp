@@ -24,7 +24,7 @@ int ReplayFile(const std::filesystem::path& path) {
 
 int ReplayPath(const std::filesystem::path& path) {
     if (!std::filesystem::exists(path)) {
-        std::printf("skipped (missing): %s\n", path.c_str());
+        std::printf("skipped (missing): %s\n", path.string().c_str());
         return 0;
     }
     if (!std::filesystem::is_directory(path)) {
