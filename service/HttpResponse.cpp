@@ -127,6 +127,9 @@ void THttpResponse::HeadEnded() {
 }
 
 void THttpResponse::BodyData(std::string_view data) {
+    if (!workBegun_) {
+        return; // bytes a response without a body does not own
+    }
     const bool keep = IsSuccess(status_);
     while (!data.empty()) {
         const std::string_view piece = data.substr(0, kMaxPiece);

@@ -34,7 +34,8 @@ public:
     // A line of the head: a status line ("HTTP/1.1 200 OK"), a header field,
     // or the empty line that ends the head. A line break at its end is allowed.
     void HeaderLine(std::string_view line);
-    // Body bytes as they arrive, in pieces of at most kMaxPiece.
+    // Body bytes as they arrive, in pieces of at most kMaxPiece; dropped when
+    // the head says there is no body.
     void BodyData(std::string_view data);
     // Raises OnWorkEnd when the body was begun; call once the body ends,
     // whether it ended well or not.

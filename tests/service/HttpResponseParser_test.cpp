@@ -273,3 +273,23 @@ TEST(HttpResponseParser, LargeBodyReachesTheDestinationInPiecesOfAtMost32768Byte
 }
 
 } // namespace
+
+namespace {
+
+TEST(HttpResponse, BytesHandedToAResponseWithoutABodyAreDropped) {
+    THttpWorkEvents events;
+    std::vector<TWorkEvent> work;
+    events.OnWork = [&](TWorkMode, std::int64_t v) { work.push_back({TWorkEvent::Work, v}); };
+    const THttpUrl url = ParseHttpUrl("http://h/");
+    THttpCookieJar cookies;
+    TRecordingSink sink;
+    THttpResponse response(url, sink, events, cookies);
+    for (const char* line : {"HTTP/1.1 200 OK\r\n", "Content-Length: 00\r\n", "\r\n"}) {
+        response.HeaderLine(line);
+    }
+    response.BodyData("1short");
+    EXPECT_TRUE(sink.Data.empty());
+    EXPECT_TRUE(work.empty());
+}
+
+} // namespace
