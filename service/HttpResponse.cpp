@@ -42,12 +42,17 @@ THttpResponse::THttpResponse(const THttpUrl& url, THttpSink& destination,
                              const THttpWorkEvents& events, THttpCookieJar& cookies)
     : url_(url), destination_(destination), events_(events), cookies_(cookies) {}
 
+bool THttpResponse::EndsHead(std::string_view line) {
+    return TrimBlanks(line).empty();
+}
+
 void THttpResponse::HeaderLine(std::string_view line) {
+    if (headComplete_) {
+        return; // trailer fields after a chunked body
+    }
     if (StartsWithNoCase(line, "HTTP/")) {
         StatusLine(line);
-    } else if (headComplete_) {
-        return; // trailer fields after a chunked body
-    } else if (TrimBlanks(line).empty()) {
+    } else if (EndsHead(line)) {
         if (status_ >= 200) {
             HeadEnded();
         }

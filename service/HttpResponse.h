@@ -32,8 +32,13 @@ public:
                   THttpCookieJar& cookies);
 
     // A line of the head: a status line ("HTTP/1.1 200 OK"), a header field,
-    // or the empty line that ends the head. A line break at its end is allowed.
+    // or the empty line that ends the head. A line break at its end is
+    // allowed. Once the final head is complete, lines are trailer fields and
+    // are ignored.
     void HeaderLine(std::string_view line);
+    // Whether the line is the (empty) one that ends a head; blanks and a line
+    // break do not count.
+    static bool EndsHead(std::string_view line);
     // Body bytes as they arrive, in pieces of at most kMaxPiece; dropped when
     // the head says there is no body.
     void BodyData(std::string_view data);

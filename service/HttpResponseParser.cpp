@@ -94,7 +94,7 @@ void THttpResponseParser::HeadLine() {
         }
         return;
     }
-    if (!line_.empty()) {
+    if (!THttpResponse::EndsHead(line_)) {
         return;
     }
     // The empty line: either an interim 1xx response ended, and a status line
