@@ -1,44 +1,40 @@
 #pragma once
 
-// The window's one HTTP client: GET requests on libcurl, driven on the
-// calling (user-interface) thread through libcurl's multi interface so that a
-// "pump" callback keeps the window answering while a request waits.
+// The window's one HTTP client: GET requests driven on the calling
+// (user-interface) thread, with a "pump" callback that keeps the window
+// answering while a request waits. On Linux libcurl carries the requests; on
+// Windows the client's own HTTP/1.1 over Winsock, with Schannel for https.
 //
 // What goes on the wire is fixed: the request line, then "Host" first
-// (RFC 9112, section 3.2), "Accept", "User-Agent", and "Cache-control",
-// "Pragma" and "Cookie" when they have values; nothing else. Redirects are
-// not followed; every status but 2xx fails without a byte of its body
-// reaching the destination.
+// (RFC 9112, section 3.2), "User-Agent", "Cookie" when cookies match,
+// "Accept", and "Cache-control" and "Pragma" when they have values; nothing
+// else. Redirects are not followed; every status but 2xx fails without a byte
+// of its body reaching the destination; a body shorter than its
+// Content-Length fails.
 
-#include "service/CurlHandles.h"
 #include "service/HttpErrors.h"
+#include "service/HttpRequestHead.h"
+#include "service/HttpResponse.h"
 #include "service/HttpSink.h"
+#include "service/HttpWorkEvents.h"
 
 #include <chrono>
-#include <cstdint>
-#include <exception>
 #include <functional>
-#include <string>
+#include <memory>
 #include <string_view>
 
-enum class TWorkMode { wmRead, wmWrite };
-
-// The values of the request's Pragma and Cache-Control fields. Empty until
-// set; once set they stay for every later request.
-struct THttpRequestSettings {
-    std::string Pragma;
-    std::string CacheControl;
-};
-
-class THttpClient {
+// The progress events OnWorkBegin, OnWork and OnWorkEnd are inherited from
+// THttpWorkEvents; see there when each is raised.
+class THttpClient : public THttpWorkEvents {
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectLimit{120'000};
     // The largest piece of body written to the destination at once.
-    static constexpr std::size_t kMaxPiece = 32'768;
+    static constexpr std::size_t kMaxPiece = THttpResponse::kMaxPiece;
 
     // connectLimit: how long a connection attempt may take before the request
     // fails. Tests pass a short one; the program keeps the default.
     explicit THttpClient(std::chrono::milliseconds connectLimit = kDefaultConnectLimit);
+    ~THttpClient();
     THttpClient(const THttpClient&) = delete;
     THttpClient& operator=(const THttpClient&) = delete;
 
@@ -61,48 +57,15 @@ public:
     // processes its pending events here.
     std::function<void()> Pump;
 
-    // Progress of every response body read, error bodies included; none for a
-    // response without a body (status 204 or 304, Content-Length 0).
-    // OnWorkBegin once before the first byte, with the Content-Length or 0;
-    // OnWork after each piece, with the body bytes so far; OnWorkEnd once
-    // when the body ends, also when reading it fails.
-    std::function<void(TWorkMode, std::int64_t expectedLength)> OnWorkBegin;
-    std::function<void(TWorkMode, std::int64_t count)> OnWork;
-    std::function<void(TWorkMode)> OnWorkEnd;
-
 private:
-    // What the callbacks learn about the response of the running request.
-    struct TResponse {
-        THttpSink* destination = nullptr;
-        int status = 0;
-        bool headersDone = false;
-        bool chunked = false;
-        std::int64_t contentLength = -1;
-        bool workBegun = false;
-        std::int64_t count = 0;
-        std::exception_ptr callbackError;
-    };
+    // The platform's transport (HttpClientLinux.cpp, HttpClientWindows.cpp).
+    class TTransport;
 
-    // libcurl's header and write callbacks: hand the data to Handler, keeping
-    // any exception for Get to rethrow.
-    template <void (THttpClient::*Handler)(std::string_view)>
-    static std::size_t Callback(char* data, std::size_t size, std::size_t count, void* self);
-    void OnHeaderLine(std::string_view line);
-    void OnHeadersComplete();
-    void OnBodyData(std::string_view data);
-
-    void SetConstantOptions(std::chrono::milliseconds connectLimit);
-    void PrepareRequest(std::string_view url);
-    CURLcode RunTransfer();
+    // Runs Pump, then ends the request with EHttpAborted when it aborted.
     void PumpNow();
-    void FinishWork();
-    void ThrowOnFailure(CURLcode result);
 
-    curlraii::TEasyHandle easy_;
-    curlraii::TMultiHandle multi_;
-    curlraii::TSlist headers_;
-    char errorBuffer_[CURL_ERROR_SIZE] = {};
-    TResponse response_;
+    std::unique_ptr<TTransport> transport_;
+    THttpCookieJar cookies_;
     bool aborted_ = false;
     bool busy_ = false;
 };

@@ -1,19 +1,16 @@
 #include "tests/common/TestHttpServer.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace testhttp {
 namespace {
+
+using testsock::SendAll;
+using testsock::TNative;
 
 constexpr int kPollStepMs = 10;
 
@@ -51,20 +48,6 @@ TRecordedRequest ParseHead(std::string raw, int connection) {
     }
     request.Raw = std::move(raw);
     return request;
-}
-
-bool SendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t sent = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
 }
 
 std::string StatusLine(int status, std::string_view reason) {
@@ -123,11 +106,6 @@ std::string WireBody(const TReply& reply) {
     return reply.CutAfter ? wire : wire + "0\r\n\r\n";
 }
 
-void ResetConnection(int fd) {
-    const linger abortive{1, 0};
-    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
-}
-
 } // namespace
 
 std::optional<std::string> TRecordedRequest::Field(std::string_view name) const {
@@ -167,27 +145,15 @@ struct TTestHttpServer::TShared {
     std::function<TReply(const TRecordedRequest&)> handler = [](const TRecordedRequest&) {
         return TReply{};
     };
-    std::vector<int> openFds;
+    std::vector<TNative> openSockets;
     std::vector<std::thread> connections;
     std::atomic<bool> stopping{false};
     std::atomic<bool> released{false};
 };
 
 TTestHttpServer::TTestHttpServer() : shared_(std::make_shared<TShared>()) {
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listenFd_, 64) != 0 ||
-        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listenFd_ >= 0) {
-            close(listenFd_);
-        }
-        throw std::runtime_error("test HTTP server cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
+    listener_ = testsock::BindLoopback(port_);
+    testsock::Listen(listener_, 64);
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -196,15 +162,14 @@ TTestHttpServer::~TTestHttpServer() {
     {
         // Wakes connection threads blocked in send().
         std::lock_guard lock(shared_->mutex);
-        for (const int fd : shared_->openFds) {
-            shutdown(fd, SHUT_RDWR);
+        for (const TNative socket : shared_->openSockets) {
+            testsock::ShutdownBoth(socket);
         }
     }
     acceptThread_.join();
     for (std::thread& connection : shared_->connections) {
         connection.join();
     }
-    close(listenFd_);
 }
 
 std::string TTestHttpServer::Url(std::string_view pathAndQuery) const {
@@ -255,17 +220,19 @@ void TTestHttpServer::ReleaseStalled() {
 void TTestHttpServer::AcceptLoop() {
     int connection = 0;
     while (!shared_->stopping) {
-        pollfd waiting{listenFd_, POLLIN, 0};
-        if (poll(&waiting, 1, kPollStepMs) <= 0) {
+        if (!testsock::WaitReadable(listener_.Get(), kPollStepMs)) {
             continue;
         }
-        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        testsock::TSocket socket = testsock::Accept(listener_);
+        if (!socket.Valid()) {
             continue;
         }
         std::lock_guard lock(shared_->mutex);
-        shared_->openFds.push_back(fd);
-        shared_->connections.emplace_back([this, fd, number = connection++] { Serve(fd, number); });
+        shared_->openSockets.push_back(socket.Get());
+        shared_->connections.emplace_back(
+            [this, socket = std::move(socket), number = connection++]() mutable {
+                Serve(std::move(socket), number);
+            });
     }
 }
 
@@ -275,17 +242,15 @@ enum class TWait { Ready, PeerClosed, Stopping };
 
 // Waits until data can be read, the peer closes or the server stops. With
 // until given, waits instead for that flag, still noticing the peer's close.
-TWait WaitReadable(int fd, const std::atomic<bool>& stopping, const std::atomic<bool>* until) {
+TWait WaitReadable(TNative fd, const std::atomic<bool>& stopping, const std::atomic<bool>* until) {
     while (!stopping) {
         if (until != nullptr && *until) {
             return TWait::Ready;
         }
-        pollfd waiting{fd, POLLIN, 0};
-        if (poll(&waiting, 1, kPollStepMs) <= 0) {
+        if (!testsock::WaitReadable(fd, kPollStepMs)) {
             continue;
         }
-        char probe;
-        if (recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
+        if (testsock::PeerClosed(fd)) {
             return TWait::PeerClosed;
         }
         if (until == nullptr) {
@@ -299,7 +264,8 @@ TWait WaitReadable(int fd, const std::atomic<bool>& stopping, const std::atomic<
 
 // Reads one request head (up to its empty line) into head; false when the
 // connection ends first.
-bool ReadHead(int fd, std::string& buffer, std::string& head, const std::atomic<bool>& stopping) {
+bool ReadHead(TNative fd, std::string& buffer, std::string& head,
+              const std::atomic<bool>& stopping) {
     for (;;) {
         const auto end = buffer.find("\r\n\r\n");
         if (end != std::string::npos) {
@@ -311,7 +277,7 @@ bool ReadHead(int fd, std::string& buffer, std::string& head, const std::atomic<
             return false;
         }
         char data[4096];
-        const ssize_t got = recv(fd, data, sizeof data, 0);
+        const long got = testsock::Receive(fd, data, sizeof data);
         if (got <= 0) {
             return false;
         }
@@ -322,10 +288,10 @@ bool ReadHead(int fd, std::string& buffer, std::string& head, const std::atomic<
 enum class TAfterReply { NextRequest, End, HoldOpen };
 
 // Sends the reply and tells what becomes of the connection.
-TAfterReply SendReply(int fd, const TReply& reply) {
+TAfterReply SendReply(TNative fd, const TReply& reply) {
     if (reply.SendNothing) {
         if (reply.Ending == TEnding::Reset) {
-            ResetConnection(fd);
+            testsock::SetAbortiveClose(fd);
         }
         return TAfterReply::End;
     }
@@ -338,7 +304,7 @@ TAfterReply SendReply(int fd, const TReply& reply) {
         return TAfterReply::End;
     }
     if (reply.Ending == TEnding::Reset) {
-        ResetConnection(fd);
+        testsock::SetAbortiveClose(fd);
         return TAfterReply::End;
     }
     if (reply.Ending == TEnding::Close || reply.Framing == TFraming::UntilClose) {
@@ -349,7 +315,8 @@ TAfterReply SendReply(int fd, const TReply& reply) {
 
 } // namespace
 
-void TTestHttpServer::Serve(int fd, int connection) {
+void TTestHttpServer::Serve(testsock::TSocket socket, int connection) {
+    const TNative fd = socket.Get();
     std::string buffer;
     std::string head;
     while (ReadHead(fd, buffer, head, shared_->stopping)) {
@@ -376,8 +343,8 @@ void TTestHttpServer::Serve(int fd, int connection) {
         }
     }
     std::lock_guard lock(shared_->mutex);
-    std::erase(shared_->openFds, fd);
-    close(fd);
+    std::erase(shared_->openSockets, fd);
+    socket.Close();
 }
 
 } // namespace testhttp

@@ -12,6 +12,8 @@
 //     client.Get(server.Url("ficha2.php?id=x"), sink);
 //     EXPECT_EQ(server.Requests()[0].RequestLine, "GET /ficha2.php?id=x HTTP/1.1");
 
+#include "tests/common/TestSockets.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -107,11 +109,11 @@ public:
 private:
     struct TShared;
     void AcceptLoop();
-    void Serve(int fd, int connection);
+    void Serve(testsock::TSocket socket, int connection);
 
     std::shared_ptr<TShared> shared_;
     std::uint16_t port_ = 0;
-    int listenFd_ = -1;
+    testsock::TSocket listener_;
     std::thread acceptThread_;
 };
 

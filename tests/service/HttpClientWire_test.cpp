@@ -129,6 +129,31 @@ TEST_F(HttpClientWire, ConnectionIsReusedUntilTheServerCloses) {
     EXPECT_EQ(sink.Data(), "12bye4");
 }
 
+TEST_F(HttpClientWire, FieldsGoOutInTheSameOrderOnEveryPlatform) {
+    TReply setsCookie = TReply::Text("ok");
+    setsCookie.Headers = {{"Set-Cookie", "session=s1; Path=/"}};
+    server.Replies({setsCookie, TReply::Text("ok")});
+    client.Get(server.Url("a"), sink);
+    client.Request.Pragma = "no-cache";
+    client.Request.CacheControl = "no-cache";
+    client.Get(server.Url("b"), sink);
+
+    const TRecordedRequest request = server.Requests()[1];
+    EXPECT_EQ(request.Raw, "GET /b HTTP/1.1\r\n"
+                           "Host: " +
+                               HostOf(server) +
+                               "\r\n"
+                               "User-Agent: " +
+                               kUserAgent +
+                               "\r\n"
+                               "Cookie: session=s1\r\n"
+                               "Accept: " +
+                               kAccept +
+                               "\r\n"
+                               "Cache-control: no-cache\r\n"
+                               "Pragma: no-cache\r\n\r\n");
+}
+
 TEST_F(HttpClientWire, FragmentIsNotSentAndHighBytesGoOutAsQuestionMarks) {
     client.Get(server.Url("caf\xE9.php?a=1&b=2#rest"), sink);
     EXPECT_EQ(server.Requests()[0].RequestLine, "GET /caf?.php?a=1&b=2 HTTP/1.1");

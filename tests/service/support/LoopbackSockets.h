@@ -2,6 +2,8 @@
 
 // Loopback sockets that make a connection attempt fail in a chosen way.
 
+#include "tests/common/TestSockets.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,16 +16,13 @@ std::uint16_t RefusingLoopbackPort();
 class TUnansweredListener {
 public:
     TUnansweredListener();
-    ~TUnansweredListener();
     TUnansweredListener(const TUnansweredListener&) = delete;
     TUnansweredListener& operator=(const TUnansweredListener&) = delete;
 
     std::uint16_t Port() const noexcept { return port_; }
 
 private:
-    void CloseAll() noexcept;
-
-    int listenFd_ = -1;
+    testsock::TSocket listener_;
     std::uint16_t port_ = 0;
-    std::vector<int> fillers_;
+    std::vector<testsock::TSocket> fillers_;
 };

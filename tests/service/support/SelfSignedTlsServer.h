@@ -3,10 +3,11 @@
 // An HTTPS server on 127.0.0.1 whose certificate is self-signed (made afresh
 // for each server), run as `openssl s_server -www`. No trusted authority
 // vouches for it, so a client that verifies certificates must refuse it.
+// SelfSignedTlsServerLinux.cpp runs openssl with QProcess;
+// SelfSignedTlsServerWindows.cpp starts it through CreateProcess.
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TSelfSignedTlsServer {
@@ -19,7 +20,7 @@ public:
     std::string Url() const;
 
 private:
-    QTemporaryDir dir_;
-    QProcess server_;
+    struct TProcess;
+    std::unique_ptr<TProcess> process_;
     std::uint16_t port_ = 0;
 };

@@ -1,0 +1,36 @@
+#include "service/HttpRequestHead.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kAccept =
+    "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+constexpr std::string_view kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+
+} // namespace
+
+std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
+                                           const std::string& cookie) {
+    std::vector<std::string> lines;
+    lines.push_back("User-Agent: " + std::string(kUserAgent));
+    if (!cookie.empty()) {
+        lines.push_back("Cookie: " + cookie);
+    }
+    lines.push_back("Accept: " + std::string(kAccept));
+    if (!settings.CacheControl.empty()) {
+        lines.push_back("Cache-control: " + settings.CacheControl);
+    }
+    if (!settings.Pragma.empty()) {
+        lines.push_back("Pragma: " + settings.Pragma);
+    }
+    return lines;
+}
+
+std::string RequestHead(const THttpUrl& url, const std::vector<std::string>& fieldLines) {
+    std::string head = "GET " + url.Target + " HTTP/1.1\r\nHost: " + url.HostField + "\r\n";
+    for (const std::string& line : fieldLines) {
+        head += line + "\r\n";
+    }
+    return head + "\r\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// What a request says besides its request line and "Host": the same fields,
+// values and order whichever transport sends them.
+
+#include "service/HttpUrl.h"
+
+#include <string>
+#include <vector>
+
+// The values of the request's Pragma and Cache-Control fields. Empty until
+// set; once set they stay for every later request.
+struct THttpRequestSettings {
+    std::string Pragma;
+    std::string CacheControl;
+};
+
+// The header lines that follow "Host", each "Name: value" without a line
+// break: "User-Agent", "Cookie" when cookie is not empty, "Accept", and
+// "Cache-control" and "Pragma" when they have values.
+std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
+                                           const std::string& cookie);
+
+// The whole head of a GET: request line, "Host", the field lines, empty line.
+std::string RequestHead(const THttpUrl& url, const std::vector<std::string>& fieldLines);

@@ -1,0 +1,50 @@
+#pragma once
+
+// TLS over a TWinsockStream through Schannel (SSPI), for https:// on
+// Windows. The server's certificate chain is checked with the system's
+// trusted roots and its name against the host (CERT_CHAIN_POLICY_SSL); a
+// certificate that fails fails the request with THttpFailure::Certificate.
+
+#include "service/WinsockStream.h"
+
+#define SECURITY_WIN32
+#include <security.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TSchannelSession {
+public:
+    // Makes the TLS handshake with host over stream and verifies the server.
+    TSchannelSession(TWinsockStream& stream, const std::string& host, const TWaitStep& step);
+    ~TSchannelSession();
+    TSchannelSession(const TSchannelSession&) = delete;
+    TSchannelSession& operator=(const TSchannelSession&) = delete;
+
+    void Send(std::string_view plain, const TWaitStep& step);
+    // Waits for data; returns how many plain bytes came, 0 when the server
+    // closed the session or the connection.
+    std::size_t Receive(std::span<char> buffer, const TWaitStep& step);
+
+private:
+    // Runs the handshake until Schannel is content, also for the messages that
+    // TLS 1.3 sends after it.
+    void Handshake(const TWaitStep& step);
+    void VerifyServer();
+    // Decrypts what has come so far into plain_; false when more is needed.
+    bool Decrypt(const TWaitStep& step);
+
+    TWinsockStream& stream_;
+    std::wstring host_;
+    CredHandle credentials_{};
+    bool haveCredentials_ = false;
+    CtxtHandle context_{};
+    bool haveContext_ = false;
+    SecPkgContext_StreamSizes sizes_{};
+    std::vector<char> incoming_; // received, not yet decrypted
+    std::string plain_;          // decrypted, not yet handed out
+    bool closed_ = false;
+};

@@ -1,0 +1,275 @@
+#include "service/SchannelSession.h"
+
+#include "service/HttpErrors.h"
+
+#include <schannel.h>
+#include <wincrypt.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr ULONG kContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT |
+                                ISC_REQ_CONFIDENTIALITY | ISC_REQ_EXTENDED_ERROR |
+                                ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM;
+constexpr std::size_t kReceiveStep = 16 * 1024 + 512;
+
+std::string Hex(long code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(code));
+    return text;
+}
+
+bool IsCertificateError(SECURITY_STATUS status) {
+    switch (status) {
+    case SEC_E_UNTRUSTED_ROOT:
+    case SEC_E_CERT_UNKNOWN:
+    case SEC_E_CERT_EXPIRED:
+    case SEC_E_WRONG_PRINCIPAL:
+    case static_cast<SECURITY_STATUS>(CERT_E_UNTRUSTEDROOT):
+    case static_cast<SECURITY_STATUS>(CERT_E_CN_NO_MATCH):
+    case static_cast<SECURITY_STATUS>(CERT_E_EXPIRED):
+    case static_cast<SECURITY_STATUS>(CERT_E_CHAINING):
+        return true;
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void Fail(const char* what, SECURITY_STATUS status) {
+    throw EHttpError(IsCertificateError(status) ? THttpFailure::Certificate
+                                                : THttpFailure::Transfer,
+                     std::string(what) + ": " + Hex(status));
+}
+
+// A token that Schannel allocated; freed on every path.
+struct TContextBuffer {
+    SecBuffer buffer{0, SECBUFFER_TOKEN, nullptr};
+    ~TContextBuffer() {
+        if (buffer.pvBuffer != nullptr) {
+            FreeContextBuffer(buffer.pvBuffer);
+        }
+    }
+    std::string_view View() const {
+        return {static_cast<const char*>(buffer.pvBuffer), buffer.cbBuffer};
+    }
+};
+
+struct TCertificateDeleter {
+    void operator()(const CERT_CONTEXT* certificate) const noexcept {
+        CertFreeCertificateContext(certificate);
+    }
+};
+struct TChainDeleter {
+    void operator()(const CERT_CHAIN_CONTEXT* chain) const noexcept {
+        CertFreeCertificateChain(chain);
+    }
+};
+
+std::wstring Widen(const std::string& text) {
+    // Host names are ASCII (an IDN is written in its "xn--" form).
+    return std::wstring(text.begin(), text.end());
+}
+
+} // namespace
+
+TSchannelSession::TSchannelSession(TWinsockStream& stream, const std::string& host,
+                                   const TWaitStep& step)
+    : stream_(stream), host_(Widen(host)) {
+    SCHANNEL_CRED settings{};
+    settings.dwVersion = SCHANNEL_CRED_VERSION;
+    // The chain and the name are checked below against the system's roots,
+    // the same way on every Windows; no client certificate is offered.
+    settings.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
+    wchar_t package[] = UNISP_NAME_W;
+    const SECURITY_STATUS status =
+        AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &settings,
+                                  nullptr, nullptr, &credentials_, nullptr);
+    if (status != SEC_E_OK) {
+        throw EHttpError(THttpFailure::Setup, "Schannel gives no credentials: " + Hex(status));
+    }
+    haveCredentials_ = true;
+    Handshake(step);
+    VerifyServer();
+    const SECURITY_STATUS sizes =
+        QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_);
+    if (sizes != SEC_E_OK) {
+        Fail("Schannel gives no stream sizes", sizes);
+    }
+}
+
+TSchannelSession::~TSchannelSession() {
+    if (haveContext_) {
+        DeleteSecurityContext(&context_);
+    }
+    if (haveCredentials_) {
+        FreeCredentialsHandle(&credentials_);
+    }
+}
+
+void TSchannelSession::Handshake(const TWaitStep& step) {
+    bool needInput = haveContext_ && incoming_.empty();
+    for (;;) {
+        if (needInput) {
+            const std::size_t old = incoming_.size();
+            incoming_.resize(old + kReceiveStep);
+            const std::size_t got =
+                stream_.Receive(std::span<char>(incoming_.data() + old, kReceiveStep), step);
+            incoming_.resize(old + got);
+            if (got == 0) {
+                throw EHttpError(THttpFailure::Transfer,
+                                 "SSL connect error: the server closed during the handshake");
+            }
+        }
+        SecBuffer input[2] = {
+            {static_cast<unsigned long>(incoming_.size()), SECBUFFER_TOKEN, incoming_.data()},
+            {0, SECBUFFER_EMPTY, nullptr}};
+        SecBufferDesc inputDesc{SECBUFFER_VERSION, 2, input};
+        TContextBuffer output;
+        SecBufferDesc outputDesc{SECBUFFER_VERSION, 1, &output.buffer};
+        ULONG attributes = 0;
+        const SECURITY_STATUS status = InitializeSecurityContextW(
+            &credentials_, haveContext_ ? &context_ : nullptr, host_.data(), kContextFlags, 0, 0,
+            haveContext_ ? &inputDesc : nullptr, 0, haveContext_ ? nullptr : &context_, &outputDesc,
+            &attributes, nullptr);
+        if (!haveContext_ && (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED)) {
+            haveContext_ = true;
+        }
+        if (status == SEC_E_INCOMPLETE_MESSAGE) {
+            needInput = true;
+            continue;
+        }
+        if (status != SEC_E_OK && status != SEC_I_CONTINUE_NEEDED) {
+            Fail("SSL connect error: the TLS handshake failed", status);
+        }
+        if (output.buffer.cbBuffer > 0 && output.buffer.pvBuffer != nullptr) {
+            stream_.Send(output.View(), step);
+        }
+        // What Schannel did not take belongs to the next message.
+        if (input[1].BufferType == SECBUFFER_EXTRA && input[1].cbBuffer > 0) {
+            incoming_.erase(incoming_.begin(), incoming_.end() - input[1].cbBuffer);
+        } else if (haveContext_) {
+            incoming_.clear();
+        }
+        if (status == SEC_E_OK) {
+            return;
+        }
+        needInput = incoming_.empty();
+    }
+}
+
+void TSchannelSession::VerifyServer() {
+    const CERT_CONTEXT* raw = nullptr;
+    const SECURITY_STATUS got =
+        QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &raw);
+    if (got != SEC_E_OK || raw == nullptr) {
+        Fail("SSL peer certificate or SSH remote key was not OK: no certificate", got);
+    }
+    const std::unique_ptr<const CERT_CONTEXT, TCertificateDeleter> certificate(raw);
+
+    CERT_CHAIN_PARA chainPara{};
+    chainPara.cbSize = sizeof chainPara;
+    const CERT_CHAIN_CONTEXT* rawChain = nullptr;
+    if (!CertGetCertificateChain(nullptr, certificate.get(), nullptr, certificate->hCertStore,
+                                 &chainPara, 0, nullptr, &rawChain)) {
+        throw EHttpError(THttpFailure::Certificate,
+                         "SSL peer certificate or SSH remote key was not OK: no chain, error " +
+                             std::to_string(GetLastError()));
+    }
+    const std::unique_ptr<const CERT_CHAIN_CONTEXT, TChainDeleter> chain(rawChain);
+
+    std::wstring name = host_;
+    SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
+    ssl.cbSize = sizeof ssl;
+    ssl.dwAuthType = AUTHTYPE_SERVER;
+    ssl.pwszServerName = name.data();
+    CERT_CHAIN_POLICY_PARA policy{};
+    policy.cbSize = sizeof policy;
+    policy.pvExtraPolicyPara = &ssl;
+    CERT_CHAIN_POLICY_STATUS result{};
+    result.cbSize = sizeof result;
+    if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy, &result) ||
+        result.dwError != 0) {
+        throw EHttpError(THttpFailure::Certificate,
+                         "SSL peer certificate or SSH remote key was not OK: " +
+                             Hex(static_cast<long>(result.dwError)));
+    }
+}
+
+void TSchannelSession::Send(std::string_view plain, const TWaitStep& step) {
+    while (!plain.empty()) {
+        const std::size_t size = std::min<std::size_t>(plain.size(), sizes_.cbMaximumMessage);
+        std::string record(sizes_.cbHeader + size + sizes_.cbTrailer, '\0');
+        std::copy_n(plain.data(), size, record.data() + sizes_.cbHeader);
+        SecBuffer buffers[4] = {
+            {sizes_.cbHeader, SECBUFFER_STREAM_HEADER, record.data()},
+            {static_cast<unsigned long>(size), SECBUFFER_DATA, record.data() + sizes_.cbHeader},
+            {sizes_.cbTrailer, SECBUFFER_STREAM_TRAILER, record.data() + sizes_.cbHeader + size},
+            {0, SECBUFFER_EMPTY, nullptr}};
+        SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
+        const SECURITY_STATUS status = EncryptMessage(&context_, 0, &desc, 0);
+        if (status != SEC_E_OK) {
+            Fail("Failed sending data to the peer: Schannel cannot encrypt", status);
+        }
+        stream_.Send(std::string_view(record.data(), buffers[0].cbBuffer + buffers[1].cbBuffer +
+                                                         buffers[2].cbBuffer),
+                     step);
+        plain.remove_prefix(size);
+    }
+}
+
+bool TSchannelSession::Decrypt(const TWaitStep& step) {
+    while (!incoming_.empty()) {
+        SecBuffer buffers[4] = {
+            {static_cast<unsigned long>(incoming_.size()), SECBUFFER_DATA, incoming_.data()},
+            {0, SECBUFFER_EMPTY, nullptr},
+            {0, SECBUFFER_EMPTY, nullptr},
+            {0, SECBUFFER_EMPTY, nullptr}};
+        SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
+        const SECURITY_STATUS status = DecryptMessage(&context_, &desc, 0, nullptr);
+        if (status == SEC_E_INCOMPLETE_MESSAGE) {
+            return !plain_.empty();
+        }
+        if (status == SEC_I_CONTEXT_EXPIRED) {
+            closed_ = true; // the server's close_notify
+            incoming_.clear();
+            return true;
+        }
+        if (status != SEC_E_OK && status != SEC_I_RENEGOTIATE) {
+            Fail("Failure when receiving data from the peer: Schannel cannot decrypt", status);
+        }
+        std::size_t extra = 0;
+        for (const SecBuffer& buffer : buffers) {
+            if (buffer.BufferType == SECBUFFER_DATA && buffer.cbBuffer > 0) {
+                plain_.append(static_cast<const char*>(buffer.pvBuffer), buffer.cbBuffer);
+            } else if (buffer.BufferType == SECBUFFER_EXTRA) {
+                extra = buffer.cbBuffer;
+            }
+        }
+        incoming_.erase(incoming_.begin(), incoming_.end() - static_cast<std::ptrdiff_t>(extra));
+        if (status == SEC_I_RENEGOTIATE) {
+            // TLS 1.3 sends post-handshake messages (session tickets, key
+            // updates); Schannel takes them through the handshake call.
+            Handshake(step);
+        }
+    }
+    return !plain_.empty();
+}
+
+std::size_t TSchannelSession::Receive(std::span<char> buffer, const TWaitStep& step) {
+    while (plain_.empty() && !closed_ && !Decrypt(step)) {
+        const std::size_t old = incoming_.size();
+        incoming_.resize(old + kReceiveStep);
+        const std::size_t got =
+            stream_.Receive(std::span<char>(incoming_.data() + old, kReceiveStep), step);
+        incoming_.resize(old + got);
+        if (got == 0) {
+            closed_ = true;
+        }
+    }
+    const std::size_t size = std::min(buffer.size(), plain_.size());
+    std::copy_n(plain_.data(), size, buffer.data());
+    plain_.erase(0, size);
+    return size;
+}
