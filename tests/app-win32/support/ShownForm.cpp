@@ -1,0 +1,22 @@
+#include "support/ShownForm.h"
+
+MessageLog::MessageLog()
+    : handler_([this](const TShownMessage& message) { shown_.push_back(message); }) {}
+
+ShownForm::ShownForm() {
+    Form.OnHandlerRan = [this](std::string_view name) { HandlersRan.emplace_back(name); };
+    Form.Show();
+    Form.ProcessPendingMessages();
+}
+
+ShownForm::~ShownForm() {
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+RECT BoundsInParent(HWND control) {
+    RECT bounds;
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}

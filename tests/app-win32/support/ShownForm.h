@@ -1,0 +1,34 @@
+#pragma once
+
+// The real window, shown, for tests that drive it; every box it would show is
+// recorded instead.
+
+#include "app/win32/MainWindow.h"
+#include "app/win32/MessageBoxes.h"
+
+#include <string>
+#include <vector>
+
+class MessageLog {
+public:
+    MessageLog();
+    const std::vector<TShownMessage>& Shown() const { return shown_; }
+
+private:
+    std::vector<TShownMessage> shown_;
+    ScopedMessageHandler handler_;
+};
+
+struct ShownForm {
+    ShownForm();
+    // A quit request the window made is taken back, so the next test's
+    // pumping runs.
+    ~ShownForm();
+
+    MessageLog Messages;
+    TForm1 Form;
+    std::vector<std::string> HandlersRan;
+};
+
+// The client-area rectangle of a control within its parent.
+RECT BoundsInParent(HWND control);
