@@ -130,7 +130,8 @@ private:
                DWORD style, RECT bounds, HFONT font, DWORD extendedStyle = 0);
     HWND PlaceLabel(HWND parent, TControlId controlId, std::string_view caption, DWORD alignment,
                     RECT bounds, HFONT font);
-    HWND PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds);
+    HWND PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds,
+                     HFONT font);
     HWND PlaceEdit(HWND parent, TControlId controlId, RECT bounds, DWORD style = 0);
     void AnchorRight(HWND control);
 

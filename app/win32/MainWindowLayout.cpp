@@ -95,17 +95,20 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateWindowControls() {
     HWND form = Handle();
-    ButBajarZip = PlaceButton(form, IdButBajarZip, texts::Continue, Bounds(168, 160, 169, 33));
+    ButBajarZip = PlaceButton(form, IdButBajarZip, texts::Continue, Bounds(168, 160, 169, 33),
+                              fonts_.Arial15Bold.get());
     PanelControl = Place(form, PanelClassName, IdPanelControl, {}, WS_CLIPCHILDREN,
                          Bounds(-462, 106, 511, 321), fonts_.Arial13.get(), WS_EX_CONTROLPARENT);
-    BitBtn1 = PlaceButton(form, IdBitBtn1, texts::Close, Bounds(384, 528, 113, 33));
+    BitBtn1 =
+        PlaceButton(form, IdBitBtn1, texts::Close, Bounds(384, 528, 113, 33), fonts_.Arial15.get());
     ShowWindow(BitBtn1, SW_SHOW);
-    ButComprar = PlaceButton(form, IdButComprar, texts::Continue, Bounds(176, 176, 169, 33));
+    ButComprar = PlaceButton(form, IdButComprar, texts::Continue, Bounds(176, 176, 169, 33),
+                             fonts_.Arial15.get());
 
     ProgressBar1 = Place(form, PROGRESS_CLASSA, IdProgressBar1, {}, PBS_SMOOTH,
                          Bounds(112, 256, 313, 20), nullptr);
     SendMessageA(ProgressBar1, PBM_SETRANGE32, 0, 100);
-    TSkin::StyleProgressBar(ProgressBar1);
+    skin_.StyleProgressBar(ProgressBar1);
 
     LabelNota2 = PlaceLabel(form, IdLabelNota2, {}, SS_CENTER, Bounds(24, 288, 505, 113),
                             fonts_.Arial15.get());
@@ -137,7 +140,7 @@ void TForm1::CreatePanelControls() {
                           Bounds(40, conBounds.top - 3 - 16, 66, 16), font);
     con = PlaceEdit(panel, IdCon, conBounds, ES_PASSWORD);
     EditPersona = PlaceEdit(panel, IdEditPersona, Bounds(40, 224, 257, 24));
-    BotControl = PlaceButton(panel, IdBotControl, texts::Download, Bounds(352, 257, 121, 25));
+    BotControl = PlaceButton(panel, IdBotControl, texts::Download, Bounds(352, 257, 121, 25), font);
     Label1 = PlaceLabel(panel, IdLabel1, texts::SignInNote, SS_LEFTNOWORDWRAP,
                         Bounds(40, 72, 289, 16), font);
     Label6 = PlaceLabel(panel, IdLabel6, texts::PersonNote, SS_LEFTNOWORDWRAP,
@@ -170,9 +173,10 @@ HWND TForm1::PlaceLabel(HWND parent, TControlId controlId, std::string_view capt
 }
 
 // The skin draws the buttons; the window gives each its font and colour.
-HWND TForm1::PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds) {
+HWND TForm1::PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds,
+                         HFONT font) {
     HWND button =
-        Place(parent, "BUTTON", controlId, caption, BS_OWNERDRAW | WS_TABSTOP, bounds, nullptr);
+        Place(parent, "BUTTON", controlId, caption, BS_OWNERDRAW | WS_TABSTOP, bounds, font);
     CheckWin32(SetWindowSubclass(button, ButtonProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
                "SetWindowSubclass");
     return button;

@@ -170,12 +170,9 @@ LRESULT TForm1::OnCtlColor(HDC dc, HWND control) {
 }
 
 void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    TButtonLook look{fonts_.Arial15.get(), skin::Maroon, skin::WindowBackground, false,
-                     item.hwndItem == hot_};
-    if (item.CtlID == IdButBajarZip) {
-        look.Font = fonts_.Arial15Bold.get();
-    } else if (item.CtlID == IdBotControl) {
-        look.Font = fonts_.Arial13.get();
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0));
+    TButtonLook look{font, skin::Maroon, skin::WindowBackground, false, item.hwndItem == hot_};
+    if (item.CtlID == IdBotControl) {
         look.TextColour = GetSysColor(COLOR_BTNTEXT);
         look.ParentBackground = skin::PanelBackground;
         look.IsDefault = true;

@@ -4,6 +4,7 @@
 #include "app/win32/Win32Error.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 namespace {
 
@@ -114,6 +115,8 @@ void TSkin::PaintWindow(HWND window, HDC dc) const {
 }
 
 void TSkin::StyleProgressBar(HWND bar) {
+    // A visual style would draw its own colours over these.
+    SetWindowTheme(bar, L"", L"");
     SendMessageA(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(skin::BarBackground));
     SendMessageA(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(skin::BarChunk));
 }

@@ -41,7 +41,7 @@ public:
     // The panel's surface and its rounded border.
     void PaintPanel(HWND panel, HDC dc) const;
     void PaintWindow(HWND window, HDC dc) const;
-    // The bar's colours; they hold while no visual style draws the bar.
+    // The bar's colours, drawn without the system's visual style.
     static void StyleProgressBar(HWND bar);
 
 private:

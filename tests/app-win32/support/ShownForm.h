@@ -32,3 +32,5 @@ struct ShownForm {
 
 // The client-area rectangle of a control within its parent.
 RECT BoundsInParent(HWND control);
+// "left,top widthxheight"
+std::string Describe(const RECT& bounds);
