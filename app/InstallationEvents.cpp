@@ -1,17 +1,24 @@
-// The window's handlers of the HTTP client's and the archive component's
+// The flow's handlers of the HTTP client's and the archive component's
 // events, and the archive component's stored settings.
 #include "app/ArchiverSettings.h"
-#include "app/MainWindow.h"
+#include "app/InstallationFlow.h"
 
-void TForm1::BindInstallationEvents() {
+void TInstallationFlow::BindEvents() {
+    HTTP.Pump = [this] { view_.ProcessMessages(); };
     HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) { HTTPWorkBegin(mode, length); };
     HTTP.OnWork = [this](TWorkMode mode, std::int64_t count) { HTTPWork(mode, count); };
     HTTP.OnWorkEnd = [this](TWorkMode mode) { HTTPWorkEnd(mode); };
     ApplyStoredSettings(Archiver);
-    Archiver.SetPrompts(&archivePrompts_);
+    Archiver.SetPrompts(&view_);
     Archiver.OnOverallProgress = [this](TZFBaseArchiver& sender, double progress,
                                         TZFProcessOperation operation, TZFProgressPhase phase,
                                         bool& cancel) {
         ArchiverOverallProgress(sender, progress, operation, phase, cancel);
+    };
+    // A full disk cancels the extraction, as it does unhandled; the run then
+    // knows the items were not all written.
+    Archiver.OnDiskFull = [this](TZFBaseArchiver&, int, const std::u16string&, bool& cancel) {
+        diskFull_ = true;
+        cancel = true;
     };
 }

@@ -1,17 +1,12 @@
 // The second half of "Bajar Ficheros"'s run: the downloaded package checked,
 // extracted and deleted, the marker written, the invoice fetched, the desktop
 // shortcut made and the finished screen shown.
-#include "app/MainWindow.h"
-
+#include "app/InstallationFlow.h"
 #include "app/InstallationTexts.h"
-#include "app/Messages.h"
 #include "platform/CodePages.h"
 #include "platform/DesktopShortcut.h"
-#include "platform/Folders.h"
 #include "platform/TextLineFile.h"
 
-#include <QCoreApplication>
-#include <QProgressBar>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -29,40 +24,38 @@ bool PackageLooksDownloaded(const std::string& ansiPath) {
 
 } // namespace
 
-void TForm1::ButBajarZipClick() {
+void TInstallationFlow::ButBajarZipClick() {
     if (DownloadPackage() && !Closing())
         RunInstallation();
 }
 
-void TForm1::RunInstallation() {
+void TInstallationFlow::RunInstallation() {
     const std::string package = State.InstallFolder + std::string(State.PackageFileName);
     // One second's pause before the package is looked at; events wait meanwhile.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     if (!PackageLooksDownloaded(package)) {
-        ShowMessage(texts::PackageProblem);
+        view_.ShowMessage(texts::PackageProblem);
         return;
     }
     if (!ExtractPackage(package))
         return;
     std::error_code ignored; // a package that cannot be deleted is left behind
     std::filesystem::remove(codepages::AnsiToUtf8(package), ignored);
-    WriteTextLine(State.InstallFolder + std::string(State.ProductFolderName) +
-                      std::string(State.MarkerFileName),
-                  "");
+    if (!WriteMarker())
+        return;
     FetchInvoice();
     if (Closing())
         return;
-    CreateShortcut(State.InstallFolder + std::string(State.ExecutableFileName), "",
-                   State.InstallFolder, GetSpecialFolder(CSIDL_DESKTOP, false),
-                   State.ShortcutFileName);
+    MakeShortcut();
     ShowFinishedScreen();
 }
 
-// Returns false when the window was closed while the items were extracted.
-// Errors of the archive component leave the run with the archive still open.
-bool TForm1::ExtractPackage(const std::string& package) {
+// Returns false when the run is not to go on: the window was closed while the
+// items were extracted, or the disk filled up. Errors of the archive component
+// leave the run with the archive still open.
+bool TInstallationFlow::ExtractPackage(const std::string& package) {
     Archiver.Options.OverwriteMode = omAlways;
-    QCoreApplication::processEvents();
+    view_.ProcessMessages();
     if (Closing())
         return false;
     Archiver.FileName = codepages::AnsiToWide(package);
@@ -70,16 +63,44 @@ bool TForm1::ExtractPackage(const std::string& package) {
     Archiver.BaseDir = codepages::AnsiToWide(State.InstallFolder);
     Archiver.FileMasks.Add(u"*.*");
     Archiver.ExclusionMasks.Add(u"*.dll");
-    ProgressBar1->setRange(0, 100); // the extraction is shown in percent
+    view_.SetBarRange(0, 100); // the extraction is shown in percent
+    diskFull_ = false;
     Archiver.ExtractFiles();
     Archiver.CloseArchive();
-    return !Closing();
+    if (Closing())
+        return false;
+    // Items are missing: an installation cut short is not reported as finished.
+    if (diskFull_)
+        view_.ShowMessage(texts::DiskFull);
+    return !diskFull_;
 }
 
-void TForm1::ArchiverOverallProgress(TZFBaseArchiver&, double Progress, TZFProcessOperation,
-                                     TZFProgressPhase, bool& Cancel) {
-    ProgressBar1->setValue(static_cast<int>(Progress));
-    QCoreApplication::processEvents();
+// Any other failure of the marker is left alone: the run goes on without it.
+bool TInstallationFlow::WriteMarker() {
+    const TWriteLineOutcome outcome =
+        WriteTextLine(State.InstallFolder + std::string(State.ProductFolderName) +
+                          std::string(State.MarkerFileName),
+                      "");
+    if (outcome == TWriteLineOutcome::DiskFull)
+        view_.ShowMessage(texts::DiskFull);
+    return outcome != TWriteLineOutcome::DiskFull;
+}
+
+// Without any folder to put it in, no shortcut is made: a link beside the
+// root folder would be no one's desktop.
+void TInstallationFlow::MakeShortcut() {
+    const std::string desktop = DesktopFolder();
+    if (desktop.empty())
+        return;
+    CreateShortcut(State.InstallFolder + std::string(State.ExecutableFileName), "",
+                   State.InstallFolder, desktop, State.ShortcutFileName);
+}
+
+void TInstallationFlow::ArchiverOverallProgress(TZFBaseArchiver&, double Progress,
+                                                TZFProcessOperation, TZFProgressPhase,
+                                                bool& Cancel) {
+    view_.SetBarPosition(static_cast<int>(Progress));
+    view_.ProcessMessages();
     // Closing the window ends the extraction and with it the program.
     if (Closing())
         Cancel = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The messages of the package check and of the invoice, Windows-1252 bytes
+// The messages of the package check, of a full disk and of the invoice, Windows-1252 bytes
 // ("\r" breaks a line). Bytes above 127 are escapes so the source stays ASCII.
 
 #include <string_view>
@@ -18,5 +18,10 @@ inline constexpr std::string_view InvoiceSaved =
     " Pulsa OK para guardar la factura. \r En Mis Documentos, carpeta ProgramaSendara23_24\r "
     "Recordamos... S\xF3"
     "lo una factura por curso.";
+
+// The disk filled up while the package was installed: the run stops here.
+inline constexpr std::string_view DiskFull =
+    " \xA1 El disco est\xE1 lleno ! \r La instalaci\xF3n no se ha completado. \r Libera espacio "
+    "en el disco y repite la bajada... ";
 
 } // namespace texts

@@ -1,34 +1,22 @@
 // The first half of "Bajar Ficheros"'s run: the package into the installation
 // folder, with the hourglass shown while it arrives.
-#include "app/MainWindow.h"
-
-#include "app/Messages.h"
-#include "app/WaitCursor.h"
-#include "app/WidgetText.h"
+#include "app/InstallationFlow.h"
+#include "app/ViewCursor.h"
 #include "app/WindowTexts.h"
 #include "service/FileDownload.h"
 #include "service/ServiceMessages.h"
 
-#include <QCoreApplication>
-#include <QProgressBar>
-
-bool TForm1::DownloadPackage() {
-    ProgressBar1->show();
-    SetCaption(LabelNota, texts::Downloading);
-    const TWaitCursor hourglass;
+bool TInstallationFlow::DownloadPackage() {
+    view_.SetVisible(TControl::ProgressBar1, true);
+    view_.SetCaption(TControl::LabelNota, texts::Downloading);
+    const THourglass hourglass(view_);
     const TRequestOutcome outcome =
         GetIntoNewFile(HTTP, Urls.PackageBaseUrl + std::string(State.PackageFileName),
                        State.InstallFolder + std::string(State.PackageFileName));
     if (outcome == TRequestOutcome::Failed) {
-        ShowMessage(kConnectionFailedMessage);
-        Terminate();
+        view_.ShowMessage(kConnectionFailedMessage);
+        // The program ends once the running handler has returned.
+        view_.Terminate();
     }
     return outcome == TRequestOutcome::Completed;
-}
-
-// The program ends once the running handler has returned: closing the only
-// window ends the event loop.
-void TForm1::Terminate() {
-    close();
-    QCoreApplication::quit();
 }

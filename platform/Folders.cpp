@@ -1,6 +1,6 @@
 #include "platform/Folders.h"
 
-#include "platform/QStringAnsi.h"
+#include "platform/CodePages.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -40,7 +40,7 @@ std::string GetSpecialFolder(int folder, bool create) {
     if (create) {
         QDir().mkpath(path);
     }
-    return QStringToAnsi(path);
+    return codepages::WideToAnsi(path.toStdU16String());
 }
 
 std::string GetDocumentsFolder() {
@@ -57,5 +57,5 @@ std::string GetHomeFolder() {
         return {};
     }
     const QString home = QDir::cleanPath(QString::fromLocal8Bit(found->pw_dir));
-    return QStringToAnsi(home);
+    return codepages::WideToAnsi(home.toStdU16String());
 }

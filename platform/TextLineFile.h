@@ -2,8 +2,14 @@
 
 #include <string_view>
 
+enum class TWriteLineOutcome {
+    Written,
+    DiskFull, // the disk (or the user's quota) had no room for the line
+    Failed,   // anything else: a missing folder, no permission
+};
+
 // Creates the text file at the path (Windows-1252), or cuts an existing one to
 // nothing, and writes the line followed by a carriage return and a line feed.
-// Nothing is reported when that fails (a missing folder, no permission, a full
-// disk): the file is then missing or incomplete and the caller goes on.
-void WriteTextLine(std::string_view path, std::string_view line);
+// Nothing is raised when that fails: the file is then missing or incomplete,
+// and the caller decides from the outcome whether to go on.
+TWriteLineOutcome WriteTextLine(std::string_view path, std::string_view line);

@@ -6,8 +6,8 @@
 //
 // The installation goes to the XDG Documents folder of $HOME: run it in a
 // scratch home. Prints one line of key=value figures.
-#include "app/MainWindow.h"
-#include "app/Messages.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/Messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

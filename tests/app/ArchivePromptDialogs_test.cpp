@@ -1,7 +1,8 @@
 // The program's dialogs for the archive component's questions, driven as a
 // user would: the real modal boxes on Qt's offscreen platform.
 
-#include "app/ArchivePromptDialogs.h"
+#include "app/qt/ArchivePromptDialogs.h"
+#include "support/FormProbe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,6 +111,30 @@ TEST(ArchivePromptDialogs, FailureAnswersFollowTheButtons) {
         box->reject();
     });
     EXPECT_EQ(prompts.ConfirmFailure(u"File name is too long", false), TZFFailureAnswer::Closed);
+}
+
+// Item names reach every question: markup in them is shown as written.
+TEST(ArchivePromptDialogs, EveryQuestionShowsItsTextAsPlainText) {
+    const QString markup = QStringLiteral("<b>x</b>");
+    const std::u16string text = markup.toStdU16String();
+    const std::function<void(TArchivePromptDialogs&)> questions[] = {
+        [&](TArchivePromptDialogs& prompts) { prompts.ConfirmOverwrite(text); },
+        [&](TArchivePromptDialogs& prompts) {
+            std::string password;
+            prompts.AskPassword(u"Password", text, password);
+        },
+        [&](TArchivePromptDialogs& prompts) { prompts.ConfirmFailure(text, true); },
+    };
+    TArchivePromptDialogs prompts;
+    for (const auto& ask : questions) {
+        bool plain = false;
+        WhenShown([&](QWidget* dialog) {
+            plain = ShowsAsPlainText(*dialog, markup);
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        ask(prompts);
+        EXPECT_TRUE(plain);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The one place that shows boxes, and the error box for escaping exceptions.
-#include "app/Messages.h"
-#include "platform/QStringAnsi.h"
+#include "app/qt/Messages.h"
+#include "app/qt/QStringAnsi.h"
 #include "support/FormProbe.h"
 
 #include <QAbstractButton>
@@ -108,6 +108,7 @@ struct SeenBox {
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Buttons = 0;
     bool Modal = false;
+    bool PlainText = false;
 };
 
 SeenBox AnswerNextBox(const std::function<void()>& show) {
@@ -115,8 +116,9 @@ SeenBox AnswerNextBox(const std::function<void()>& show) {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        seen = {box->windowTitle(), box->text(), box->icon(),
-                static_cast<int>(box->buttons().size()), box->isModal()};
+        seen = {box->windowTitle(), box->text(),
+                box->icon(),        static_cast<int>(box->buttons().size()),
+                box->isModal(),     ShowsAsPlainText(*box, box->text())};
         box->button(QMessageBox::Ok)->click();
     });
     show();
@@ -130,6 +132,19 @@ TEST(DefaultBoxes, MessageHasNoIconOneOkAndBreaksLinesAtCarriageReturns) {
     EXPECT_EQ(seen.Icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.Buttons, 1);
     EXPECT_TRUE(seen.Modal);
+}
+
+// Service texts and item names reach these boxes: markup is shown as written.
+TEST(DefaultBoxes, MessageAndErrorBoxShowMarkupAsPlainText) {
+    const std::function<void()> boxes[] = {
+        [] { ShowMessage("<b>x</b>"); },
+        [] { RunGuarded([] { throw std::runtime_error("<b>x</b>"); }); },
+    };
+    for (const auto& show : boxes) {
+        const SeenBox seen = AnswerNextBox(show);
+        EXPECT_TRUE(seen.Text.startsWith("<b>x</b>")) << seen.Text.toStdString();
+        EXPECT_TRUE(seen.PlainText);
+    }
 }
 
 TEST(DefaultBoxes, ErrorBoxHasTheErrorIcon) {

@@ -1,6 +1,6 @@
 // The window's screens and transitions, driven through the real widgets.
 #include "app/WindowTexts.h"
-#include "platform/QStringAnsi.h"
+#include "app/qt/QStringAnsi.h"
 #include "support/FormProbe.h"
 
 #include <QLabel>

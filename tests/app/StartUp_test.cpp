@@ -17,7 +17,10 @@ std::string ReadFile(const fs::path& path) {
 }
 
 TStartFolders Folders(std::string documents, std::string home) {
-    return {[documents] { return documents; }, [home] { return home; }};
+    TStartFolders folders;
+    folders.Documents = [documents] { return documents; };
+    folders.Home = [home] { return home; };
+    return folders;
 }
 
 } // namespace
@@ -52,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartUp, InstallFolderLiesInTheXdgDocumentsFolderAndIsCreated) {
     StartedForm started;
-    const TInstallState& state = started.Form->State;
+    const TInstallState& state = started.Form->Flow.State;
     const std::string documents = started.Home.Documents().string();
     EXPECT_EQ(state.DocumentsFolder, documents + "/");
     EXPECT_EQ(state.InstallFolder, documents + "/ProgramaSendara23_24/");
@@ -65,8 +68,8 @@ TEST(StartUp, WithoutADocumentsFolderTheHomeFolderIsTheBase) {
     const ScopedHome home;
     const MessageLog messages;
     const TForm1 form(Folders("", home.Home().string()));
-    EXPECT_EQ(form.State.DocumentsFolder, home.Home().string() + "/");
-    EXPECT_EQ(form.State.InstallFolder, home.Home().string() + "/ProgramaSendara23_24/");
+    EXPECT_EQ(form.Flow.State.DocumentsFolder, home.Home().string() + "/");
+    EXPECT_EQ(form.Flow.State.InstallFolder, home.Home().string() + "/ProgramaSendara23_24/");
     EXPECT_TRUE(fs::is_directory(home.Home() / "ProgramaSendara23_24"));
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -92,7 +95,7 @@ TEST(StartUp, AFileOfThatNameStopsTheCreationSilently) {
     const TForm1 form;
     EXPECT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(ReadFile(file), "not a folder");
-    EXPECT_EQ(form.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
+    EXPECT_EQ(form.Flow.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(ShownControls(form),
               (std::set<QString>{"LabelNota", "lblSize", "ButComprar", "BitBtn1"}));
@@ -102,7 +105,7 @@ TEST(StartUp, OnlyOneLevelIsCreated) {
     const ScopedHome home(ScopedHome::Folders::Leave);
     const MessageLog messages;
     const TForm1 form;
-    EXPECT_EQ(form.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
+    EXPECT_EQ(form.Flow.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
     EXPECT_FALSE(fs::exists(home.Documents()));
     EXPECT_TRUE(messages.Shown().empty());
 }

@@ -1,6 +1,6 @@
 // The HTTP client's progress events on the real window: the size label's
 // texts and the progress bar's values.
-#include "app/MainWindow.h"
+#include "app/qt/MainWindow.h"
 #include "tests/common/ScopedHome.h"
 
 #include <QLabel>
@@ -104,7 +104,7 @@ TEST(ArchiverOverallProgress, SetsTheBarToTheWholePercent) {
     form.ProgressBar1->setRange(0, 100);
     for (const TPercentCase c : {TPercentCase{0.0, 0}, {37.9, 37}, {100.0, 100}}) {
         bool cancel = false;
-        form.ArchiverOverallProgress(form.Archiver, c.Progress, poExtract, ppProcess, cancel);
+        form.ArchiverOverallProgress(form.Flow.Archiver, c.Progress, poExtract, ppProcess, cancel);
         EXPECT_EQ(form.ProgressBar1->value(), c.Position) << c.Progress;
         EXPECT_FALSE(cancel) << "the run is not cancelled while the window is open";
     }

@@ -1,5 +1,5 @@
 // Windows-1252 captions as Qt widgets show them.
-#include "app/WidgetText.h"
+#include "app/qt/WidgetText.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -2,9 +2,9 @@
 // when the window is closed while it runs. A scriptable server on loopback
 // plays the download service.
 #include "app/InstallationTexts.h"
-#include "app/MainWindow.h"
-#include "app/Messages.h"
-#include "platform/QStringAnsi.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/Messages.h"
+#include "app/qt/QStringAnsi.h"
 #include "service/ServiceMessages.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
@@ -22,8 +22,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using testhttp::TReply;
@@ -35,7 +37,7 @@ const demo::TDemoCustomer& DemoSchool() {
     return table.Customers().front();
 }
 
-std::string SmallPackage(bool withProductFolder) {
+std::string SmallPackage(bool withProductFolder, std::vector<demo::TZipEntry> more = {}) {
     std::vector<demo::TZipEntry> entries{
         {"SendaraWindows23_24.exe", std::string(5000, 'x')},
         {"Ayuda/LEEME.txt", "Programa Sendara\r\n"},
@@ -43,8 +45,31 @@ std::string SmallPackage(bool withProductFolder) {
     };
     if (withProductFolder)
         entries.push_back({"sendara23_24/datos.csv", "1;2;3\r\n"});
+    entries.insert(entries.end(), more.begin(), more.end());
     return demo::WriteZip(entries);
 }
+
+// A limit on the size of every file this process writes, as a full disk
+// meets a writer: a write past it fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, previous_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
 
 std::string PathOf(const testhttp::TRecordedRequest& request) {
     const std::string& line = request.RequestLine; // "GET <target> HTTP/1.1"
@@ -98,6 +123,17 @@ protected:
     }
     fs::path Installed(const std::string& relative) const { return installFolder / relative; }
 
+    // An installation cut short by a full disk: its message, and nothing of
+    // what follows a complete extraction.
+    void ExpectStoppedByAFullDisk() const {
+        EXPECT_EQ(Shown(), Only(texts::DiskFull));
+        EXPECT_TRUE(form.isVisible()) << "the program stays open";
+        EXPECT_FALSE(Requested("/sendara/facturaDel.php")) << "no invoice request";
+        EXPECT_FALSE(fs::exists(Installed("Factura23_24.pdf")));
+        EXPECT_FALSE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop")) << "no shortcut";
+        EXPECT_FALSE(OnFinishedScreen());
+    }
+
     const ScopedHome home;
     const fs::path installFolder = home.Documents() / "ProgramaSendara23_24";
     testhttp::TTestHttpServer server;
@@ -135,7 +171,7 @@ TEST_F(InstallationEnds, AnEmptyPackageStopsTheRunWithThePackageMessage) {
     SignInAndRun();
     EXPECT_EQ(Shown(), Only(texts::PackageProblem));
     EXPECT_TRUE(form.isVisible()) << "the program stays open";
-    EXPECT_FALSE(form.Archiver.ArchiveOpen) << "no archive opened";
+    EXPECT_FALSE(form.Flow.Archiver.ArchiveOpen) << "no archive opened";
     EXPECT_FALSE(form.LabelNota2->isVisible()) << "still the working screen";
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
 }
@@ -163,6 +199,32 @@ TEST_F(InstallationEnds, APackageWithoutTheProductFolderWritesNoMarkerAndGoesOn)
                                      "Factura23_24.pdf"}));
     EXPECT_TRUE(OnFinishedScreen());
     EXPECT_TRUE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop"));
+}
+
+// The last item, far larger than the room left, cannot be written whole; the
+// package itself (zeros compress well) still fits.
+TEST_F(InstallationEnds, AFullDiskDuringTheExtractionStopsTheRunWithItsMessage) {
+    package =
+        TReply::Text(SmallPackage(true, {{"sendara23_24/grande.dat", std::string(1 << 20, '\0')}}));
+    {
+        const FileSizeLimit full(256 * 1024);
+        SignInAndRun();
+    }
+    ExpectStoppedByAFullDisk();
+    EXPECT_EQ(ReadFileBytes(Installed("sendara23_24/datos.csv")), "1;2;3\r\n")
+        << "extracted before";
+    EXPECT_FALSE(fs::exists(Installed("sendara23_24/grande.dat"))) << "the cut item is deleted";
+    EXPECT_FALSE(fs::exists(Installed("sendara23_24/actualiza"))) << "no marker";
+}
+
+// The marker's path leads to /dev/full, which answers a write as a full disk
+// does (ENOSPC).
+TEST_F(InstallationEnds, AFullDiskWhileTheMarkerIsWrittenStopsTheRunWithItsMessage) {
+    fs::create_directories(Installed("sendara23_24"));
+    fs::create_symlink("/dev/full", Installed("sendara23_24/actualiza"));
+    SignInAndRun();
+    ExpectStoppedByAFullDisk();
+    EXPECT_EQ(ReadFileBytes(Installed("SendaraWindows23_24.exe")), std::string(5000, 'x'));
 }
 
 TEST_F(InstallationEnds, AnInvoiceAnswered500IsReportedAndTheRunGoesOn) {

@@ -2,9 +2,9 @@
 // service started as a separate program: every screen from the welcome note
 // to the finished screen, then what the run left on disk.
 #include "app/InstallationTexts.h"
-#include "app/MainWindow.h"
-#include "app/Messages.h"
-#include "platform/QStringAnsi.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/Messages.h"
+#include "app/qt/QStringAnsi.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
 #include "tests/e2e/support/InstalledFiles.h"

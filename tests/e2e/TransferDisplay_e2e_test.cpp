@@ -1,6 +1,6 @@
 // The window's progress display driven by its own HTTP client over loopback:
 // every event of a real transfer shows the specified texts and bar values.
-#include "app/MainWindow.h"
+#include "app/qt/MainWindow.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
 
@@ -49,18 +49,18 @@ protected:
             seen.push_back({event, value, form.lblSize->text().toStdString(),
                             form.ProgressBar1->value(), form.ProgressBar1->maximum()});
         };
-        auto begin = form.HTTP.OnWorkBegin;
-        auto work = form.HTTP.OnWork;
-        auto end = form.HTTP.OnWorkEnd;
-        form.HTTP.OnWorkBegin = [=](TWorkMode m, std::int64_t v) {
+        auto begin = form.Flow.HTTP.OnWorkBegin;
+        auto work = form.Flow.HTTP.OnWork;
+        auto end = form.Flow.HTTP.OnWorkEnd;
+        form.Flow.HTTP.OnWorkBegin = [=](TWorkMode m, std::int64_t v) {
             begin(m, v);
             note('B', v);
         };
-        form.HTTP.OnWork = [=](TWorkMode m, std::int64_t v) {
+        form.Flow.HTTP.OnWork = [=](TWorkMode m, std::int64_t v) {
             work(m, v);
             note('W', v);
         };
-        form.HTTP.OnWorkEnd = [=](TWorkMode m) {
+        form.Flow.HTTP.OnWorkEnd = [=](TWorkMode m) {
             end(m);
             note('E', 0);
         };
@@ -80,7 +80,7 @@ TEST_P(TransferDisplay, EveryEventShowsTheSpecifiedTextAndBar) {
     server.Reply(reply);
     Record();
     NullSink sink;
-    form.HTTP.Get(server.Url("sendara.zip"), sink);
+    form.Flow.HTTP.Get(server.Url("sendara.zip"), sink);
 
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.front().SizeText, c.BeginText);

@@ -21,7 +21,7 @@ std::string ReadAll(const fs::path& file) {
 TEST(WriteTextLine, AnEmptyLineIsExactlyCarriageReturnLineFeed) {
     TempFolder folder;
     const fs::path marker = folder.Path() / "actualiza";
-    WriteTextLine((folder.Ansi() + "/actualiza"), "");
+    EXPECT_EQ(WriteTextLine((folder.Ansi() + "/actualiza"), ""), TWriteLineOutcome::Written);
     EXPECT_EQ(ReadAll(marker), "\r\n");
 }
 
@@ -33,10 +33,21 @@ TEST(WriteTextLine, ReplacesALongerFile) {
     EXPECT_EQ(ReadAll(file), "23_24\r\n");
 }
 
-TEST(WriteTextLine, AMissingFolderIsNotReported) {
+TEST(WriteTextLine, AMissingFolderIsAFailureButNotAFullDisk) {
     TempFolder folder;
-    EXPECT_NO_THROW(WriteTextLine(folder.Ansi() + "/sendara23_24/actualiza", ""));
+    TWriteLineOutcome outcome = TWriteLineOutcome::Written;
+    EXPECT_NO_THROW(outcome = WriteTextLine(folder.Ansi() + "/sendara23_24/actualiza", ""));
+    EXPECT_EQ(outcome, TWriteLineOutcome::Failed);
     EXPECT_FALSE(fs::exists(folder.Path() / "sendara23_24"));
+}
+
+// /dev/full answers every write as a full disk does (ENOSPC); a marker path
+// that leads there meets a real full disk.
+TEST(WriteTextLine, AFullDiskIsReportedAsSuch) {
+    TempFolder folder;
+    const fs::path marker = folder.Path() / "actualiza";
+    fs::create_symlink("/dev/full", marker);
+    EXPECT_EQ(WriteTextLine(folder.Ansi() + "/actualiza", ""), TWriteLineOutcome::DiskFull);
 }
 
 TEST(WriteTextLine, ThePathIsWindows1252) {

@@ -1,5 +1,6 @@
 #include "FormProbe.h"
 
+#include <QLabel>
 #include <QWidget>
 
 std::set<QString> ShownControls(const TForm1& form) {
@@ -14,3 +15,15 @@ std::set<QString> ShownControls(const TForm1& form) {
 
 MessageLog::MessageLog()
     : handler_([this](const TShownMessage& message) { shown_.push_back(message); }) {}
+
+bool ShowsAsPlainText(const QWidget& dialog, const QString& text) {
+    bool found = false;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            found = true;
+            if (label->textFormat() != Qt::PlainText)
+                return false;
+        }
+    }
+    return found;
+}

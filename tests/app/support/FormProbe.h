@@ -2,8 +2,8 @@
 
 // Small helpers for tests that drive the real window.
 
-#include "app/MainWindow.h"
-#include "app/Messages.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/Messages.h"
 #include "tests/common/ScopedHome.h"
 
 #include <QString>
@@ -14,6 +14,10 @@
 // The names of the window's own controls that are shown (not those inside
 // the panel).
 std::set<QString> ShownControls(const TForm1& form);
+
+// True when the dialog shows text in a label that takes it as plain text, so
+// markup in it appears as the characters it is made of.
+bool ShowsAsPlainText(const QWidget& dialog, const QString& text);
 
 // Records every box that would be shown, instead of showing it.
 class MessageLog {

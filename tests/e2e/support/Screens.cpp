@@ -1,7 +1,7 @@
 #include "tests/e2e/support/Screens.h"
 
-#include "app/Messages.h"
-#include "app/WidgetText.h"
+#include "app/qt/Messages.h"
+#include "app/qt/WidgetText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +27,7 @@ void SaveMessageBox(const TShownMessage& message, const QString& name) {
     const auto icon =
         message.Kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, message.Caption, WithLineBreaks(message.Text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.show();
     SaveScreen(box, name);
 }

@@ -1,6 +1,6 @@
 #include "support/SignInForm.h"
 
-#include "platform/QStringAnsi.h"
+#include "app/qt/QStringAnsi.h"
 
 #include <QApplication>
 #include <QFrame>

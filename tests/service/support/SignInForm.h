@@ -3,8 +3,8 @@
 // The real window on its sign-in screen, its service URLs pointing at a test
 // server, with every message box recorded instead of shown.
 
-#include "app/MainWindow.h"
-#include "app/Messages.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/Messages.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
 

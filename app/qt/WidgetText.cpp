@@ -1,6 +1,6 @@
-#include "app/WidgetText.h"
+#include "app/qt/WidgetText.h"
 
-#include "platform/QStringAnsi.h"
+#include "app/qt/QStringAnsi.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -8,6 +8,8 @@
 //   ShowMessage("Texto en Windows-1252");   // message box: no icon, "OK"
 //   RunGuarded([&] { ... });                // escaping exception -> error box
 
+#include "app/GuardedHandler.h"
+
 #include <QString>
 #include <functional>
 #include <string>
@@ -45,12 +47,8 @@ QString ApplicationTitle();
 // A modal message box with a Windows-1252 text; returns when it is closed.
 void ShowMessage(std::string_view ansi);
 
-// The error box for an exception's UTF-8 text, with the full stop added.
+// The error box for a UTF-8 text that already carries its full stop.
 void ShowErrorBox(std::string_view utf8);
-
-// The error box's text: a full stop is appended when the text is not empty
-// and its last character's code is above that of "." (46).
-std::string WithFullStop(std::string_view text);
 
 // Runs one event handler; an exception that escapes it is shown in the error
 // box and goes no further, so nothing crosses Qt's event loop.

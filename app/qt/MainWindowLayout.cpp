@@ -1,10 +1,10 @@
 // The window's stored layout: every control with its name, position, size,
 // caption, font, colour and visibility, as the window is before FormCreate.
-#include "app/MainWindow.h"
+#include "app/qt/MainWindow.h"
 
-#include "app/ShortcutIcon.h"
-#include "app/WidgetText.h"
 #include "app/WindowTexts.h"
+#include "app/qt/ShortcutIcon.h"
+#include "app/qt/WidgetText.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,9 @@
 #pragma once
 
 // TForm1, the program's only window, and its four screens (welcome, sign-in,
-// working, finished).
+// working, finished): the layout, the widgets and one-line handlers. What the
+// handlers do is the installation flow's (app/InstallationFlow.h); the window
+// is its view.
 //
 // Public surface for the rest of the program:
 // - The controls, as public members named as in the window's layout; each
@@ -10,7 +12,8 @@
 //   ButBajarZip, PanelControl, BitBtn1, ButComprar and, on the panel,
 //   Label1, id (label "id.EditLabel"), con (label "con.EditLabel"), Label6,
 //   EditPersona, BotControl.
-// - State: the installation state of this run (folders, fixed names, customer).
+// - Flow: the installation flow with its state, HTTP client and archive
+//   component.
 // - The handlers FormCreate (run by the constructor), ButComprarClick,
 //   BotControlClick (also Enter in an edit of the panel) and BitBtn1Click;
 //   ShowFinishedScreen() sets the finished screen at the end of the run.
@@ -18,13 +21,9 @@
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
 
-#include "app/ArchivePromptDialogs.h"
-#include "app/InstallState.h"
-#include "app/TransferProgress.h"
-#include "archive/ZipArchiver.h"
-#include "platform/Folders.h"
-#include "service/HttpClient.h"
-#include "service/ServiceUrls.h"
+#include "app/InstallationFlow.h"
+#include "app/InstallationView.h"
+#include "app/qt/ArchivePromptDialogs.h"
 
 #include <QWidget>
 #include <functional>
@@ -38,47 +37,53 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-// Where start-up looks for the Documents folder and, when there is none, the
-// home folder. Tests put their own folders here.
-struct TStartFolders {
-    std::function<std::string()> Documents = GetDocumentsFolder;
-    std::function<std::string()> Home = GetHomeFolder;
-};
-
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public IInstallationView {
     Q_OBJECT
 
 public:
     explicit TForm1(TStartFolders folders = {}, TServiceUrls urls = {});
 
     void FormCreate();
-    void ButComprarClick();
-    void BotControlClick();
-    void ButBajarZipClick();
-    // The package download, the first half of ButBajarZipClick; false when
-    // the installation run is not to follow.
-    bool DownloadPackage();
-    void FetchInvoice();
-    void HTTPWorkBegin(TWorkMode mode, std::int64_t expectedLength);
-    void HTTPWork(TWorkMode mode, std::int64_t count);
-    void HTTPWorkEnd(TWorkMode mode);
+    void ButComprarClick() { Flow.ButComprarClick(); }
+    void BotControlClick() { Flow.BotControlClick(); }
+    void ButBajarZipClick() { Flow.ButBajarZipClick(); }
+    void BitBtn1Click() { Flow.BitBtn1Click(); }
+    void HTTPWorkBegin(TWorkMode mode, std::int64_t expectedLength) {
+        Flow.HTTPWorkBegin(mode, expectedLength);
+    }
+    void HTTPWork(TWorkMode mode, std::int64_t count) { Flow.HTTPWork(mode, count); }
+    void HTTPWorkEnd(TWorkMode mode) { Flow.HTTPWorkEnd(mode); }
     void ArchiverOverallProgress(TZFBaseArchiver& Sender, double Progress,
                                  TZFProcessOperation Operation, TZFProgressPhase ProgressPhase,
-                                 bool& Cancel);
-    void BitBtn1Click();
-    void ShowFinishedScreen();
+                                 bool& Cancel) {
+        Flow.ArchiverOverallProgress(Sender, Progress, Operation, ProgressPhase, Cancel);
+    }
+    void ShowFinishedScreen() { Flow.ShowFinishedScreen(); }
 
     // Runs one handler guarded by the error box, then reports it ran.
-    void RunHandler(const char* name, const std::function<void()>& handler);
+    void RunHandler(const char* name, const std::function<void()>& handler) {
+        Flow.RunHandler(name, handler);
+    }
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
-    TInstallState State;
-    const TServiceUrls Urls;
-    // The one HTTP client; while a request waits it processes the window's
-    // events, and closing the window aborts the request.
-    THttpClient HTTP;
-    // The archive component, with the window's stored settings.
-    TZipArchiver Archiver;
+    // The window as the flow's view (MainWindowView.cpp).
+    void SetCaption(TControl control, std::string_view ansi) override;
+    std::string EditText(TControl edit) const override;
+    void SetVisible(TControl control, bool visible) override;
+    void SetBold(TControl control) override;
+    void SetBarRange(int minimum, int maximum) override;
+    void SetBarPosition(int position) override;
+    void ShowMessage(std::string_view ansi) override;
+    void ShowErrorBox(std::string_view utf8) override;
+    void SetHourglass(bool on) override;
+    void ProcessMessages() override;
+    void CloseWindow() override;
+    void Terminate() override;
+    void OnHandlerRan(std::string_view name) override;
+    TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
+    bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                     std::string& password) override;
+    TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     QLabel* LabelNota = nullptr;
     QLabel* lblSize = nullptr;
@@ -98,6 +103,9 @@ public:
     QLineEdit* EditPersona = nullptr;
     QPushButton* BotControl = nullptr;
 
+    TArchivePromptDialogs ArchivePrompts{this};
+    TInstallationFlow Flow;
+
 signals:
     void HandlerRan(const QString& name);
 
@@ -107,37 +115,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The installation's part of the window: InstallationEvents.cpp,
-    // PackageDownload.cpp, TransferHandlers.cpp, InstallationRun.cpp and
-    // InvoiceFetch.cpp.
-    void BindInstallationEvents();
-    void RunInstallation();
-    bool ExtractPackage(const std::string& package);
-    void ApplyProgress(const TProgressChange& change);
-    void Terminate();
-    // Closing the window aborts the HTTP client for good (closeEvent).
-    bool Closing() const { return HTTP.Aborted(); }
-
-    TTransferProgress transfer_;
-    TArchivePromptDialogs archivePrompts_{this};
-
-private:
     // A control whose right edge keeps its distance from the window's.
     struct TRightAnchor {
         QWidget* Control;
         int RightMargin;
     };
 
+    QWidget* ControlOf(TControl control) const;
     void CreateControls();
     void CreateWindowControls();
     void CreatePanelControls();
     void SetTabOrder();
     void ConnectHandlers();
     void AnchorRight(QWidget* control);
-    void ShowWelcomeScreen();
     void CentreOnScreen();
 
-    TStartFolders folders_;
     std::vector<TRightAnchor> rightAnchored_;
     bool shownBefore_ = false;
 };

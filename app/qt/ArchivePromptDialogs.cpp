@@ -1,8 +1,9 @@
-#include "app/ArchivePromptDialogs.h"
+#include "app/qt/ArchivePromptDialogs.h"
 
 #include "platform/CodePages.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -20,6 +21,8 @@ QMessageBox::StandardButton AskQuestion(QWidget* parent, const char* objectName,
                                         QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::Question, ConfirmCaption, FromWide(text), buttons, parent);
     box.setObjectName(QString::fromLatin1(objectName));
+    // Item names come from the archive: never rich text.
+    box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::NoButton); // closing the box is its own answer
     const int answer = box.exec();
     return box.clickedButton() ? static_cast<QMessageBox::StandardButton>(answer)
@@ -53,6 +56,8 @@ bool TArchivePromptDialogs::AskPassword(const std::u16string& caption, const std
     box.setObjectName(QString::fromLatin1(PasswordBoxName));
     box.setWindowTitle(FromWide(caption));
     box.setLabelText(FromWide(prompt));
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.setTextEchoMode(QLineEdit::Password);
     box.setTextValue(FromWide(codepages::AnsiToWide(password)));
     if (box.exec() != QDialog::Accepted) {

@@ -1,12 +1,11 @@
-#include "app/Messages.h"
+#include "app/qt/Messages.h"
 
-#include "app/WidgetText.h"
-#include "platform/QStringAnsi.h"
+#include "app/qt/QStringAnsi.h"
+#include "app/qt/WidgetText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <exception>
 #include <utility>
 
 namespace {
@@ -16,6 +15,8 @@ void ShowBox(const TShownMessage& message) {
         message.Kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     // No parent: the box is centred on the screen and modal for the application.
     QMessageBox box(icon, message.Caption, WithLineBreaks(message.Text), QMessageBox::Ok);
+    // Item names and the service's texts reach these boxes: never rich text.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -47,30 +48,9 @@ void ShowMessage(std::string_view ansi) {
 }
 
 void ShowErrorBox(std::string_view utf8) {
-    const std::string text = WithFullStop(utf8);
-    Show(TMessageKind::Error, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-std::string WithFullStop(std::string_view text) {
-    std::string result(text);
-    // In UTF-8 the last byte of a character beyond ASCII is above 127, so
-    // testing the last byte decides as the character's code would.
-    if (!result.empty() && static_cast<unsigned char>(result.back()) > '.') {
-        result += '.';
-    }
-    return result;
+    Show(TMessageKind::Error, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void RunGuarded(const std::function<void()>& handler) {
-    try {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowErrorBox(error.what());
-        } catch (...) {
-            ShowErrorBox({});
-        }
-    } catch (...) {
-        // The error box itself failed (out of memory): nothing is left to tell.
-    }
+    RunGuarded(handler, ShowErrorBox);
 }

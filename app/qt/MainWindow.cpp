@@ -1,12 +1,8 @@
-#include "app/MainWindow.h"
+#include "app/qt/MainWindow.h"
 
-#include "app/Messages.h"
-#include "app/Skin.h"
-#include "app/WidgetText.h"
-#include "app/WindowTexts.h"
+#include "app/qt/Skin.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,18 +15,11 @@
 #include <utility>
 
 TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
-    : Urls(std::move(urls)), folders_(std::move(folders)) {
-    HTTP.Pump = [] { QCoreApplication::processEvents(); };
-    BindInstallationEvents();
+    : Flow(*this, std::move(folders), std::move(urls)) {
     CreateControls();
     ConnectHandlers();
     setStyleSheet(SkinStyleSheet());
     RunHandler("FormCreate", [this] { FormCreate(); });
-}
-
-void TForm1::RunHandler(const char* name, const std::function<void()>& handler) {
-    RunGuarded(handler);
-    emit HandlerRan(QString::fromLatin1(name));
 }
 
 void TForm1::BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)()) {
@@ -50,49 +39,16 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::FormCreate() {
-    State.Customer = {};
     resize(550, height());
-    setWindowTitle(CaptionText(texts::WindowCaption));
     PanelControl->move(10, 10);
-    SetInstallFolders(State, folders_.Documents(), folders_.Home());
-    CreateInstallFolder(State);
-    ShowWelcomeScreen();
-}
-
-void TForm1::ShowWelcomeScreen() {
-    ButComprar->show();
-    ButBajarZip->hide();
-    SetCaption(LabelNota, texts::Welcome);
-}
-
-void TForm1::ButComprarClick() {
-    ProgressBar1->show();
-    PanelControl->show();
-    SetCaption(LabelNota, texts::Downloading);
-    ButComprar->hide();
-}
-
-void TForm1::BitBtn1Click() {
-    close();
+    Flow.FormCreate();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends with the window: a request still waiting ends now,
     // and its operation shows nothing.
-    HTTP.Abort();
+    Flow.WindowClosing();
     QWidget::closeEvent(event);
-}
-
-void TForm1::ShowFinishedScreen() {
-    LabelNota2->show();
-    QFont bold = LabelNota->font();
-    bold.setBold(true);
-    LabelNota->setFont(bold);
-    SetCaption(LabelNota2, texts::Finished);
-    lblSize->hide();
-    ProgressBar1->hide();
-    ImageFin->show();
-    Labelfin2->show();
 }
 
 void TForm1::AnchorRight(QWidget* control) {

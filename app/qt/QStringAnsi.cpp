@@ -1,4 +1,4 @@
-#include "platform/QStringAnsi.h"
+#include "app/qt/QStringAnsi.h"
 
 #include "platform/CodePages.h"
 

@@ -1,4 +1,4 @@
-#include "app/ShortcutIcon.h"
+#include "app/qt/ShortcutIcon.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,0 +1,134 @@
+// The window as the installation flow's view: each request of the flow on the
+// widget it names.
+#include "app/qt/MainWindow.h"
+
+#include "app/qt/Messages.h"
+#include "app/qt/QStringAnsi.h"
+#include "app/qt/WidgetText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+QWidget* TForm1::ControlOf(TControl control) const {
+    switch (control) {
+    case TControl::Form1:
+        return const_cast<TForm1*>(this);
+    case TControl::LabelNota:
+        return LabelNota;
+    case TControl::lblSize:
+        return lblSize;
+    case TControl::ImageFin:
+        return ImageFin;
+    case TControl::Labelfin2:
+        return Labelfin2;
+    case TControl::LabelNota2:
+        return LabelNota2;
+    case TControl::ProgressBar1:
+        return ProgressBar1;
+    case TControl::ButBajarZip:
+        return ButBajarZip;
+    case TControl::PanelControl:
+        return PanelControl;
+    case TControl::ButComprar:
+        return ButComprar;
+    case TControl::id:
+        return id;
+    case TControl::con:
+        return con;
+    case TControl::EditPersona:
+        return EditPersona;
+    }
+    return nullptr;
+}
+
+void TForm1::SetCaption(TControl control, std::string_view ansi) {
+    QWidget* widget = ControlOf(control);
+    if (widget == this)
+        setWindowTitle(CaptionText(ansi));
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        ::SetCaption(label, ansi);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        ::SetCaption(button, ansi);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(AnsiToQString(ansi));
+}
+
+std::string TForm1::EditText(TControl edit) const {
+    const auto* line = qobject_cast<const QLineEdit*>(ControlOf(edit));
+    return line ? QStringToAnsi(line->text()) : std::string();
+}
+
+void TForm1::SetVisible(TControl control, bool visible) {
+    ControlOf(control)->setVisible(visible);
+}
+
+void TForm1::SetBold(TControl control) {
+    QWidget* widget = ControlOf(control);
+    QFont bold = widget->font();
+    bold.setBold(true);
+    widget->setFont(bold);
+}
+
+// A bar whose minimum and maximum are both 0 would show Qt's busy animation;
+// the bar stays empty instead, as a bar without a known total should.
+void TForm1::SetBarRange(int minimum, int maximum) {
+    ProgressBar1->setRange(minimum, maximum > minimum ? maximum : minimum + 1);
+}
+
+void TForm1::SetBarPosition(int position) {
+    ProgressBar1->setValue(position);
+}
+
+void TForm1::ShowMessage(std::string_view ansi) {
+    ::ShowMessage(ansi);
+}
+
+void TForm1::ShowErrorBox(std::string_view utf8) {
+    ::ShowErrorBox(utf8);
+}
+
+void TForm1::SetHourglass(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TForm1::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void TForm1::CloseWindow() {
+    close();
+}
+
+// The program ends once the running handler has returned: closing the only
+// window ends the event loop.
+void TForm1::Terminate() {
+    close();
+    QCoreApplication::quit();
+}
+
+void TForm1::OnHandlerRan(std::string_view name) {
+    emit HandlerRan(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+TZFOverwriteAnswer TForm1::ConfirmOverwrite(const std::u16string& text) {
+    return ArchivePrompts.ConfirmOverwrite(text);
+}
+
+bool TForm1::AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                         std::string& password) {
+    return ArchivePrompts.AskPassword(caption, prompt, password);
+}
+
+TZFFailureAnswer TForm1::ConfirmFailure(const std::u16string& text, bool withRetry) {
+    return ArchivePrompts.ConfirmFailure(text, withRetry);
+}

@@ -1,0 +1,16 @@
+// ActualizarSendara: downloads and installs this school year's Sendara.
+#include "app/qt/MainWindow.h"
+
+#include <QApplication>
+
+int main() {
+    // The program reads no command line: Qt is given only the program's
+    // name, so options such as -stylesheet, -style or -reverse change nothing.
+    char name[] = "ActualizarSendara";
+    char* arguments[] = {name, nullptr};
+    int count = 1;
+    QApplication application(count, arguments);
+    TForm1 form;
+    form.show();
+    return application.exec();
+}

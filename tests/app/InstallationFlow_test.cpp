@@ -1,0 +1,102 @@
+// The installation flow driven directly, without a window: a recording view,
+// real files in temporary folders and a real HTTP server on loopback.
+#include "app/InstallationFlow.h"
+#include "app/InstallationTexts.h"
+#include "support/RecordingView.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/TestHttpServer.h"
+#include "tests/common/ZipWriter.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DesktopCase {
+    const char* Desktop;
+    const char* Home;
+    const char* Expected;
+};
+
+void PrintTo(const DesktopCase& row, std::ostream* out) {
+    *out << "desktop \"" << row.Desktop << "\", home \"" << row.Home << "\"";
+}
+
+TStartFolders Folders(std::string documents, std::string desktop, std::string home) {
+    TStartFolders folders;
+    folders.Documents = [documents] { return documents; };
+    folders.Desktop = [desktop] { return desktop; };
+    folders.Home = [home] { return home; };
+    return folders;
+}
+
+class DesktopFolder : public ::testing::TestWithParam<DesktopCase> {};
+
+// Like the Documents folder, the Desktop folder falls back to the home folder;
+// without either there is none, never the root folder.
+TEST_P(DesktopFolder, FallsBackToTheHomeFolder) {
+    RecordingView view;
+    const TInstallationFlow flow(view, Folders("/d", GetParam().Desktop, GetParam().Home));
+    EXPECT_EQ(flow.DesktopFolder(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopFolder,
+    ::testing::Values(DesktopCase{"/home/ana/Escritorio", "/home/ana", "/home/ana/Escritorio"},
+                      DesktopCase{"", "/home/ana", "/home/ana"}, DesktopCase{"", "", ""}));
+
+// A run from a downloaded package to its end, the service on loopback.
+class InstallationRun : public ::testing::Test {
+protected:
+    InstallationRun() {
+        server.OnRequest(
+            [](const testhttp::TRecordedRequest&) { return testhttp::TReply::Text("%PDF-1.4\n"); });
+    }
+
+    // Starts the flow with the given Desktop and home folders and runs the
+    // installation of a small package already in the installation folder.
+    void Run(std::string desktop, std::string home) {
+        flow = std::make_unique<TInstallationFlow>(
+            view, Folders(documents.Ansi(), std::move(desktop), std::move(home)),
+            TServiceUrls{server.Url("sendara/"), server.Url()});
+        flow->FormCreate();
+        ziptest::ZipSpec package;
+        for (const auto& [name, data] : {std::pair{"SendaraWindows23_24.exe", "MZ"},
+                                         std::pair{"sendara23_24/datos.csv", "1;2\r\n"}}) {
+            ziptest::ZipItem item;
+            item.name = name;
+            item.data = data;
+            package.items.push_back(item);
+        }
+        ziptest::WriteFile(installFolder / "sendara.zip", ziptest::BuildZip(package).bytes);
+        flow->RunInstallation();
+    }
+
+    const TempFolder documents;
+    const TempFolder elsewhere;
+    const fs::path installFolder = documents.Path() / "ProgramaSendara23_24";
+    testhttp::TTestHttpServer server;
+    RecordingView view;
+    std::unique_ptr<TInstallationFlow> flow;
+};
+
+TEST_F(InstallationRun, WithoutADesktopFolderTheShortcutGoesToTheHomeFolder) {
+    Run("", elsewhere.Ansi());
+    EXPECT_TRUE(view.OnFinishedScreen());
+    EXPECT_TRUE(fs::exists(elsewhere.Path() / "SendaraWindows23_24.desktop"));
+}
+
+TEST_F(InstallationRun, WithoutAnyFolderNoShortcutIsWritten) {
+    const fs::path atTheRoot = "/SendaraWindows23_24.desktop";
+    ASSERT_FALSE(fs::exists(atTheRoot));
+    Run("", "");
+    EXPECT_TRUE(view.OnFinishedScreen()) << "the run still ends on the finished screen";
+    EXPECT_EQ(view.Messages, std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_FALSE(fs::exists(atTheRoot));
+    std::error_code ignored; // as the fault left it, should it come back
+    fs::remove(atTheRoot, ignored);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+// A view of the installation flow without any window: it keeps what the flow
+// asked to show, so tests drive the flow itself and read the screen back.
+
+#include "app/InstallationView.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RecordingView final : public IInstallationView {
+public:
+    void SetCaption(TControl control, std::string_view ansi) override {
+        Captions[control] = std::string(ansi);
+    }
+    std::string EditText(TControl edit) const override {
+        const auto found = Edits.find(edit);
+        return found == Edits.end() ? std::string() : found->second;
+    }
+    void SetVisible(TControl control, bool visible) override { Visible[control] = visible; }
+    void SetBold(TControl control) override { Bold[control] = true; }
+    void SetBarRange(int, int maximum) override { BarMaximum = maximum; }
+    void SetBarPosition(int position) override { BarPosition = position; }
+    void ShowMessage(std::string_view ansi) override { Messages.emplace_back(ansi); }
+    void ShowErrorBox(std::string_view utf8) override { Errors.emplace_back(utf8); }
+    void SetHourglass(bool on) override { Hourglass = on; }
+    void ProcessMessages() override {}
+    void CloseWindow() override { Closed = true; }
+    void Terminate() override { Closed = true; }
+    void OnHandlerRan(std::string_view) override {}
+    TZFOverwriteAnswer ConfirmOverwrite(const std::u16string&) override {
+        return TZFOverwriteAnswer::No;
+    }
+    bool AskPassword(const std::u16string&, const std::u16string&, std::string&) override {
+        return false;
+    }
+    TZFFailureAnswer ConfirmFailure(const std::u16string&, bool) override {
+        return TZFFailureAnswer::Abort;
+    }
+
+    bool Shown(TControl control) const {
+        const auto found = Visible.find(control);
+        return found != Visible.end() && found->second;
+    }
+    // The finished screen's own controls are shown.
+    bool OnFinishedScreen() const {
+        return Shown(TControl::LabelNota2) && Shown(TControl::ImageFin) &&
+               Shown(TControl::Labelfin2);
+    }
+
+    std::map<TControl, std::string> Captions;
+    std::map<TControl, std::string> Edits;
+    std::map<TControl, bool> Visible;
+    std::map<TControl, bool> Bold;
+    int BarMaximum = 0;
+    int BarPosition = 0;
+    std::vector<std::string> Messages;
+    std::vector<std::string> Errors;
+    bool Hourglass = false;
+    bool Closed = false;
+};
