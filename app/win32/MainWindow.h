@@ -3,7 +3,9 @@
 // TForm1 on Windows: the program's only window and its four screens
 // (welcome, sign-in, working, finished), made of Win32 controls at the
 // window's stored positions, sizes, fonts and colours, and drawn with the
-// program's skin.
+// program's skin. It is the installation flow's view (app/InstallationView.h);
+// what its handlers do is the flow's (app/InstallationFlow.h), which the
+// program attaches through Handlers (app/win32/Program.h).
 //
 // Public surface:
 // - The controls, as public handles named as in the window's layout:
@@ -11,14 +13,15 @@
 //   ButBajarZip, PanelControl, BitBtn1, ButComprar and, on the panel,
 //   Label1, id (its label idLabel), con (conLabel), Label6, EditPersona,
 //   BotControl. Each control's id (GetDlgCtrlID) is its TControlId.
-// - The handlers ButComprarClick, BotControlClick (also Enter in an edit of
-//   the panel) and BitBtn1Click, each run through RunHandler, which turns an
-//   escaping exception into the error box and then tells OnHandlerRan.
-// - Screens: FormCreate's welcome screen, ButComprarClick's sign-in screen,
-//   ShowFinishedScreen.
-// - Close(): what "Cerrar" and the close box do: OnClosing first (it aborts
-//   what is waiting), then the window goes and the message loop ends.
+// - FormCreate (the window's part, then Handlers.FormCreate), and the clicks
+//   ButComprarClick, BotControlClick (also Enter in an edit of the panel)
+//   and BitBtn1Click, each run through RunHandler, which turns an escaping
+//   exception into the error box and then tells HandlerRan.
+// - Close(): what "Cerrar", the close box and the flow's CloseWindow and
+//   Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
+//   then the window goes and the message loop is asked to end.
 
+#include "app/InstallationView.h"
 #include "app/win32/ArchivePromptDialogs.h"
 #include "app/win32/Arial.h"
 #include "app/win32/Handles.h"
@@ -50,12 +53,23 @@ enum TControlId : int {
     IdBotControl,
 };
 
-class TForm1 {
+class TForm1 final : public IInstallationView {
 public:
+    // What the window's handlers do beyond the window itself.
+    struct THandlers {
+        std::function<void()> FormCreate;
+        std::function<void()> ButComprarClick;
+        std::function<void()> BotControlClick;
+        std::function<void()> BitBtn1Click;
+        // The window is closing: what is waiting stops.
+        std::function<void()> WindowClosing;
+    };
+
     // The window class's name, for finding the window from outside.
     static constexpr const char* ClassName = "TForm1";
 
-    // Creates the window from its stored layout and runs FormCreate.
+    // Creates the window from its stored layout, hidden; FormCreate follows
+    // once the handlers are attached.
     explicit TForm1(HINSTANCE instance = GetModuleHandleA(nullptr));
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -68,24 +82,37 @@ public:
     void ButComprarClick();
     void BotControlClick();
     void BitBtn1Click();
-    void ShowFinishedScreen();
 
     void Close();
     bool Closing() const { return closing_; }
 
     // Runs one handler guarded by the error box, then reports it ran.
     void RunHandler(const char* name, const std::function<void()>& handler);
-    // Processes the messages that are waiting, for the window's long handlers.
-    void ProcessPendingMessages();
 
-    void SetCaption(HWND control, std::string_view ansi);
-    TArchivePromptDialogs& ArchivePrompts() { return archivePrompts_; }
+    // The window as the flow's view (MainWindowView.cpp).
+    void SetCaption(TControl control, std::string_view ansi) override;
+    std::string EditText(TControl edit) const override;
+    void SetVisible(TControl control, bool visible) override;
+    void SetBold(TControl control) override;
+    void SetBarRange(int minimum, int maximum) override;
+    void SetBarPosition(int position) override;
+    void ShowMessage(std::string_view ansi) override;
+    void ShowErrorBox(std::string_view utf8) override;
+    void SetHourglass(bool on) override;
+    void ProcessMessages() override;
+    void CloseWindow() override;
+    void Terminate() override;
+    void OnHandlerRan(std::string_view name) override;
+    TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
+    bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                     std::string& password) override;
+    TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
-    // What the rest of the program attaches: the work of "Bajar Ficheros",
-    // what closing the window stops first, and a note after each handler.
-    std::function<void()> OnSignIn;
-    std::function<void()> OnClosing;
-    std::function<void(std::string_view name)> OnHandlerRan;
+    HWND ControlOf(TControl control) const;
+
+    THandlers Handlers;
+    // Told the name of each handler that has run, after its error box.
+    std::function<void(std::string_view name)> HandlerRan;
 
     HWND LabelNota = nullptr;
     HWND lblSize = nullptr;
@@ -110,7 +137,6 @@ public:
 private:
     struct TFonts {
         TFontHandle Arial13 = MakeArial(13);
-        TFontHandle Arial13Bold = MakeArial(13, true);
         TFontHandle Arial11Bold = MakeArial(11, true);
         TFontHandle Arial15 = MakeArial(15);
         TFontHandle Arial15Bold = MakeArial(15, true);
@@ -151,11 +177,11 @@ private:
     bool IsPushButton(HWND control) const;
     void SetHot(HWND button, bool hot);
 
-    void ShowWelcomeScreen();
-
     HINSTANCE instance_;
     TSkin skin_;
     TFonts fonts_;
+    // Bold forms of the controls' fonts, made when asked for.
+    std::vector<TFontHandle> boldFonts_;
     TIconHandle icon_;
     TWindowHandle window_;
     TArchivePromptDialogs archivePrompts_;

@@ -78,7 +78,6 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
         "CreateWindowExA"));
     archivePrompts_ = TArchivePromptDialogs(Handle());
     CreateControls();
-    RunHandler("FormCreate", [this] { FormCreate(); });
 }
 
 // Windows stacks a parent's children in the order they are made, the first on

@@ -3,8 +3,8 @@
 // run through RunHandler, the rest catch at the procedure's edge.
 #include "app/win32/MainWindow.h"
 
-#include "app/win32/MessageBoxes.h"
-#include "app/win32/WaitCursor.h"
+#include "app/GuardedHandler.h"
+#include "app/win32/Hourglass.h"
 
 #include <commctrl.h>
 
@@ -28,7 +28,8 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wPara
     if (!form)
         return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = 0;
-    RunGuarded([&] { result = form->HandleMessage(window, message, wParam, lParam); });
+    RunGuarded([&] { result = form->HandleMessage(window, message, wParam, lParam); },
+               [form](std::string_view utf8) { form->ShowErrorBox(utf8); });
     return result;
 }
 

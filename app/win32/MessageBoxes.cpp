@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <exception>
 #include <utility>
 
 namespace {
@@ -65,29 +64,5 @@ void ShowMessage(std::string_view ansi) {
 }
 
 void ShowErrorBox(std::string_view utf8) {
-    Show(TMessageKind::Error, WithFullStop(utf8));
-}
-
-std::string WithFullStop(std::string_view text) {
-    std::string result(text);
-    // In UTF-8 the last byte of a character beyond ASCII is above 127, so
-    // testing the last byte decides as the character's code would.
-    if (!result.empty() && static_cast<unsigned char>(result.back()) > '.') {
-        result += '.';
-    }
-    return result;
-}
-
-void RunGuarded(const std::function<void()>& handler) {
-    try {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowErrorBox(error.what());
-        } catch (...) {
-            ShowErrorBox({});
-        }
-    } catch (...) {
-        // The error box itself failed (out of memory): nothing is left to tell.
-    }
+    Show(TMessageKind::Error, std::string(utf8));
 }

@@ -7,7 +7,7 @@
 // is always plain: a message box interprets no markup and no "&".
 //
 //   ShowMessage("Texto en Windows-1252");   // no icon, one "OK"
-//   RunGuarded([&] { ... });                // escaping exception -> error box
+//   ShowErrorBox(WithFullStop(error.what())); // error icon, one "OK"
 
 #include <functional>
 #include <string>
@@ -45,13 +45,5 @@ std::string ApplicationTitle();
 // A modal message box with a Windows-1252 text; returns when it is closed.
 void ShowMessage(std::string_view ansi);
 
-// The error box for an exception's UTF-8 text, with the full stop added.
+// The error box for a UTF-8 text that already carries its full stop.
 void ShowErrorBox(std::string_view utf8);
-
-// The error box's text: a full stop is appended when the text is not empty
-// and its last character's code is above that of "." (46).
-std::string WithFullStop(std::string_view text);
-
-// Runs one event handler; an exception that escapes it is shown in the error
-// box and goes no further, so nothing crosses the message loop.
-void RunGuarded(const std::function<void()>& handler);

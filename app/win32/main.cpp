@@ -1,6 +1,6 @@
 // ActualizarSendara.exe: downloads and installs this school year's Sendara.
-#include "app/win32/MainWindow.h"
 #include "app/win32/MessagePump.h"
+#include "app/win32/Program.h"
 
 #include <objbase.h>
 
@@ -24,9 +24,10 @@ private:
 
 } // namespace
 
+// The program reads no command line.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const TComApartment com;
-    TForm1 form(instance);
-    form.Show();
-    return RunMessageLoop(form.Handle());
+    TProgram program(instance);
+    program.Form.Show();
+    return RunMessageLoop(program.Form.Handle());
 }

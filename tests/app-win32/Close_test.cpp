@@ -19,7 +19,8 @@ TEST(Close, CerrarAndTheCloseBoxEndTheProgram) {
         SCOPED_TRACE(closeBox ? "close box" : "Cerrar");
         ShownForm shown;
         int stops = 0;
-        shown.Form.OnClosing = [&] { ++stops; };
+        shown.Form.Handlers.WindowClosing = [&] { ++stops; };
+        shown.Form.Handlers.BitBtn1Click = [&] { shown.Form.CloseWindow(); };
         if (closeBox)
             SendMessageA(shown.Form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
         else
@@ -35,26 +36,27 @@ TEST(Close, ClosingWhileAHandlerPumpsStopsItsWaitAndTheLoopEnds) {
     ShownForm shown;
     TForm1& form = shown.Form;
     bool waiting = true;
-    form.OnClosing = [&] { waiting = false; };
+    form.Handlers.WindowClosing = [&] { waiting = false; };
+    form.Handlers.BitBtn1Click = [&] { form.CloseWindow(); };
     // A sign-in that waits, pumping, until something stops it.
-    form.OnSignIn = [&] {
+    form.Handlers.BotControlClick = [&] {
         PostMessageA(form.BitBtn1, BM_CLICK, 0, 0);
-        while (waiting && !form.Closing())
-            form.ProcessPendingMessages();
+        while (waiting)
+            form.ProcessMessages();
     };
-    SendMessageA(form.ButComprar, BM_CLICK, 0, 0);
+    GoToScreen(form, TScreen::SignIn);
     SendMessageA(form.BotControl, BM_CLICK, 0, 0);
     EXPECT_FALSE(waiting);
     EXPECT_TRUE(form.Closing());
     // Pumping after the request leaves the quit request for the loop.
-    form.ProcessPendingMessages();
+    form.ProcessMessages();
     EXPECT_TRUE(QuitRequested());
 }
 
 TEST(Close, ASecondCloseDoesNothingMore) {
     ShownForm shown;
     int stops = 0;
-    shown.Form.OnClosing = [&] { ++stops; };
+    shown.Form.Handlers.WindowClosing = [&] { ++stops; };
     shown.Form.Close();
     shown.Form.Close();
     EXPECT_EQ(stops, 1);

@@ -1,6 +1,7 @@
 // The hand-point over the four push buttons, the hourglass over everything
 // while a wait lasts, and the arrow back afterwards.
-#include "app/win32/WaitCursor.h"
+#include "app/ViewCursor.h"
+#include "app/win32/Hourglass.h"
 #include "support/ShownForm.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,10 @@ TEST(Cursor, HandOverThePushButtonsOnly) {
 
 TEST(Cursor, HourglassOverEveryControlWhileAWaitLasts) {
     ShownForm shown;
-    const TForm1& form = shown.Form;
+    TForm1& form = shown.Form;
     {
-        const TWaitCursor outer;
-        {
-            const TWaitCursor inner;
-            EXPECT_EQ(GetCursor(), Standard(IDC_WAIT));
-        }
+        const THourglass hourglass(form);
+        EXPECT_EQ(GetCursor(), Standard(IDC_WAIT));
         EXPECT_TRUE(HourglassShown());
         for (HWND control : {form.Handle(), form.BitBtn1, form.id, form.LabelNota})
             EXPECT_EQ(CursorOver(control), Standard(IDC_WAIT));
@@ -50,11 +48,13 @@ TEST(Cursor, HourglassOverEveryControlWhileAWaitLasts) {
 
 TEST(Cursor, HourglassGoesWhenAHandlerThrows) {
     ShownForm shown;
-    shown.Form.RunHandler("Failing", [] {
-        const TWaitCursor hourglass;
+    shown.Form.RunHandler("Failing", [&] {
+        const THourglass hourglass(shown.Form);
         throw std::runtime_error("x");
     });
     EXPECT_FALSE(HourglassShown());
     ASSERT_EQ(shown.Messages.Shown().size(), 1u);
     EXPECT_EQ(shown.Messages.Shown()[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(shown.Messages.Shown()[0].Text, "x.");
+    EXPECT_EQ(shown.HandlersRan, (std::vector<std::string>{"Failing"}));
 }

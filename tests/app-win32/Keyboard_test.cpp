@@ -12,14 +12,13 @@ void PressKey(TForm1& form, HWND control, WPARAM key) {
     SetFocus(control);
     PostMessageA(control, WM_KEYDOWN, key, 1);
     PostMessageA(control, WM_KEYUP, key, 0xC0000001);
-    form.ProcessPendingMessages();
+    form.ProcessMessages();
 }
 
 struct SignInScreen : ShownForm {
     SignInScreen() {
-        Form.OnSignIn = [this] { ++SignIns; };
-        SendMessageA(Form.ButComprar, BM_CLICK, 0, 0);
-        HandlersRan.clear();
+        Form.Handlers.BotControlClick = [this] { ++SignIns; };
+        GoToScreen(Form, TScreen::SignIn);
     }
     int SignIns = 0;
 };
@@ -41,15 +40,13 @@ TEST(Keyboard, EnterOnAFocusedButtonClicksThatButton) {
     ShownForm shown;
     PressKey(shown.Form, shown.Form.ButComprar, VK_RETURN);
     EXPECT_EQ(shown.HandlersRan, (std::vector<std::string>{"ButComprarClick"}));
-    EXPECT_TRUE(IsWindowVisible(shown.Form.PanelControl));
 }
 
 TEST(Keyboard, EnterOnTheWelcomeScreenOutsideAButtonDoesNothing) {
     ShownForm shown;
-    shown.Form.OnSignIn = [] { FAIL() << "no sign-in without the panel"; };
     SetFocus(shown.Form.Handle());
     PostMessageA(shown.Form.Handle(), WM_KEYDOWN, VK_RETURN, 1);
-    shown.Form.ProcessPendingMessages();
+    shown.Form.ProcessMessages();
     EXPECT_TRUE(shown.HandlersRan.empty());
 }
 

@@ -1,5 +1,6 @@
 // The real message boxes: the program's title, the text as plain text with
 // its line breaks, no icon but for the error box, one "OK".
+#include "app/win32/MainWindow.h"
 #include "app/win32/MessageBoxes.h"
 #include "support/DialogAnswerer.h"
 
@@ -48,8 +49,9 @@ TEST(MessageBoxes, MessageShowsPlainTextWithItsLineBreaksAndNoIcon) {
 }
 
 TEST(MessageBoxes, EscapingExceptionShowsTheErrorBoxWithItsFullStop) {
+    TForm1 form;
     TDialogAnswerer answerer(TDialogAnswerer::Press(IDOK));
-    RunGuarded([] {
+    form.RunHandler("Failing", [] {
         throw std::runtime_error("Archivo <da\xC3\xB1"
                                  "ado> & roto");
     });

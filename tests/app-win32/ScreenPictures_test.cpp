@@ -2,9 +2,9 @@
 // beside the Qt window's, for a reviewer to compare with the window's layout.
 #include "app/win32/ControlText.h"
 #include "support/ScreenPicture.h"
+#include "support/ScreenStates.h"
 #include "support/ShownForm.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 #include <filesystem>
@@ -13,7 +13,7 @@
 namespace {
 
 void Save(TForm1& form, const char* name) {
-    form.ProcessPendingMessages();
+    form.ProcessMessages();
     const std::filesystem::path path = std::filesystem::path(SENDARA_SCREENS_DIR) / name;
     const SIZE size = SaveClientPicture(form.Handle(), path);
     RECT client;
@@ -33,20 +33,17 @@ TEST(ScreenPictures, WelcomeSignInWorkingFinished) {
         TForm1& form = shown.Form;
         Save(form, "win32-welcome.png");
 
-        form.RunHandler("ButComprarClick", [&] { form.ButComprarClick(); });
+        GoToScreen(form, TScreen::SignIn);
         SetControlText(form.id, "colegio1");
         SetControlText(form.con, "ab12");
         SetControlText(form.EditPersona, "Mar\xED"
                                          "a Mu\xF1oz");
         Save(form, "win32-signin.png");
 
-        // What an accepted sign-in and a download under way leave on the screen.
-        ShowWindow(form.PanelControl, SW_HIDE);
-        SendMessageA(form.ProgressBar1, PBM_SETPOS, 40, 0);
-        SetControlText(form.lblSize, "1000 de 2500 KB.");
+        GoToScreen(form, TScreen::Working);
         Save(form, "win32-working.png");
 
-        form.ShowFinishedScreen();
+        GoToScreen(form, TScreen::Finished);
         Save(form, "win32-finished.png");
         EXPECT_TRUE(shown.Messages.Shown().empty());
     }

@@ -3,6 +3,8 @@
 #include "app/win32/ControlText.h"
 #include "support/ShownForm.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -50,11 +52,20 @@ TEST(Screens, WelcomeTextBreaksLinesForAStaticControl) {
     EXPECT_EQ(text.find("\r\n\n"), std::string::npos);
 }
 
-TEST(Screens, ContinuarShowsTheSignInPanel) {
+TEST(Screens, ContinuarRunsItsHandler) {
+    ShownForm shown;
+    int runs = 0;
+    shown.Form.Handlers.ButComprarClick = [&] { ++runs; };
+    SendMessageA(shown.Form.ButComprar, BM_CLICK, 0, 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(shown.HandlersRan, (std::vector<std::string>{"ButComprarClick"}));
+}
+
+TEST(Screens, SignInShowsThePanelAndItsFirstEditTakesTheFocus) {
     ShownForm shown;
     TForm1& form = shown.Form;
+    form.Handlers.ButComprarClick = [&] { GoToScreen(form, TScreen::SignIn); };
     SendMessageA(form.ButComprar, BM_CLICK, 0, 0);
-    EXPECT_EQ(shown.HandlersRan, (std::vector<std::string>{"ButComprarClick"}));
     EXPECT_EQ(ShownControls(form),
               (Names{"LabelNota", "lblSize", "ProgressBar1", "PanelControl", "BitBtn1"}));
     EXPECT_EQ(ControlText(form.LabelNota), texts::Downloading);
@@ -71,12 +82,23 @@ TEST(Screens, ContinuarShowsTheSignInPanel) {
     EXPECT_EQ(GetFocus(), form.id);
 }
 
+TEST(Screens, WorkingShowsTheNoteTheSizeAndTheBar) {
+    ShownForm shown;
+    TForm1& form = shown.Form;
+    GoToScreen(form, TScreen::Working);
+    EXPECT_EQ(ShownControls(form), (Names{"LabelNota", "lblSize", "ProgressBar1", "BitBtn1"}));
+    EXPECT_EQ(ControlText(form.lblSize), "1000 de 2500 KB.");
+    PBRANGE range{};
+    SendMessageA(form.ProgressBar1, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.iLow, 0);
+    EXPECT_EQ(range.iHigh, 2500);
+    EXPECT_EQ(SendMessageA(form.ProgressBar1, PBM_GETPOS, 0, 0), 1000);
+}
+
 TEST(Screens, FinishedShowsTheNoteTheIconAndItsCaption) {
     ShownForm shown;
     TForm1& form = shown.Form;
-    SendMessageA(form.ButComprar, BM_CLICK, 0, 0);
-    ShowWindow(form.PanelControl, SW_HIDE);
-    form.ShowFinishedScreen();
+    GoToScreen(form, TScreen::Finished);
     EXPECT_EQ(ShownControls(form),
               (Names{"LabelNota", "LabelNota2", "ImageFin", "Labelfin2", "BitBtn1"}));
     EXPECT_EQ(ControlText(form.LabelNota), texts::Downloading);

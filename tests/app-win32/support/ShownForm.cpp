@@ -4,9 +4,12 @@ MessageLog::MessageLog()
     : handler_([this](const TShownMessage& message) { shown_.push_back(message); }) {}
 
 ShownForm::ShownForm() {
-    Form.OnHandlerRan = [this](std::string_view name) { HandlersRan.emplace_back(name); };
+    Form.HandlerRan = [this](std::string_view name) { HandlersRan.emplace_back(name); };
+    Form.Handlers.FormCreate = [this] { GoToScreen(Form, TScreen::Welcome); };
+    Form.RunHandler("FormCreate", [this] { Form.FormCreate(); });
+    HandlersRan.clear();
     Form.Show();
-    Form.ProcessPendingMessages();
+    Form.ProcessMessages();
 }
 
 ShownForm::~ShownForm() {

@@ -1,10 +1,11 @@
 #pragma once
 
-// The real window, shown, for tests that drive it; every box it would show is
-// recorded instead.
+// The real window on its welcome screen, shown, for tests that drive it;
+// every box it would show is recorded instead, and every handler that runs.
 
 #include "app/win32/MainWindow.h"
 #include "app/win32/MessageBoxes.h"
+#include "support/ScreenStates.h"
 
 #include <string>
 #include <vector>
