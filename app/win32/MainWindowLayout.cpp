@@ -104,7 +104,7 @@ void TForm1::CreateWindowControls() {
     ButComprar = PlaceButton(form, IdButComprar, texts::Continue, Bounds(176, 176, 169, 33),
                              fonts_.Arial15.get());
 
-    ProgressBar1 = Place(form, PROGRESS_CLASSA, IdProgressBar1, {}, PBS_SMOOTH,
+    ProgressBar1 = Place(form, PROGRESS_CLASSA, IdProgressBar1, {}, PBS_SMOOTH | WS_BORDER,
                          Bounds(112, 256, 313, 20), nullptr);
     SendMessageA(ProgressBar1, PBM_SETRANGE32, 0, 100);
     skin_.StyleProgressBar(ProgressBar1);

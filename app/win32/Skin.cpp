@@ -115,8 +115,9 @@ void TSkin::PaintWindow(HWND window, HDC dc) const {
 }
 
 void TSkin::StyleProgressBar(HWND bar) {
-    // A visual style would draw its own colours over these.
-    SetWindowTheme(bar, L"", L"");
+    // A visual style would draw its own colours over these; a blank name
+    // matches no style, where an empty one may still give the default.
+    SetWindowTheme(bar, L" ", L" ");
     SendMessageA(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(skin::BarBackground));
     SendMessageA(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(skin::BarChunk));
 }
