@@ -181,11 +181,14 @@ HWND TForm1::PlaceButton(HWND parent, TControlId controlId, std::string_view cap
     return button;
 }
 
-// The edits have no length limit.
+// The edits have no length limit; the skin draws their border.
 HWND TForm1::PlaceEdit(HWND parent, TControlId controlId, RECT bounds, DWORD style) {
-    HWND edit = Place(parent, "EDIT", controlId, {}, ES_AUTOHSCROLL | WS_TABSTOP | style, bounds,
-                      fonts_.Arial13.get(), WS_EX_CLIENTEDGE);
+    HWND edit =
+        Place(parent, "EDIT", controlId, {}, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER | style,
+              bounds, fonts_.Arial13.get());
     SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+    CheckWin32(SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
+               "SetWindowSubclass");
     return edit;
 }
 

@@ -74,6 +74,24 @@ LRESULT CALLBACK TForm1::ButtonProcedure(HWND button, UINT message, WPARAM wPara
     return DefSubclassProc(button, message, wParam, lParam);
 }
 
+// The skin's thin border instead of the system's sunken one.
+LRESULT CALLBACK TForm1::EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR self) {
+    switch (message) {
+    case WM_NCPAINT:
+        reinterpret_cast<TForm1*>(self)->skin_.DrawEditBorder(edit);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return result;
+    }
+    default:
+        return DefSubclassProc(edit, message, wParam, lParam);
+    }
+}
+
 LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:

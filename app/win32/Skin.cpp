@@ -100,6 +100,18 @@ void TSkin::DrawButton(const DRAWITEMSTRUCT& item, const TButtonLook& look) cons
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+void TSkin::DrawEditBorder(HWND edit) const {
+    HDC dc = GetWindowDC(edit);
+    if (!dc)
+        return;
+    RECT outer;
+    GetWindowRect(edit, &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    const TBrushHandle border = SolidBrush(GetFocus() == edit ? HotBorder : ButtonBorder);
+    FrameRect(dc, &outer, border.get());
+    ReleaseDC(edit, dc);
+}
+
 void TSkin::PaintPanel(HWND panel, HDC dc) const {
     RECT rect;
     GetClientRect(panel, &rect);

@@ -38,6 +38,8 @@ public:
     HBRUSH EditBrush() const { return edit_.get(); }
 
     void DrawButton(const DRAWITEMSTRUCT& item, const TButtonLook& look) const;
+    // An edit's thin border, in the focus colour while it has the focus.
+    void DrawEditBorder(HWND edit) const;
     // The panel's surface and its rounded border.
     void PaintPanel(HWND panel, HDC dc) const;
     void PaintWindow(HWND window, HDC dc) const;
