@@ -5,34 +5,19 @@
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
 #include "archive/ZFFileStream.h"
-#include "platform/CodePages.h"
+#include "platform/FileSystem.h"
 
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
-namespace {
-
-bool IsExistingFile(const std::u16string& fileName) {
-    struct stat info {};
-    const std::string path = codepages::WideToUtf8(fileName);
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool CanOpenReadWrite(const std::u16string& fileName) {
-    const std::string path = codepages::WideToUtf8(fileName);
-    return ::access(path.c_str(), R_OK | W_OK) == 0;
-}
-
-} // namespace
+using platform::CanOpenReadWrite;
+using platform::IsExistingFile;
 
 void TZFBaseArchiver::CheckOpenPreconditions(std::uint16_t mode) const {
     if (!InMemory() && ZFNamePart(FileName).empty()) {
         throw EZFException(10, this);
     }
-    // No path lies on a removable drive here, so only spanning excuses a
-    // missing file.
+    // Multi-part archives are not read, so a removable drive does not excuse
+    // a missing file either: only spanning does.
     if (mode != ModeCreateNew && SpanningMode() != smSpanning && !IsExistingFile(FileName)) {
         throw EZFException(12, this, {FileName});
     }

@@ -10,10 +10,9 @@
 #include "platform/CodePages.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileSystem.h"
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -33,10 +32,7 @@ bool IsExistingFile(const std::string& path) {
 }
 
 void CreateFolders(const std::u16string& folder, const TComponent* owner) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(codepages::WideToUtf8(folder)),
-                                        error);
-    if (error) {
+    if (!platform::CreateFolders(folder)) {
         throw EZFException(20, owner, {folder});
     }
 }
@@ -45,12 +41,11 @@ void CreateFolders(const std::u16string& folder, const TComponent* owner) {
 
 std::u16string TZFBaseArchiver::DestinationFolder() {
     if (WorkingFolder.empty()) {
-        std::error_code error;
-        WorkingFolder = codepages::Utf8ToWide(std::filesystem::current_path(error).string());
+        WorkingFolder = platform::CurrentFolder();
     }
     std::u16string folder = BaseDir.empty() ? WorkingFolder : BaseDir;
-    if (folder.empty() || folder.back() != u'/') {
-        folder.push_back(u'/');
+    if (folder.empty() || folder.back() != platform::PathSeparator()) {
+        folder.push_back(platform::PathSeparator());
     }
     return folder;
 }
@@ -111,7 +106,7 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
     try {
         if (IsExistingFile(path)) {
             platform::SetFileAttributes(path, 0);
-            ::unlink(path.c_str());
+            platform::RemoveFile(target);
         }
         output = std::make_unique<TZFFileStream>(target, TZFFileStream::fmCreate);
     } catch (const std::exception&) {
@@ -124,12 +119,13 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
         failure = std::current_exception();
     }
     // An invalid DOS date leaves the time the file got when written.
-    if (const auto moment = platform::DosToTime(item.ModDate, item.ModTime)) {
-        platform::SetLastWriteTime(path, *moment);
+    output->SetLastWriteDosTime(item.ModDate, item.ModTime);
+    if (Options.FlushBuffers && platform::IsOnRemovableDrive(target)) {
+        output->Flush();
     }
     output->Close();
     if (SkipCurrentItem || CancelRequested || failure) {
-        ::unlink(path.c_str());
+        platform::RemoveFile(target);
     } else if (Options.SetAttributes) {
         platform::SetFileAttributes(path, attributes, UnixModeOf(item, attributes));
     }

@@ -1,6 +1,7 @@
 #include "archive/ItemPaths.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 
@@ -63,6 +64,6 @@ std::string ToFileSystemPath(std::u16string_view folder, std::u16string_view rel
     std::u16string path(folder);
     path.append(relative);
     std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), u'\\',
-                 u'/');
+                 platform::PathSeparator());
     return codepages::WideToUtf8(path);
 }

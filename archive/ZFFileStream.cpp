@@ -1,78 +1,82 @@
 #include "archive/ZFFileStream.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
-std::string FullPath(const std::string& utf8Path) {
-    std::error_code error;
-    const auto full = std::filesystem::absolute(std::filesystem::path(utf8Path), error);
-    return error ? utf8Path : full.string();
-}
-
-int OpenFlags(std::uint16_t mode) {
-    if (mode == TZFFileStream::fmCreate) {
-        return O_RDWR | O_CREAT | O_TRUNC;
-    }
+platform::TFileAccess AccessOf(std::uint16_t mode) {
     switch (mode & 3) {
     case 1:
-        return O_WRONLY;
+        return platform::TFileAccess::Write;
     case 2:
-        return O_RDWR;
+        return platform::TFileAccess::ReadWrite;
     default:
-        return O_RDONLY;
+        return platform::TFileAccess::Read;
     }
+}
+
+unsigned ShareOf(std::uint16_t mode) {
+    switch (mode & 0xF0) {
+    case 0x20:
+        return platform::ShareRead;
+    case 0x30:
+        return platform::ShareWrite;
+    case 0x40:
+        return platform::ShareRead | platform::ShareWrite;
+    default:
+        return platform::ShareNone;
+    }
+}
+
+platform::TFileHandle OpenFile(const std::u16string& fileName, std::uint16_t mode) {
+    if (mode == TZFFileStream::fmCreate) {
+        return platform::TFileHandle(fileName, platform::TFileAccess::ReadWrite,
+                                     platform::ShareNone, platform::TFileCreation::CreateAlways);
+    }
+    return platform::TFileHandle(fileName, AccessOf(mode), ShareOf(mode),
+                                 platform::TFileCreation::OpenExisting);
+}
+
+std::string FullPath(const std::u16string& fileName) {
+    return codepages::WideToUtf8(platform::FullPathName(fileName));
 }
 
 } // namespace
 
 TZFFileStream::TZFFileStream(const std::u16string& fileName, std::uint16_t mode) : Name(fileName) {
-    const std::string path = codepages::WideToUtf8(fileName);
-    Fd = TFileDescriptor(::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666));
-    if (!Fd.Valid()) {
-        const std::string reason = std::strerror(errno);
+    try {
+        File = OpenFile(fileName, mode);
+    } catch (const std::system_error& error) {
+        const std::string reason = error.code().message();
         if (mode == fmCreate) {
             throw EFCreateError("Impossible de cr\xC3\xA9"
                                 "er le fichier \"" +
-                                FullPath(path) + "\". " + reason);
+                                FullPath(fileName) + "\". " + reason);
         }
-        throw EFOpenError("Impossible d'ouvrir le fichier \"" + FullPath(path) + "\". " + reason);
+        throw EFOpenError("Impossible d'ouvrir le fichier \"" + FullPath(fileName) + "\". " +
+                          reason);
     }
 }
 
 std::int64_t TZFFileStream::FileSize() const {
-    struct stat info {};
-    if (::fstat(Fd.Get(), &info) != 0) {
-        throw EStreamError(std::string("Cannot read the file size: ") + std::strerror(errno));
+    try {
+        return File.Size();
+    } catch (const std::system_error& error) {
+        throw EStreamError("Cannot read the file size: " + error.code().message());
     }
-    return info.st_size;
 }
 
 std::int64_t TZFFileStream::ReadDirect(void* buffer, std::int64_t count) {
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t n =
-            ::pread(Fd.Get(), out + done, static_cast<size_t>(count - done), Pos + done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw EStreamError(std::string("Stream read error: ") + std::strerror(errno));
-        }
-        if (n == 0) {
-            break;
-        }
-        done += n;
+    try {
+        return File.ReadAt(buffer, count, Pos);
+    } catch (const std::system_error& error) {
+        throw EStreamError("Stream read error: " + error.code().message());
     }
-    return done;
 }
 
 bool TZFFileStream::FillBuffer() {
@@ -113,19 +117,8 @@ std::int64_t TZFFileStream::Read(void* buffer, std::int64_t count) {
 
 std::int64_t TZFFileStream::Write(const void* buffer, std::int64_t count) {
     BufferLength = 0; // the written range may lie in the buffer
-    const auto* in = static_cast<const std::uint8_t*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(Fd.Get(), in + done, static_cast<size_t>(count - done), Pos);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break; // a full device or a size limit: the caller sees the short count
-        }
-        done += n;
-        Pos += n;
-    }
+    const std::int64_t done = count > 0 ? File.WriteAt(buffer, count, Pos) : 0;
+    Pos += done;
     return done;
 }
 
@@ -145,14 +138,18 @@ std::int64_t TZFFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 
 bool TZFFileStream::SetSize(std::int64_t size) {
     BufferLength = 0;
-    return ::ftruncate(Fd.Get(), size) == 0;
+    return File.SetSize(size);
 }
 
 bool TZFFileStream::Flush() {
-    return ::fsync(Fd.Get()) == 0;
+    return File.Flush();
+}
+
+bool TZFFileStream::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
+    return File.SetLastWriteDosTime(date, time);
 }
 
 bool TZFFileStream::Close() {
     BufferLength = 0;
-    return Fd.Close();
+    return File.Close();
 }

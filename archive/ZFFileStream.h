@@ -4,9 +4,9 @@
 // so that reading a directory record by record costs few system calls. The
 // archive file and the extracted output files are such streams.
 
-#include "archive/FileDescriptor.h"
 #include "archive/StreamIO.h"
 #include "archive/Streams.h"
+#include "platform/FileHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -27,9 +27,10 @@ public:
 
 class TZFFileStream : public TStream {
 public:
-    // Open modes: the low two bits give the access; sharing bits (0x10 to
-    // 0x40) have no meaning on Linux and are ignored. fmCreate creates or
-    // truncates the file for reading and writing.
+    // Open modes: the low two bits give the access, bits 4 to 7 the sharing
+    // (0x00 and 0x10 none, 0x20 others may read, 0x30 others may write, 0x40
+    // both; Linux cannot enforce them). fmCreate creates or truncates the file
+    // for reading and writing, with no sharing.
     static constexpr std::uint16_t fmOpenRead = 0x0000;
     static constexpr std::uint16_t fmOpenWrite = 0x0001;
     static constexpr std::uint16_t fmOpenReadWrite = 0x0002;
@@ -44,11 +45,13 @@ public:
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
     const std::u16string& FileName() const { return Name; }
-    int Handle() const { return Fd.Get(); }
     // Cuts or extends the file to size bytes; false on failure.
     bool SetSize(std::int64_t size);
     // Writes the file's data to the device; false on failure.
     bool Flush();
+    // Sets the last-write time from a DOS date and time (local time); false
+    // when the date is invalid or the system refuses.
+    bool SetLastWriteDosTime(std::uint16_t date, std::uint16_t time);
     // Closes the file now; false when the system reports a failed close.
     bool Close();
 
@@ -60,7 +63,7 @@ private:
     static constexpr std::int64_t BufferSize = 64 * 1024;
 
     std::u16string Name;
-    TFileDescriptor Fd;
+    platform::TFileHandle File;
     std::int64_t Pos = 0;
     std::vector<std::uint8_t> Buffer; // file bytes [BufferStart, BufferStart + BufferLength)
     std::int64_t BufferStart = 0;

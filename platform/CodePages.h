@@ -1,8 +1,9 @@
 #pragma once
 
 // Conversions between the 8-bit code pages the program works in and Unicode.
-// ANSI is Windows-1252, OEM is code page 850, as on a Spanish Windows system.
-// Both tables are built once from glibc's iconv.
+// ANSI is Windows-1252, OEM is code page 850, as on a Spanish Windows system,
+// whatever the machine's own settings. On Linux the tables come from glibc's
+// iconv; on Windows the system converts.
 
 #include <string>
 #include <string_view>

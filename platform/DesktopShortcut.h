@@ -3,14 +3,17 @@
 #include <string>
 #include <string_view>
 
-// The desktop shortcut to the installed program. On Linux it is a freedesktop
-// Desktop Entry; a Windows build would make a shell link here instead.
+// The desktop shortcut to the installed program: on Windows the shell link
+// (".lnk") made by the shell's own object, for which COM must be initialised
+// on the calling thread; on Linux a freedesktop Desktop Entry.
 // All texts are Windows-1252. Failures to write the shortcut are not reported:
-// the caller goes on whether or not it exists afterwards.
+// the caller goes on whether or not it exists afterwards. On Windows a shell
+// without the shell-link object raises an error with the system's text.
 void CreateShortcut(std::string_view target, std::string_view arguments,
                     std::string_view workingFolder, std::string_view linkFolder,
                     std::string_view linkName);
 
+// The Desktop Entry (Linux only).
 namespace shortcut {
 
 // The Desktop Entry's file name for a shell link's name: ".lnk" becomes

@@ -1,9 +1,9 @@
 #pragma once
 
-// The user's shell folders. On Linux these are the XDG user folders
-// (user-dirs.dirs, read through QStandardPaths). Every path here is
-// Windows-1252 text, as the window's code works on it; a character outside
-// the code page becomes '?'.
+// The user's shell folders: on Windows the shell's special folders
+// (SHGetSpecialFolderPathA), on Linux the XDG user folders (user-dirs.dirs,
+// read through QStandardPaths). Every path here is Windows-1252 text, as the
+// window's code works on it; a character outside the code page becomes '?'.
 
 #include <string>
 
@@ -20,6 +20,8 @@ std::string GetSpecialFolder(int folder, bool create);
 // The user's Documents folder as GetSpecialFolder gives it, never created.
 std::string GetDocumentsFolder();
 
-// The user's home folder from the password database, without a trailing
-// separator (the root folder stays "/"); empty when there is no entry.
+// Where the program goes when the shell gives no Documents folder, without a
+// trailing separator: on Linux the user's home folder from the password
+// database (the root folder stays "/"; empty when there is no entry), on
+// Windows the root of drive C, "C:".
 std::string GetHomeFolder();

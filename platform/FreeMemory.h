@@ -1,7 +1,8 @@
 #pragma once
 
-// Free physical memory as the kernel estimates it for new allocations
-// (MemAvailable of /proc/meminfo).
+// Free physical memory: on Linux as the kernel estimates it for new
+// allocations (MemAvailable of /proc/meminfo), on Windows the available
+// physical memory of GlobalMemoryStatusEx.
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,7 @@ namespace platform {
 // Bytes available, or nothing when the figure cannot be read.
 std::optional<std::int64_t> FreePhysicalMemory();
 
-// The MemAvailable figure of a /proc/meminfo text, in bytes.
+// The MemAvailable figure of a /proc/meminfo text, in bytes (Linux only).
 std::optional<std::int64_t> ParseMemAvailable(std::string_view meminfo);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the project twice (a normal build and one with
-# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test on both.
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test on both;
+# then builds the Windows programs (MinGW-w64) and runs their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,4 +29,14 @@ echo "== tests: normal build"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+
+# The Windows build, with its own Wine prefix (build-windows/wine-prefix).
+windows_start=$SECONDS
+build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+windows_built=$SECONDS
+echo "== tests: Windows build under Wine"
+ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=1
+echo "== Windows build: $((windows_built - windows_start)) s to build," \
+    "$((SECONDS - windows_built)) s to test under Wine"
 exit $status

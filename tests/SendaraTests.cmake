@@ -1,4 +1,11 @@
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # No GoogleTest is installed for the target: build it from Debian's sources.
+    set(SENDARA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the target")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${SENDARA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 set(SENDARA_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
@@ -13,7 +20,9 @@ set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 function(sendara_add_test_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    if(TARGET Qt6::Core)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE
         SENDARA_TEST_DATA_DIR="${SENDARA_TEST_DATA_DIR}"
@@ -32,11 +41,22 @@ function(sendara_add_test_program name)
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
     endif()
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+    if(CMAKE_CROSSCOMPILING)
+        # Under Wine every process start costs about a second, so a program
+        # runs whole, split in two shards for a parallel CTest, not once per
+        # test; its output names each test that fails.
+        foreach(shard 0 1)
+            add_test(NAME ${name}.shard${shard} COMMAND ${name})
+            set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1200
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
+        endforeach()
+    else()
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+    endif()
 endfunction()
 
 # A test program for one folder of tests/: every .cpp in the folder (and in its
@@ -44,7 +64,7 @@ endfunction()
 # get a main() that makes the QApplication first.
 function(sendara_add_area_tests name)
     cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
+    sendara_platform_sources(sources
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
     if(NOT sources)

@@ -16,11 +16,14 @@
 #include "archive/ZFException.h"
 #include "archive/ZipArchiver.h"
 #include "platform/CodePages.h"
+#include "platform/FileSystem.h"
 #include "tests/common/CaseName.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -199,7 +202,8 @@ private:
             return "folder";
         }
         const std::u16string relative = ConfineToDestination(Output);
-        return WrittenFile(ToFileSystemPath(Destination.u16string() + u"/", relative));
+        const std::string written = ToFileSystemPath(Destination.u16string() + u"/", relative);
+        return WrittenFile(fs::path(std::u8string(written.begin(), written.end())));
     }
 
     fs::path Destination;
@@ -362,6 +366,17 @@ std::vector<std::pair<std::string, TArchiveRow>> OutcomeRows() {
     return {rows.begin(), rows.end()};
 }
 
+// Windows refuses control characters in file names, so there an item named
+// with them cannot be written (native error 19) where Linux writes it.
+std::string OursOnThisSystem(const TItemRow& row) {
+    const bool windowsNames = platform::PathSeparator() == u'\\';
+    // Escaped() writes a control character as "\x" and two hex digits.
+    if (windowsNames && row.Ours.starts_with("ok") && row.Name.find("\\x") != std::string::npos) {
+        return "fails 19";
+    }
+    return row.Ours;
+}
+
 class CorpusExtraction : public testing::TestWithParam<std::pair<std::string, TArchiveRow>> {};
 
 TEST_P(CorpusExtraction, MatchesTheStatedOutcome) {
@@ -378,7 +393,7 @@ TEST_P(CorpusExtraction, MatchesTheStatedOutcome) {
         }
         ASSERT_LT(ours, actual.Items.size()) << file;
         EXPECT_EQ(actual.Items[ours].Name, row.Name) << file;
-        EXPECT_EQ(actual.Items[ours].Ours, row.Ours) << file << " item " << ours;
+        EXPECT_EQ(actual.Items[ours].Ours, OursOnThisSystem(row)) << file << " item " << ours;
         ++ours;
     }
     EXPECT_EQ(ours, actual.Items.size()) << file;

@@ -3,12 +3,11 @@
 
 #include "platform/CodePages.h"
 #include "platform/DosDateTime.h"
+#include "platform/FileSystem.h"
 #include "support/ExtractionFixture.h"
 #include "tests/common/ZipWriterExtras.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -105,9 +104,9 @@ TEST(ExtractionRunTest, AnEmptyNameFailsNamingTheDestination) {
     TExtraction run({FileItem("next.txt", Text), FileItem("", Text)});
     run.Run();
     ASSERT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{19}));
-    const std::string message =
-        "Archiver: Cannot create file \"" + run.Out().string() + "/\" - Native error: 00019";
-    EXPECT_EQ(run.Recorder.Of("failure")[0].Message, codepages::Utf8ToWide(message));
+    const std::u16string message = u"Archiver: Cannot create file \"" + run.Out().u16string() +
+                                   platform::PathSeparator() + u"\" - Native error: 00019";
+    EXPECT_EQ(run.Recorder.Of("failure")[0].Message, message);
     EXPECT_EQ(run.Output("next.txt"), Text);
 }
 
@@ -117,9 +116,10 @@ TEST(ExtractionRunTest, AFolderThatCannotBeMadeFailsTheItem) {
     ziptest::WriteFile(run.Out() / "docs", "a file in the way");
     run.Run();
     ASSERT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{20}));
-    const std::string message = "Archiver: Cannot create directory \"" + run.Out().string() +
-                                "/docs/\" - Native error: 00020";
-    EXPECT_EQ(run.Recorder.Of("failure")[0].Message, codepages::Utf8ToWide(message));
+    const std::u16string separator(1, platform::PathSeparator());
+    const std::u16string message = u"Archiver: Cannot create directory \"" + run.Out().u16string() +
+                                   separator + u"docs" + separator + u"\" - Native error: 00020";
+    EXPECT_EQ(run.Recorder.Of("failure")[0].Message, message);
 }
 
 TEST(ExtractionRunTest, WithoutCreateDirsItemsLandInTheDestinationItself) {

@@ -1,4 +1,5 @@
 #include "archive/ItemPaths.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,9 @@ TEST(ItemPathsTest, SplitsAtTheLastBackslashOrColon) {
     EXPECT_EQ(NamePart(u"docs\\"), u"");
 }
 
-TEST(ItemPathsTest, TurnsBackslashesOfTheItemPartIntoSlashes) {
-    EXPECT_EQ(ToFileSystemPath(u"/tmp/d\\x/", u"a\\b.txt"), "/tmp/d\\x/a/b.txt");
+TEST(ItemPathsTest, TurnsBackslashesOfTheItemPartIntoTheSystemsSeparator) {
+    const std::string separator(1, static_cast<char>(platform::PathSeparator()));
+    EXPECT_EQ(ToFileSystemPath(u"/tmp/d\\x/", u"a\\b.txt"), "/tmp/d\\x/a" + separator + "b.txt");
     EXPECT_EQ(ToFileSystemPath(u"/tmp/d/", u"\u00e9.txt"), "/tmp/d/\xC3\xA9.txt");
 }
 

@@ -60,7 +60,7 @@ TEST(OpenArchiveChecks, NameAndExistence) {
         EXPECT_FALSE(a.ArchiveOpen);
     }
     TZipArchiver a;
-    a.FileName = dir.Path().u16string() + u"/missing.zip";
+    a.FileName = (dir / "missing.zip").u16string();
     try {
         a.OpenArchive(64);
     } catch (const EZFException& e) {
@@ -128,22 +128,6 @@ TEST(OpenArchive, FailedOpenLeavesItClosedUntilNextOpen) {
     a.FileName = (dir / "good.zip").u16string();
     a.OpenArchive(64);
     EXPECT_TRUE(a.ArchiveOpen);
-}
-
-// A running program cannot be opened for writing (ETXTBSY), which fails the
-// open even for a privileged user.
-TEST(OpenArchive, FileThatCannotBeOpenedGivesTheOpenErrorText) {
-    const auto self = std::filesystem::read_symlink("/proc/self/exe");
-    TZipArchiver a;
-    a.FileName = self.u16string();
-    std::string message;
-    try {
-        a.OpenArchive(2); // read and write
-    } catch (const EFOpenError& e) {
-        message = e.what();
-    }
-    EXPECT_EQ(message, "Impossible d'ouvrir le fichier \"" + self.string() + "\". Text file busy");
-    EXPECT_FALSE(a.ArchiveOpen);
 }
 
 TEST(ExtractFilesChecks, NotOpenIsNative13AndWritesNothing) {

@@ -4,8 +4,10 @@
 // it, and its user-dirs.dirs names Documents and Desktop folders with
 // Spanish names (so a test sees that the XDG file was read). The folders are
 // created only when asked. The environment is put back on destruction.
+// (Linux: Windows takes these folders from the shell, not the environment.)
 
-#include <QTemporaryDir>
+#include "tests/common/TempDir.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +26,7 @@ public:
     std::filesystem::path Desktop() const;   // <home>/Escritorio
 
 private:
-    QTemporaryDir dir_;
+    ziptest::TempDir dir_;
     std::optional<std::string> oldHome_;
     std::optional<std::string> oldConfigHome_;
 };

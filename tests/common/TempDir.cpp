@@ -1,17 +1,26 @@
 #include "tests/common/TempDir.h"
 
-#include <cstdlib>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
 namespace ziptest {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sendara-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    // create_directory fails on an existing folder, so a name is taken only once.
+    std::random_device seed;
+    std::mt19937_64 names(seed());
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            base / ("sendara-test-" + std::to_string(names() % 1'000'000'000'000ULL));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            Root = candidate;
+            return;
+        }
     }
-    Root = pattern;
+    throw std::runtime_error("cannot create a temporary folder under " + base.string());
 }
 
 TempDir::~TempDir() {

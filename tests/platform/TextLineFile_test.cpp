@@ -53,7 +53,7 @@ TEST(WriteTextLine, AFullDiskIsReportedAsSuch) {
 TEST(WriteTextLine, ThePathIsWindows1252) {
     TempFolder folder;
     WriteTextLine(folder.Ansi() + "/a\xf1o.txt", "x");
-    EXPECT_EQ(ReadAll(folder.Path() / "a\xc3\xb1o.txt"), "x\r\n");
+    EXPECT_EQ(ReadAll(folder.Path() / u8"a\u00F1o.txt"), "x\r\n");
 }
 
 } // namespace

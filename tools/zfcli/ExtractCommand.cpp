@@ -8,13 +8,12 @@
 
 #include "Commands.h"
 #include "ProgressBar.h"
+#include "Terminal.h"
 #include "TerminalPrompts.h"
 
 #include "archive/ZFException.h"
 #include "archive/ZipArchiver.h"
 #include "platform/CodePages.h"
-
-#include <unistd.h>
 
 #include <iostream>
 #include <optional>
@@ -148,12 +147,12 @@ private:
 };
 
 int Extract(const TExtractArgs& args) {
-    const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+    const bool terminal = InputIsTerminal() && ErrorIsTerminal();
     TZipArchiver archiver;
     TTerminalPrompts prompts(terminal);
     archiver.SetPrompts(&prompts);
     ApplySettings(args, archiver);
-    TExtractReport report(archiver, ::isatty(STDERR_FILENO) != 0);
+    TExtractReport report(archiver, ErrorIsTerminal());
     try {
         archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
     } catch (const std::exception& error) {

@@ -1,9 +1,7 @@
 #include "TerminalPrompts.h"
 
+#include "Terminal.h"
 #include "platform/CodePages.h"
-
-#include <termios.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -20,18 +18,15 @@ std::string ReadAnswer() {
 
 // Reads a line without echoing it.
 std::string ReadHidden() {
-    termios saved{};
-    const bool canHide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (canHide) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::string line;
+    {
+        const TEchoOff quiet;
+        line = ReadAnswer();
+        if (!quiet.Active()) {
+            return line;
+        }
     }
-    std::string line = ReadAnswer();
-    if (canHide) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::cerr << '\n';
-    }
+    std::cerr << '\n';
     return line;
 }
 

@@ -2,6 +2,7 @@
 // argument names the subcommand.
 
 #include "Commands.h"
+#include "Terminal.h"
 
 #include <cstdio>
 #include <string>
@@ -34,13 +35,19 @@ const std::vector<TCommand>& Commands() {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    UseBinaryStandardStreams();
+    std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    if (arguments.size() < 2) {
         return Usage();
     }
-    const std::string_view name = argv[1];
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    const std::string_view name = arguments[1];
     for (const TCommand& c : Commands()) {
         if (c.name == name) {
-            return c.run(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
+            return c.run(std::span<char* const>(pointers).subspan(2));
         }
     }
     return Usage();

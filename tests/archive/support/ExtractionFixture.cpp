@@ -53,7 +53,7 @@ std::string TExtraction::Output(const std::string& relative) const {
 std::vector<std::string> TExtraction::Tree() const {
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir.Path())) {
-        paths.push_back(std::filesystem::relative(entry.path(), Dir.Path()).string());
+        paths.push_back(std::filesystem::relative(entry.path(), Dir.Path()).generic_string());
     }
     std::sort(paths.begin(), paths.end());
     return paths;

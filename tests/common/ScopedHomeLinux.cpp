@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 
 namespace {
 
@@ -23,9 +22,6 @@ void Restore(const char* name, const std::optional<std::string>& value) {
 
 ScopedHome::ScopedHome(Folders folders)
     : oldHome_(Variable("HOME")), oldConfigHome_(Variable("XDG_CONFIG_HOME")) {
-    if (!dir_.isValid()) {
-        throw std::runtime_error("cannot create a temporary home folder");
-    }
     const std::filesystem::path config = Home() / ".config";
     std::filesystem::create_directories(config);
     std::ofstream(config / "user-dirs.dirs") << "# written by the test\n"
@@ -45,7 +41,7 @@ ScopedHome::~ScopedHome() {
 }
 
 std::filesystem::path ScopedHome::Home() const {
-    return dir_.path().toStdString();
+    return dir_.Path();
 }
 
 std::filesystem::path ScopedHome::Documents() const {

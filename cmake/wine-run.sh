@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine64 in a given Wine prefix:
+#   wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+# The prefix is created on first use, once, even when CTest starts several
+# programs at the same moment; later runs reuse it. No installer dialogs (Mono,
+# Gecko) and no debug output, so a program's output is its own.
+set -euo pipefail
+
+prefix=$1
+shift
+wine=${SENDARA_WINE:-/usr/lib/wine/wine64}
+if [ ! -x "$wine" ]; then
+    wine=$(command -v wine64 || command -v wine || true)
+fi
+if [ -z "$wine" ]; then
+    echo "wine-run.sh: wine64 not found (install the wine64 package)" >&2
+    exit 127
+fi
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+mkdir -p "$(dirname "$prefix")"
+(
+    flock 9
+    if [ ! -f "$prefix/.sendara-ready" ]; then
+        rm -rf "$prefix"
+        "$wine" wineboot --init >/dev/null 2>&1
+        # The prefix is complete only when the server has written it out.
+        "$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+        touch "$prefix/.sendara-ready"
+    fi
+) 9>"$prefix.lock"
+
+exec "$wine" "$@"

@@ -1,0 +1,40 @@
+// File attributes through GetFileAttributesW and SetFileAttributesW.
+#include "platform/FileAttributes.h"
+
+#include "platform/Win32Text.h"
+
+#include <windows.h>
+
+// The Windows headers name their own calls so; here they are the project's.
+#undef GetFileAttributes
+#undef SetFileAttributes
+
+namespace platform {
+
+namespace {
+
+// The attributes a program may give a file. An item's attributes can carry
+// other bits (a Unix-made item's mode fills the upper 16), which are no
+// Windows attributes.
+constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                     FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+} // namespace
+
+std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path) {
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(utf8Path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return std::nullopt;
+    }
+    return attributes;
+}
+
+bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
+                       std::optional<std::uint32_t> unixMode) {
+    (void)unixMode; // Windows files have no Unix permission bits
+    const DWORD settable = attributes & SettableAttributes;
+    return ::SetFileAttributesW(WideFromUtf8(utf8Path).c_str(),
+                                settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+} // namespace platform

@@ -1,0 +1,140 @@
+// Files through POSIX descriptors. Linux cannot enforce sharing modes, so the
+// file is opened without them.
+#include "platform/FileHandle.h"
+
+#include "platform/CodePages.h"
+#include "platform/DosDateTime.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+int OpenFlags(TFileAccess access, TFileCreation creation) {
+    if (creation == TFileCreation::CreateAlways) {
+        return O_RDWR | O_CREAT | O_TRUNC;
+    }
+    switch (access) {
+    case TFileAccess::Write:
+        return O_WRONLY;
+    case TFileAccess::ReadWrite:
+        return O_RDWR;
+    default:
+        return O_RDONLY;
+    }
+}
+
+std::system_error SystemError(const char* operation) {
+    return std::system_error(errno, std::generic_category(), operation);
+}
+
+int Fd(std::intptr_t native) {
+    return static_cast<int>(native);
+}
+
+} // namespace
+
+TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned share,
+                         TFileCreation creation) {
+    (void)share;
+    const std::string utf8 = codepages::WideToUtf8(path);
+    Native = ::open(utf8.c_str(), OpenFlags(access, creation) | O_CLOEXEC, 0666);
+    if (Native < 0) {
+        throw SystemError("open");
+    }
+}
+
+TFileHandle::~TFileHandle() {
+    Close();
+}
+
+TFileHandle::TFileHandle(TFileHandle&& other) noexcept : Native(std::exchange(other.Native, -1)) {}
+
+TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
+    if (this != &other) {
+        Close();
+        Native = std::exchange(other.Native, -1);
+    }
+    return *this;
+}
+
+bool TFileHandle::Valid() const {
+    return Native >= 0;
+}
+
+std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t offset) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(Fd(Native), out + done, static_cast<size_t>(count - done), offset + done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw SystemError("read");
+        }
+        if (n == 0) {
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
+std::int64_t TFileHandle::WriteAt(const void* buffer, std::int64_t count, std::int64_t offset) {
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pwrite(Fd(Native), in + done, static_cast<size_t>(count - done), offset + done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break; // a full device or a size limit: the caller sees the short count
+        }
+        done += n;
+    }
+    return done;
+}
+
+std::int64_t TFileHandle::Size() const {
+    struct stat info {};
+    if (::fstat(Fd(Native), &info) != 0) {
+        throw SystemError("fstat");
+    }
+    return info.st_size;
+}
+
+bool TFileHandle::SetSize(std::int64_t size) {
+    return ::ftruncate(Fd(Native), size) == 0;
+}
+
+bool TFileHandle::Flush() {
+    return ::fsync(Fd(Native)) == 0;
+}
+
+bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
+    const std::optional<std::time_t> moment = DosToTime(date, time);
+    if (!moment) {
+        return false;
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, {*moment, 0}};
+    return ::futimens(Fd(Native), times) == 0;
+}
+
+bool TFileHandle::Close() {
+    if (Native < 0) {
+        return true;
+    }
+    return ::close(Fd(std::exchange(Native, -1))) == 0;
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/Sleep.h"
+
+#include <windows.h>
+
+namespace platform {
+
+void SleepMilliseconds(unsigned milliseconds) {
+    ::Sleep(milliseconds);
+}
+
+} // namespace platform

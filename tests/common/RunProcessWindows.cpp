@@ -1,0 +1,88 @@
+#include "tests/common/RunProcess.h"
+
+#include "platform/Win32Handle.h"
+#include "platform/Win32Text.h"
+#include "tests/common/TempDir.h"
+#include "tests/common/ZipWriter.h"
+
+#include <stdexcept>
+#include <windows.h>
+
+#include <psapi.h> // after windows.h, which it needs
+
+namespace ziptest {
+
+namespace {
+
+// One argument as CommandLineToArgvW reads it back: quoted, with the
+// backslashes before a quote doubled.
+std::wstring Quoted(const std::wstring& argument) {
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out.push_back(c);
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+platform::TWin32Handle OutputFile(const std::filesystem::path& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    platform::TWin32Handle file =
+        platform::OwnHandle(::CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                          &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        throw std::runtime_error("cannot create " + path.string());
+    }
+    return file;
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv) {
+    TempDir dir;
+    std::wstring commandLine;
+    for (const std::string& argument : argv) {
+        commandLine +=
+            (commandLine.empty() ? L"" : L" ") + Quoted(platform::WideFromUtf8(argument));
+    }
+    ProcessResult result;
+    {
+        // The program inherits the two files as its standard output and error;
+        // they are read once it and these handles have let go of them.
+        const platform::TWin32Handle out = OutputFile(dir / "out");
+        const platform::TWin32Handle err = OutputFile(dir / "err");
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = out.get();
+        startup.hStdError = err.get();
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                              nullptr, &startup, &started)) {
+            throw std::runtime_error("cannot start " + argv.at(0));
+        }
+        const platform::TWin32Handle process(started.hProcess);
+        const platform::TWin32Handle thread(started.hThread);
+        ::WaitForSingleObject(process.get(), INFINITE);
+        DWORD exitCode = 0;
+        if (::GetExitCodeProcess(process.get(), &exitCode)) {
+            result.exitCode = static_cast<int>(exitCode);
+        }
+        PROCESS_MEMORY_COUNTERS memory{};
+        if (::GetProcessMemoryInfo(process.get(), &memory, sizeof memory)) {
+            result.maxRssKb = static_cast<long>(memory.PeakWorkingSetSize / 1024);
+        }
+    }
+    result.out = ReadFile(dir / "out");
+    result.err = ReadFile(dir / "err");
+    return result;
+}
+
+} // namespace ziptest

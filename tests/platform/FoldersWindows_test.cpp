@@ -1,0 +1,29 @@
+#include "platform/Folders.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TEST(SpecialFolders, TheShellGivesDocumentsAndDesktopWithoutATrailingSeparator) {
+    const std::string documents = GetDocumentsFolder();
+    const std::string desktop = GetSpecialFolder(CSIDL_DESKTOPDIRECTORY, false);
+    for (const std::string& folder : {documents, desktop}) {
+        ASSERT_FALSE(folder.empty());
+        EXPECT_EQ(folder[1], ':') << folder; // a drive path, as the shell gives it
+        EXPECT_NE(folder.back(), '\\') << folder;
+    }
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, false), documents);
+    EXPECT_EQ(GetSpecialFolder(CSIDL_DESKTOP, false), desktop);
+    EXPECT_NE(documents, desktop);
+}
+
+TEST(SpecialFolders, CreateMakesTheFolderAndAnUnknownNumberGivesNothing) {
+    const std::string desktop = GetSpecialFolder(CSIDL_DESKTOPDIRECTORY, true);
+    EXPECT_TRUE(fs::is_directory(desktop));
+    EXPECT_EQ(GetSpecialFolder(0x7F, false), "");
+}
+
+TEST(SpecialFolders, WithoutDocumentsTheProgramFallsBackToDriveC) {
+    EXPECT_EQ(GetHomeFolder(), "C:");
+}

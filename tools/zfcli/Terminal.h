@@ -1,0 +1,36 @@
+#pragma once
+
+// What zfcli needs of the terminal and the command line, one implementation
+// per platform (TerminalLinux.cpp, TerminalWindows.cpp).
+
+#include <string>
+#include <vector>
+
+// All of the program's arguments, argv[0] first, as
+// UTF-8. Windows hands argv over in the ANSI code page, so there they are read
+// from the UTF-16 command line instead.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Standard output and error carry the same bytes as on Linux: "\n" stays a
+// line feed (Windows' text mode would make it "\r\n").
+void UseBinaryStandardStreams();
+
+// Whether standard input or standard error is an interactive terminal.
+bool InputIsTerminal();
+bool ErrorIsTerminal();
+
+// Keeps typed characters from being echoed on the terminal for its lifetime,
+// when standard input is one.
+class TEchoOff {
+public:
+    TEchoOff();
+    ~TEchoOff();
+    TEchoOff(const TEchoOff&) = delete;
+    TEchoOff& operator=(const TEchoOff&) = delete;
+
+    bool Active() const { return Active_; }
+
+private:
+    bool Active_ = false;
+    unsigned long Saved_ = 0; // the terminal's settings to restore, as the platform keeps them
+};
