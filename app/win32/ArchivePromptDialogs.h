@@ -2,10 +2,10 @@
 
 // The archive component's three questions (overwrite, password, failure) as
 // the program's small modal Win32 dialogs, owned by the main window. The
-// window keeps one and hands it to its archive component:
+// window keeps one and answers the flow's questions through it:
 //
-//   TArchivePromptDialogs ArchivePrompts{window};
-//   Archiver.SetPrompts(&ArchivePrompts);
+//   TArchivePromptDialogs archivePrompts{window};
+//   archivePrompts.ConfirmOverwrite(u"Overwrite file ...");
 
 #include "archive/ZFEvents.h"
 
