@@ -71,6 +71,7 @@ public:
     // Creates the window from its stored layout, hidden; FormCreate follows
     // once the handlers are attached.
     explicit TForm1(HINSTANCE instance = GetModuleHandleA(nullptr));
+    ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 

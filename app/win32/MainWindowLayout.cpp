@@ -80,6 +80,12 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     CreateControls();
 }
 
+// The messages that destroying the window sends find no window object any
+// more: its members are going.
+TForm1::~TForm1() {
+    SetWindowLongPtrA(Handle(), GWLP_USERDATA, 0);
+}
+
 // Windows stacks a parent's children in the order they are made, the first on
 // top, and the dialog manager tabs through them in that order. So the
 // controls are made from the front to the back: the buttons and the panel in
