@@ -1,0 +1,61 @@
+#include "app/win32/MainWindow.h"
+
+#include "app/GuardedHandler.h"
+#include "app/win32/Centring.h"
+#include "app/win32/ControlText.h"
+
+void TForm1::RunHandler(const char* name, const std::function<void()>& handler) {
+    RunGuarded(handler, [this](std::string_view utf8) { ShowErrorBox(utf8); });
+    OnHandlerRan(name);
+}
+
+namespace {
+
+void Run(const std::function<void()>& handler) {
+    if (handler)
+        handler();
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    RECT outer;
+    GetWindowRect(Handle(), &outer);
+    SetWindowPos(Handle(), nullptr, 0, 0, 550, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(PanelControl, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Run(Handlers.FormCreate);
+}
+
+void TForm1::ButComprarClick() {
+    Run(Handlers.ButComprarClick);
+    // The button that had the focus may be gone: the panel's first edit
+    // takes it.
+    if (IsWindowVisible(PanelControl))
+        SetFocus(id);
+}
+
+void TForm1::BotControlClick() {
+    Run(Handlers.BotControlClick);
+}
+
+void TForm1::BitBtn1Click() {
+    Run(Handlers.BitBtn1Click);
+}
+
+// The program ends with the window: what is waiting stops first, and the
+// handler that waited returns to a loop that has been asked to end.
+void TForm1::Close() {
+    if (closing_)
+        return;
+    closing_ = true;
+    Run(Handlers.WindowClosing);
+    ShowWindow(Handle(), SW_HIDE);
+    PostQuitMessage(0);
+}
+
+void TForm1::Show() {
+    CentreOnWorkArea(Handle());
+    ShowWindow(Handle(), SW_SHOW);
+    UpdateWindow(Handle());
+}

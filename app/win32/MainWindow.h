@@ -1,0 +1,194 @@
+#pragma once
+
+// TForm1 on Windows: the program's only window and its four screens
+// (welcome, sign-in, working, finished), made of Win32 controls at the
+// window's stored positions, sizes, fonts and colours, and drawn with the
+// program's skin. It is the installation flow's view (app/InstallationView.h);
+// what its handlers do is the flow's (app/InstallationFlow.h), which the
+// program attaches through Handlers (app/win32/Program.h).
+//
+// Public surface:
+// - The controls, as public handles named as in the window's layout:
+//   LabelNota, lblSize, ImageFin, Labelfin2, LabelNota2, ProgressBar1,
+//   ButBajarZip, PanelControl, BitBtn1, ButComprar and, on the panel,
+//   Label1, id (its label idLabel), con (conLabel), Label6, EditPersona,
+//   BotControl. Each control's id (GetDlgCtrlID) is its TControlId.
+// - FormCreate (the window's part, then Handlers.FormCreate), and the clicks
+//   ButComprarClick, BotControlClick (also Enter in an edit of the panel)
+//   and BitBtn1Click, each run through RunHandler, which turns an escaping
+//   exception into the error box and then tells HandlerRan.
+// - Close(): what "Cerrar", the close box and the flow's CloseWindow and
+//   Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
+//   then the window goes and the message loop is asked to end.
+
+#include "app/InstallationView.h"
+#include "app/win32/ArchivePromptDialogs.h"
+#include "app/win32/Arial.h"
+#include "app/win32/Handles.h"
+#include "app/win32/Skin.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum TControlId : int {
+    IdLabelNota = 1001,
+    IdLblSize,
+    IdImageFin,
+    IdLabelfin2,
+    IdLabelNota2,
+    IdProgressBar1,
+    IdButBajarZip,
+    IdPanelControl,
+    IdBitBtn1,
+    IdButComprar,
+    IdLabel1,
+    IdIdLabel,
+    IdId,
+    IdConLabel,
+    IdCon,
+    IdLabel6,
+    IdEditPersona,
+    IdBotControl,
+};
+
+class TForm1 final : public IInstallationView {
+public:
+    // What the window's handlers do beyond the window itself.
+    struct THandlers {
+        std::function<void()> FormCreate;
+        std::function<void()> ButComprarClick;
+        std::function<void()> BotControlClick;
+        std::function<void()> BitBtn1Click;
+        // The window is closing: what is waiting stops.
+        std::function<void()> WindowClosing;
+    };
+
+    // The window class's name, for finding the window from outside.
+    static constexpr const char* ClassName = "TForm1";
+
+    // Creates the window from its stored layout, hidden; FormCreate follows
+    // once the handlers are attached.
+    explicit TForm1(HINSTANCE instance = GetModuleHandleA(nullptr));
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const { return window_.get(); }
+    // Shows the window centred on the screen.
+    void Show();
+
+    void FormCreate();
+    void ButComprarClick();
+    void BotControlClick();
+    void BitBtn1Click();
+
+    void Close();
+    bool Closing() const { return closing_; }
+
+    // Runs one handler guarded by the error box, then reports it ran.
+    void RunHandler(const char* name, const std::function<void()>& handler);
+
+    // The window as the flow's view (MainWindowView.cpp).
+    void SetCaption(TControl control, std::string_view ansi) override;
+    std::string EditText(TControl edit) const override;
+    void SetVisible(TControl control, bool visible) override;
+    void SetBold(TControl control) override;
+    void SetBarRange(int minimum, int maximum) override;
+    void SetBarPosition(int position) override;
+    void ShowMessage(std::string_view ansi) override;
+    void ShowErrorBox(std::string_view utf8) override;
+    void SetHourglass(bool on) override;
+    void ProcessMessages() override;
+    void CloseWindow() override;
+    void Terminate() override;
+    void OnHandlerRan(std::string_view name) override;
+    TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
+    bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                     std::string& password) override;
+    TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
+
+    HWND ControlOf(TControl control) const;
+
+    THandlers Handlers;
+    // Told the name of each handler that has run, after its error box.
+    std::function<void(std::string_view name)> HandlerRan;
+
+    HWND LabelNota = nullptr;
+    HWND lblSize = nullptr;
+    HWND ImageFin = nullptr;
+    HWND Labelfin2 = nullptr;
+    HWND LabelNota2 = nullptr;
+    HWND ProgressBar1 = nullptr;
+    HWND ButBajarZip = nullptr;
+    HWND PanelControl = nullptr;
+    HWND BitBtn1 = nullptr;
+    HWND ButComprar = nullptr;
+
+    HWND Label1 = nullptr;
+    HWND idLabel = nullptr;
+    HWND id = nullptr;
+    HWND conLabel = nullptr;
+    HWND con = nullptr;
+    HWND Label6 = nullptr;
+    HWND EditPersona = nullptr;
+    HWND BotControl = nullptr;
+
+private:
+    struct TFonts {
+        TFontHandle Arial13 = MakeArial(13);
+        TFontHandle Arial11Bold = MakeArial(11, true);
+        TFontHandle Arial15 = MakeArial(15);
+        TFontHandle Arial15Bold = MakeArial(15, true);
+    };
+    // A control whose right edge keeps its distance from the window's.
+    struct TRightAnchor {
+        HWND Control;
+        int RightMargin;
+    };
+
+    // MainWindowLayout.cpp: the stored layout.
+    static void RegisterClasses(HINSTANCE instance);
+    void CreateControls();
+    void CreateWindowControls();
+    void CreatePanelControls();
+    HWND Place(HWND parent, const char* className, TControlId controlId, std::string_view caption,
+               DWORD style, RECT bounds, HFONT font, DWORD extendedStyle = 0);
+    HWND PlaceLabel(HWND parent, TControlId controlId, std::string_view caption, DWORD alignment,
+                    RECT bounds, HFONT font);
+    HWND PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds,
+                     HFONT font);
+    HWND PlaceEdit(HWND parent, TControlId controlId, RECT bounds, DWORD style = 0);
+    void AnchorRight(HWND control);
+
+    // MainWindowMessages.cpp: the window procedures.
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    static LRESULT CALLBACK PanelProcedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self);
+    static LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR self);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int controlId, int notification);
+    bool OnSetCursor(HWND under);
+    LRESULT OnCtlColor(HDC dc, HWND control);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnSize();
+    LRESULT DefaultButton() const;
+    bool IsPushButton(HWND control) const;
+    void SetHot(HWND button, bool hot);
+
+    HINSTANCE instance_;
+    TSkin skin_;
+    TFonts fonts_;
+    // Bold forms of the controls' fonts, made when asked for.
+    std::vector<TFontHandle> boldFonts_;
+    TIconHandle icon_;
+    TWindowHandle window_;
+    TArchivePromptDialogs archivePrompts_;
+    std::vector<TRightAnchor> rightAnchored_;
+    HWND hot_ = nullptr;
+    bool closing_ = false;
+};

@@ -1,0 +1,223 @@
+// The window procedures: each message goes to a named handler; a procedure
+// itself only dispatches. No exception leaves a procedure: the click handlers
+// run through RunHandler, the rest catch at the procedure's edge.
+#include "app/win32/MainWindow.h"
+
+#include "app/GuardedHandler.h"
+#include "app/win32/Hourglass.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+TForm1* FormOf(HWND window) {
+    return reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+} // namespace
+
+LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    TForm1* form = FormOf(window);
+    if (!form)
+        return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = 0;
+    RunGuarded([&] { result = form->HandleMessage(window, message, wParam, lParam); },
+               [form](std::string_view utf8) { form->ShowErrorBox(utf8); });
+    return result;
+}
+
+// The panel paints itself and hands what its controls report to the window.
+LRESULT CALLBACK TForm1::PanelProcedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        return SendMessageA(GetParent(panel), message, wParam, lParam);
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT covers the whole panel
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(panel, &paint);
+        if (TForm1* form = FormOf(GetParent(panel)))
+            form->skin_.PaintPanel(panel, dc);
+        EndPaint(panel, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        if (TForm1* form = FormOf(GetParent(panel)))
+            form->skin_.PaintPanel(panel, reinterpret_cast<HDC>(wParam));
+        return 0;
+    default:
+        return DefWindowProcA(panel, message, wParam, lParam);
+    }
+}
+
+// The skin shows the button under the pointer lit up.
+LRESULT CALLBACK TForm1::ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR self) {
+    auto* form = reinterpret_cast<TForm1*>(self);
+    if (message == WM_MOUSEMOVE && form->hot_ != button) {
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, button, 0};
+        TrackMouseEvent(&leave);
+        form->SetHot(button, true);
+    } else if (message == WM_MOUSELEAVE) {
+        form->SetHot(button, false);
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
+// The skin's thin border instead of the system's sunken one.
+LRESULT CALLBACK TForm1::EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR self) {
+    switch (message) {
+    case WM_NCPAINT:
+        reinterpret_cast<TForm1*>(self)->skin_.DrawEditBorder(edit);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return result;
+    }
+    default:
+        return DefSubclassProc(edit, message, wParam, lParam);
+    }
+}
+
+LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case DM_GETDEFID:
+        return DefaultButton();
+    case WM_SETCURSOR:
+        if (OnSetCursor(reinterpret_cast<HWND>(wParam)))
+            return TRUE;
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        return OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM:
+        OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_ERASEBKGND:
+        skin_.PaintWindow(window, reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_PRINTCLIENT:
+        skin_.PaintWindow(window, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SIZE:
+        OnSize();
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void TForm1::OnCommand(int controlId, int notification) {
+    if (notification != BN_CLICKED)
+        return;
+    switch (controlId) {
+    case IdButComprar:
+        RunHandler("ButComprarClick", [this] { ButComprarClick(); });
+        break;
+    case IdBotControl:
+        RunHandler("BotControlClick", [this] { BotControlClick(); });
+        break;
+    case IdBitBtn1:
+        RunHandler("BitBtn1Click", [this] { BitBtn1Click(); });
+        break;
+    }
+}
+
+// Enter clicks the focused push button, as on any Windows window; elsewhere
+// it clicks "Bajar Ficheros" while the panel is shown.
+LRESULT TForm1::DefaultButton() const {
+    HWND focus = GetFocus();
+    if (IsPushButton(focus))
+        return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+    if (IsWindowVisible(PanelControl))
+        return MAKELRESULT(IdBotControl, DC_HASDEFID);
+    return 0;
+}
+
+bool TForm1::IsPushButton(HWND control) const {
+    return control && (control == ButBajarZip || control == BitBtn1 || control == ButComprar ||
+                       control == BotControl);
+}
+
+// The hourglass over every control while a wait lasts; otherwise the
+// hand-point over the push buttons. The controls ask their parent first.
+bool TForm1::OnSetCursor(HWND under) {
+    if (HourglassShown()) {
+        SetCursor(HourglassCursor());
+        return true;
+    }
+    if (IsPushButton(under)) {
+        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+        return true;
+    }
+    return false;
+}
+
+// Labels lie on their parent's surface; the edits are white.
+LRESULT TForm1::OnCtlColor(HDC dc, HWND control) {
+    const int controlId = GetDlgCtrlID(control);
+    if (controlId == IdId || controlId == IdCon || controlId == IdEditPersona) {
+        SetTextColor(dc, skin::Black);
+        SetBkColor(dc, skin::EditBackground);
+        return reinterpret_cast<LRESULT>(skin_.EditBrush());
+    }
+    const bool onPanel = GetParent(control) == PanelControl;
+    SetTextColor(dc, controlId == IdLabel1 ? skin::Maroon
+                     : (controlId == IdIdLabel || controlId == IdConLabel)
+                         ? skin::Black
+                         : GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, onPanel ? skin::PanelBackground : skin::WindowBackground);
+    return reinterpret_cast<LRESULT>(onPanel ? skin_.PanelBrush() : skin_.WindowBrush());
+}
+
+void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0));
+    TButtonLook look{font, skin::Maroon, skin::WindowBackground, false, item.hwndItem == hot_};
+    if (item.CtlID == IdBotControl) {
+        look.TextColour = GetSysColor(COLOR_BTNTEXT);
+        look.ParentBackground = skin::PanelBackground;
+        look.IsDefault = true;
+    }
+    skin_.DrawButton(item, look);
+}
+
+void TForm1::SetHot(HWND button, bool hot) {
+    HWND previous = hot_;
+    hot_ = hot ? button : (hot_ == button ? nullptr : hot_);
+    for (HWND changed : {previous, hot_}) {
+        if (changed)
+            InvalidateRect(changed, nullptr, FALSE);
+    }
+}
+
+// Widening the window stretches the size label and the progress bar.
+void TForm1::OnSize() {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    for (const TRightAnchor& anchor : rightAnchored_) {
+        RECT bounds;
+        GetWindowRect(anchor.Control, &bounds);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        SetWindowPos(anchor.Control, nullptr, 0, 0,
+                     std::max<int>(0, client.right - anchor.RightMargin - bounds.left),
+                     bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}

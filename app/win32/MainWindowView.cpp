@@ -1,0 +1,116 @@
+// The window as the installation flow's view: each request of the flow on the
+// control it names.
+#include "app/win32/MainWindow.h"
+
+#include "app/win32/ControlText.h"
+#include "app/win32/Hourglass.h"
+#include "app/win32/MessageBoxes.h"
+#include "app/win32/MessagePump.h"
+#include "app/win32/Win32Error.h"
+
+#include <commctrl.h>
+
+HWND TForm1::ControlOf(TControl control) const {
+    switch (control) {
+    case TControl::Form1:
+        return Handle();
+    case TControl::LabelNota:
+        return LabelNota;
+    case TControl::lblSize:
+        return lblSize;
+    case TControl::ImageFin:
+        return ImageFin;
+    case TControl::Labelfin2:
+        return Labelfin2;
+    case TControl::LabelNota2:
+        return LabelNota2;
+    case TControl::ProgressBar1:
+        return ProgressBar1;
+    case TControl::ButBajarZip:
+        return ButBajarZip;
+    case TControl::PanelControl:
+        return PanelControl;
+    case TControl::ButComprar:
+        return ButComprar;
+    case TControl::id:
+        return id;
+    case TControl::con:
+        return con;
+    case TControl::EditPersona:
+        return EditPersona;
+    }
+    return nullptr;
+}
+
+void TForm1::SetCaption(TControl control, std::string_view ansi) {
+    SetControlText(ControlOf(control), ansi);
+}
+
+std::string TForm1::EditText(TControl edit) const {
+    return ControlText(ControlOf(edit));
+}
+
+void TForm1::SetVisible(TControl control, bool visible) {
+    ShowWindow(ControlOf(control), visible ? SW_SHOW : SW_HIDE);
+}
+
+void TForm1::SetBold(TControl control) {
+    HWND window = ControlOf(control);
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    font.lfWeight = FW_BOLD;
+    boldFonts_.emplace_back(CheckedHandle(CreateFontIndirectA(&font), "CreateFontIndirectA"));
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(boldFonts_.back().get()), TRUE);
+}
+
+void TForm1::SetBarRange(int minimum, int maximum) {
+    SendMessageA(ProgressBar1, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+}
+
+void TForm1::SetBarPosition(int position) {
+    SendMessageA(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void TForm1::ShowMessage(std::string_view ansi) {
+    ::ShowMessage(ansi);
+}
+
+void TForm1::ShowErrorBox(std::string_view utf8) {
+    ::ShowErrorBox(utf8);
+}
+
+void TForm1::SetHourglass(bool on) {
+    ::SetHourglass(on);
+}
+
+void TForm1::ProcessMessages() {
+    ProcessPendingMessages(Handle());
+}
+
+void TForm1::CloseWindow() {
+    Close();
+}
+
+// Closing the only window ends the message loop, once the running handler
+// has returned.
+void TForm1::Terminate() {
+    Close();
+}
+
+void TForm1::OnHandlerRan(std::string_view name) {
+    if (HandlerRan)
+        HandlerRan(name);
+}
+
+TZFOverwriteAnswer TForm1::ConfirmOverwrite(const std::u16string& text) {
+    return archivePrompts_.ConfirmOverwrite(text);
+}
+
+bool TForm1::AskPassword(const std::u16string& caption, const std::u16string& prompt,
+                         std::string& password) {
+    return archivePrompts_.AskPassword(caption, prompt, password);
+}
+
+TZFFailureAnswer TForm1::ConfirmFailure(const std::u16string& text, bool withRetry) {
+    return archivePrompts_.ConfirmFailure(text, withRetry);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The program on Windows: the window and the installation flow it shows,
+// bound together, the window on its welcome screen.
+//
+//   TProgram program(instance);
+//   program.Form.Show();
+//   return RunMessageLoop(program.Form.Handle());
+
+#include "app/InstallationFlow.h"
+#include "app/win32/MainWindow.h"
+
+class TProgram {
+public:
+    explicit TProgram(HINSTANCE instance = GetModuleHandleA(nullptr), TStartFolders folders = {},
+                      TServiceUrls urls = {});
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    TForm1 Form;
+    TInstallationFlow Flow;
+};
