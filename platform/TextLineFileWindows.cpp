@@ -10,9 +10,8 @@
 namespace {
 
 TWriteLineOutcome OutcomeOf(DWORD error) {
-    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL
-               ? TWriteLineOutcome::DiskFull
-               : TWriteLineOutcome::Failed;
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? TWriteLineOutcome::DiskFull
+                                                                       : TWriteLineOutcome::Failed;
 }
 
 } // namespace

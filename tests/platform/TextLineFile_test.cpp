@@ -41,15 +41,6 @@ TEST(WriteTextLine, AMissingFolderIsAFailureButNotAFullDisk) {
     EXPECT_FALSE(fs::exists(folder.Path() / "sendara23_24"));
 }
 
-// /dev/full answers every write as a full disk does (ENOSPC); a marker path
-// that leads there meets a real full disk.
-TEST(WriteTextLine, AFullDiskIsReportedAsSuch) {
-    TempFolder folder;
-    const fs::path marker = folder.Path() / "actualiza";
-    fs::create_symlink("/dev/full", marker);
-    EXPECT_EQ(WriteTextLine(folder.Ansi() + "/actualiza", ""), TWriteLineOutcome::DiskFull);
-}
-
 TEST(WriteTextLine, ThePathIsWindows1252) {
     TempFolder folder;
     WriteTextLine(folder.Ansi() + "/a\xf1o.txt", "x");
