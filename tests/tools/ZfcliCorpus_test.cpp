@@ -40,16 +40,15 @@ TEST(ZfcliCorpus, EveryArchiveIsListedOrRefused) {
 }
 
 // A Zip64 end record claiming 2^64 - 1 entries in a file of a few hundred
-// bytes: the item array is sized by what the file can hold.
-TEST(ZfcliCorpus, ForgedEntryCountOpensWithSmallMemory) {
+// bytes: the item array is sized by what the file can hold, so the listing
+// succeeds. (Its peak memory is checked on Linux, where it is the program's own.)
+TEST(ZfcliCorpus, ForgedEntryCountIsListed) {
     const fs::path forged = CorpusDir() / "go/derived/cve-2021-33196-huge-count.zip";
     if (!fs::exists(forged)) {
         GTEST_SKIP() << "no corpus file " << forged;
     }
-    const auto baseline = ziptest::RunProcess({Zfcli, "list", "/nonexistent.zip"});
     const auto result = ziptest::RunProcess({Zfcli, "list", forged.string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_LT(result.maxRssKb - baseline.maxRssKb, 8 * 1024);
 }
 
 } // namespace
