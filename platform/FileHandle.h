@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -24,9 +25,15 @@ public:
     // the system's number and reason.
     TFileHandle(std::u16string_view path, TFileAccess access, unsigned share,
                 TFileCreation creation);
-    ~TFileHandle();
-    TFileHandle(TFileHandle&& other) noexcept;
-    TFileHandle& operator=(TFileHandle&& other) noexcept;
+    ~TFileHandle() { Close(); }
+    TFileHandle(TFileHandle&& other) noexcept : Native(std::exchange(other.Native, -1)) {}
+    TFileHandle& operator=(TFileHandle&& other) noexcept {
+        if (this != &other) {
+            Close();
+            Native = std::exchange(other.Native, -1);
+        }
+        return *this;
+    }
     TFileHandle(const TFileHandle&) = delete;
     TFileHandle& operator=(const TFileHandle&) = delete;
 

@@ -50,20 +50,6 @@ TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned 
     }
 }
 
-TFileHandle::~TFileHandle() {
-    Close();
-}
-
-TFileHandle::TFileHandle(TFileHandle&& other) noexcept : Native(std::exchange(other.Native, -1)) {}
-
-TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
-    if (this != &other) {
-        Close();
-        Native = std::exchange(other.Native, -1);
-    }
-    return *this;
-}
-
 bool TFileHandle::Valid() const {
     return Native >= 0;
 }

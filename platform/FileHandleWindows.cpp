@@ -56,20 +56,6 @@ TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned 
     Native = reinterpret_cast<std::intptr_t>(handle);
 }
 
-TFileHandle::~TFileHandle() {
-    Close();
-}
-
-TFileHandle::TFileHandle(TFileHandle&& other) noexcept : Native(std::exchange(other.Native, -1)) {}
-
-TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
-    if (this != &other) {
-        Close();
-        Native = std::exchange(other.Native, -1);
-    }
-    return *this;
-}
-
 bool TFileHandle::Valid() const {
     return AsHandle(Native) != INVALID_HANDLE_VALUE;
 }
