@@ -1,6 +1,7 @@
 #include "app/InstallState.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileSystem.h"
 
 #include <filesystem>
 #include <system_error>
@@ -9,13 +10,22 @@ namespace {
 
 std::string WithSeparator(std::string_view folder) {
     std::string result(folder);
-    if (result.empty() || result.back() != '/') {
-        result += '/';
+    if (result.empty() || result.back() != FolderSeparator()) {
+        result += FolderSeparator();
     }
     return result;
 }
 
 } // namespace
+
+char FolderSeparator() {
+    return static_cast<char>(platform::PathSeparator());
+}
+
+std::string MarkerFilePath(const TInstallState& state) {
+    return state.InstallFolder + std::string(TInstallState::ProductFolderName) + FolderSeparator() +
+           std::string(TInstallState::MarkerFileName);
+}
 
 std::string FormDocumentsFolder(std::string_view documents, std::string_view home) {
     if (!documents.empty()) {
@@ -28,7 +38,7 @@ void SetInstallFolders(TInstallState& state, std::string_view documents, std::st
     state.DocumentsFolder = FormDocumentsFolder(documents, home);
     state.InstallFolder = state.DocumentsFolder;
     state.InstallFolder += TInstallState::InstallFolderName;
-    state.InstallFolder += '/';
+    state.InstallFolder += FolderSeparator();
 }
 
 void CreateInstallFolder(const TInstallState& state) {

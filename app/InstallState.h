@@ -2,7 +2,8 @@
 
 // What the window's operations share about the installation: where it goes
 // and the fixed names of this school year's edition (23_24). Texts are
-// Windows-1252; folders use "/" and end with it.
+// Windows-1252; folders use the platform's separator ("\" on Windows, "/" on
+// Linux) and end with it.
 
 #include "service/CustomerRecord.h"
 
@@ -10,12 +11,12 @@
 #include <string_view>
 
 struct TInstallState {
-    std::string DocumentsFolder; // the Documents folder + "/", or the fallback
-    std::string InstallFolder;   // DocumentsFolder + "ProgramaSendara23_24/"
+    std::string DocumentsFolder; // the Documents folder + separator, or the fallback
+    std::string InstallFolder;   // DocumentsFolder + "ProgramaSendara23_24" + separator
 
     static constexpr std::string_view InstallFolderName = "ProgramaSendara23_24";
     static constexpr std::string_view PackageFileName = "sendara.zip";
-    static constexpr std::string_view ProductFolderName = "sendara23_24/";
+    static constexpr std::string_view ProductFolderName = "sendara23_24";
     static constexpr std::string_view MarkerFileName = "actualiza";
     static constexpr std::string_view ExecutableFileName = "SendaraWindows23_24.exe";
     static constexpr std::string_view ShortcutFileName = "SendaraWindows23_24.lnk";
@@ -24,8 +25,15 @@ struct TInstallState {
     TCustomerRecord Customer; // filled by the sign-in
 };
 
+// The separator of the state's folders: "\" on Windows, "/" on Linux.
+char FolderSeparator();
+
+// The marker file's path: in the product folder inside InstallFolder.
+std::string MarkerFilePath(const TInstallState& state);
+
 // The base folder of the installation: the Documents folder the shell gave
-// plus "/"; when it gave none, the home folder plus "/", or "/" without one.
+// plus the separator; when it gave none, the home folder plus the separator,
+// or the separator alone without one.
 std::string FormDocumentsFolder(std::string_view documents, std::string_view home);
 
 // Sets DocumentsFolder and InstallFolder from the shell's Documents folder

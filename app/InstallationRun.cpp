@@ -5,11 +5,10 @@
 #include "app/InstallationTexts.h"
 #include "platform/CodePages.h"
 #include "platform/DesktopShortcut.h"
+#include "platform/Sleep.h"
 #include "platform/TextLineFile.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -32,7 +31,7 @@ void TInstallationFlow::ButBajarZipClick() {
 void TInstallationFlow::RunInstallation() {
     const std::string package = State.InstallFolder + std::string(State.PackageFileName);
     // One second's pause before the package is looked at; events wait meanwhile.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    platform::SleepMilliseconds(1000);
     if (!PackageLooksDownloaded(package)) {
         view_.ShowMessage(texts::PackageProblem);
         return;
@@ -77,10 +76,7 @@ bool TInstallationFlow::ExtractPackage(const std::string& package) {
 
 // Any other failure of the marker is left alone: the run goes on without it.
 bool TInstallationFlow::WriteMarker() {
-    const TWriteLineOutcome outcome =
-        WriteTextLine(State.InstallFolder + std::string(State.ProductFolderName) +
-                          std::string(State.MarkerFileName),
-                      "");
+    const TWriteLineOutcome outcome = WriteTextLine(MarkerFilePath(State), "");
     if (outcome == TWriteLineOutcome::DiskFull)
         view_.ShowMessage(texts::DiskFull);
     return outcome != TWriteLineOutcome::DiskFull;

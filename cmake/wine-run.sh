@@ -27,6 +27,11 @@ mkdir -p "$(dirname "$prefix")"
     if [ ! -f "$prefix/.sendara-ready" ]; then
         rm -rf "$prefix"
         "$wine" wineboot --init >/dev/null 2>&1
+        # Windows stay where the program puts them, with no frame added by a
+        # window manager: a window's X window is its client area, so screen
+        # pictures and positions are the same on every display.
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+            >/dev/null 2>&1
         # The prefix is complete only when the server has written it out.
         "$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
         touch "$prefix/.sendara-ready"

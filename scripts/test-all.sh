@@ -30,13 +30,17 @@ ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 
-# The Windows build, with its own Wine prefix (build-windows/wine-prefix).
+# The Windows build, with its own Wine prefix (build-windows/wine-prefix). Its
+# end-to-end test plays against the Linux build's demo service.
 windows_start=$SECONDS
 build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DSENDARA_DEMO_SERVICE="$root/build/bin/sendara-demo-service"
 windows_built=$SECONDS
 echo "== tests: Windows build under Wine"
-ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=1
+# The window's tests need a display: one virtual display for the whole run.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=1
 echo "== Windows build: $((windows_built - windows_start)) s to build," \
     "$((SECONDS - windows_built)) s to test under Wine"
 exit $status

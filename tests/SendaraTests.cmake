@@ -13,12 +13,13 @@ set(SENDARA_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
 get_filename_component(SENDARA_CORPUS_DIR ${PROJECT_SOURCE_DIR}/../shared/corpus ABSOLUTE)
 set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 
-# sendara_add_test_program(NAME <sources...> LIBS <libs...>)
+# sendara_add_test_program(NAME <sources...> LIBS <libs...> [LAUNCHER <command...>])
 # Builds one GoogleTest program; a source named test_main.cpp supplies main(),
 # otherwise GoogleTest's own main is linked. Every test runs on Qt's offscreen
-# platform with a time limit.
+# platform with a time limit. Under Wine a LAUNCHER command, when given, runs
+# the emulator and the program as its arguments (to start a service first).
 function(sendara_add_test_program name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LAUNCHER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(TARGET Qt6::Core)
         set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
@@ -45,8 +46,12 @@ function(sendara_add_test_program name)
         # Under Wine every process start costs about a second, so a program
         # runs whole, split in two shards for a parallel CTest, not once per
         # test; its output names each test that fails.
+        set(command ${name})
+        if(ARG_LAUNCHER)
+            set(command ${ARG_LAUNCHER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+        endif()
         foreach(shard 0 1)
-            add_test(NAME ${name}.shard${shard} COMMAND ${name})
+            add_test(NAME ${name}.shard${shard} COMMAND ${command})
             set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1200
                 ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
         endforeach()
@@ -63,7 +68,7 @@ endfunction()
 # support/ subfolder), linked with the shared helpers of tests/common. Programs that drive widgets list QT in their arguments and
 # get a main() that makes the QApplication first.
 function(sendara_add_area_tests name)
-    cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "" "LIBS;LAUNCHER" ${ARGN})
     sendara_platform_sources(sources
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
@@ -77,5 +82,6 @@ function(sendara_add_area_tests name)
         list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/QtTestMain/test_main.cpp)
         list(APPEND ARG_LIBS Qt6::Widgets Qt6::Test)
     endif()
-    sendara_add_test_program(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+    sendara_add_test_program(${name} SOURCES ${sources} LIBS ${ARG_LIBS}
+                             LAUNCHER ${ARG_LAUNCHER})
 endfunction()

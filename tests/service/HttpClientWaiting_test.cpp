@@ -3,7 +3,7 @@
 
 #include "service/HttpClient.h"
 #include "support/ClientProbes.h"
-#include "support/LoopbackSockets.h"
+#include "tests/common/LoopbackSockets.h"
 #include "tests/common/TestHttpServer.h"
 
 #include <gtest/gtest.h>

@@ -13,17 +13,6 @@ std::string ReadFileBytes(const fs::path& file) {
     return bytes.str();
 }
 
-std::set<std::string> TreeBelow(const fs::path& root) {
-    std::set<std::string> tree;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        std::string relative = fs::relative(entry.path(), root).generic_string();
-        if (entry.is_directory())
-            relative += '/';
-        tree.insert(relative);
-    }
-    return tree;
-}
-
 std::string PdfText(const fs::path& pdf) {
     QProcess reader;
     reader.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});

@@ -1,6 +1,6 @@
 #include "support/SelfSignedTlsServer.h"
 
-#include "support/LoopbackSockets.h"
+#include "tests/common/LoopbackSockets.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

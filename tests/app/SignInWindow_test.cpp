@@ -3,8 +3,8 @@
 
 #include "app/qt/QStringAnsi.h"
 #include "service/ServiceMessages.h"
-#include "support/LoopbackSockets.h"
 #include "support/SignInForm.h"
+#include "tests/common/LoopbackSockets.h"
 
 #include <QPushButton>
 #include <QTest>

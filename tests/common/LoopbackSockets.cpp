@@ -1,4 +1,4 @@
-#include "support/LoopbackSockets.h"
+#include "tests/common/LoopbackSockets.h"
 
 #include <stdexcept>
 
