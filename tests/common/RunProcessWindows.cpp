@@ -66,7 +66,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
         PROCESS_INFORMATION started{};
         if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                               nullptr, &startup, &started)) {
-            throw std::runtime_error("cannot start " + argv.at(0));
+            throw std::runtime_error("cannot start " + argv.at(0) + " (Windows error " +
+                                     std::to_string(::GetLastError()) + ")");
         }
         const platform::TWin32Handle process(started.hProcess);
         const platform::TWin32Handle thread(started.hThread);
