@@ -75,6 +75,7 @@ void TZFBaseArchiver::OpenArchive() {
 }
 
 void TZFBaseArchiver::ReleaseArchive() {
+    ReleaseRunState();
     DirManagerValue.reset();
     ArchiveStreamValue.reset();
 }

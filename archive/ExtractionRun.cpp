@@ -27,6 +27,8 @@ void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
     SelectedCount = 0;
     KeptCorruptedCount = 0;
     CancelRequested = false;
+    // Free memory and folders are looked at afresh once per run.
+    ReleaseRunState();
     const TZFDirArray& directory = DirManager()->Directory;
     for (int i = 0; i < directory.Count(); ++i) {
         SelectedCount += directory.ItemAt(i).Selected ? 1 : 0;
@@ -42,6 +44,15 @@ void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
     if (CancelRequested || action == fxaAbort) {
         UpdateDepth = 0;
     }
+    ReleaseRunState();
+}
+
+void TZFBaseArchiver::ReleaseRunState() {
+    // A handler may start a run while an item decodes: its buffers stay.
+    if (!WorkspaceBusy) {
+        Workspace.Release();
+    }
+    FoldersMade.clear();
 }
 
 TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {

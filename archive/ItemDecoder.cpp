@@ -6,12 +6,10 @@
 #include "archive/StreamIO.h"
 #include "archive/ZFException.h"
 #include "archive/ZlibInflater.h"
-#include "platform/FreeMemory.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -57,8 +55,10 @@ std::int64_t RoundUp256(std::int64_t n) {
 } // namespace
 
 TItemDecoder::TItemDecoder(TStream& archive, const TItemDataInfo& item,
-                           std::optional<std::int64_t> directoryStart, IItemDecodeHost& host)
-    : FArchive(archive), FItem(item), FDirectoryStart(directoryStart), FHost(host) {}
+                           std::optional<std::int64_t> directoryStart, IItemDecodeHost& host,
+                           TDecodeWorkspace& workspace)
+    : FArchive(archive), FItem(item), FDirectoryStart(directoryStart), FHost(host),
+      FWorkspace(workspace) {}
 
 bool TItemDecoder::Decode() {
     const TLocalHeader local = ReadLocalHeader();
@@ -107,14 +107,14 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
             return false;
         }
     }
-    TZlibInflater inflater(TZlibInflater::THeader::Synthesised);
+    TZlibInflater& inflater = FWorkspace.Inflater(TZlibInflater::THeader::Synthesised);
     if (!inflater.Initialised()) {
         return false;
     }
     // Never more than one block, and no more than the item holds.
-    std::vector<std::uint8_t> input(
+    const std::span<std::uint8_t> input = FWorkspace.Input.Take(
         static_cast<std::size_t>(std::clamp<std::int64_t>(FBudget, 0, chunks::BlockSize)));
-    const std::optional<std::int64_t> freeMemory = platform::FreePhysicalMemory();
+    const std::optional<std::int64_t> freeMemory = FWorkspace.FreeMemory();
     const std::int64_t ratio =
         FItem.CompressedSize > 0 ? FItem.UncompressedSize / FItem.CompressedSize : 0;
     const TZlibInflater::TSink sink = [this](std::span<const std::uint8_t> bytes) {
@@ -125,7 +125,7 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
             return true; // cancelled: the size check fails the item
         }
         const std::int64_t n = chunks::ChunkLength(FBudget - FConsumed, ratio, freeMemory);
-        const std::span<std::uint8_t> chunk(input.data(), static_cast<std::size_t>(n));
+        const std::span<std::uint8_t> chunk = input.first(static_cast<std::size_t>(n));
         if (!ReadExactly(chunk)) {
             return false;
         }
@@ -188,7 +188,6 @@ bool TItemDecoder::DecodeBlocks() {
     const bool zlibBlocks = header.ZlibBlocks != 0;
     const std::int64_t limit =
         FDirectoryStart ? *FDirectoryStart - FDataStart : std::numeric_limits<std::int64_t>::max();
-    std::vector<std::uint8_t> block;
     for (std::uint32_t i = 1; i <= count && i != 0; ++i) {
         if (!FHost.ReportProgress(FConsumed, FTotal)) {
             return true;
@@ -204,7 +203,7 @@ bool TItemDecoder::DecodeBlocks() {
         if (L > limit - FConsumed) {
             return false;
         }
-        block.resize(static_cast<std::size_t>(L));
+        const std::span<std::uint8_t> block = FWorkspace.Input.Take(static_cast<std::size_t>(L));
         if (!ReadExactly(block)) {
             return false;
         }
@@ -232,7 +231,7 @@ bool TItemDecoder::DecodeBlock(std::span<const std::uint8_t> block, std::int64_t
         return false;
     }
     // Each block is a whole zlib stream, header and check value included.
-    TZlibInflater inflater(TZlibInflater::THeader::InStream);
+    TZlibInflater& inflater = FWorkspace.Inflater(TZlibInflater::THeader::InStream);
     std::int64_t capacity = expected > 0 ? expected : RoundUp256(std::ssize(block));
     capacity =
         std::min({capacity, chunks::MaxOutputBuffer, chunks::InflateBound(std::ssize(block))});

@@ -5,6 +5,7 @@
 // own block layout; every decoded byte goes through the CRC-32 and to the
 // destination, and the result is compared with the central directory.
 
+#include "archive/DecodeWorkspace.h"
 #include "archive/PkwareDecryption.h"
 #include "archive/Streams.h"
 #include "archive/ZipFormat.h"
@@ -44,8 +45,10 @@ class TItemDecoder {
 public:
     // directoryStart: where the central directory begins in a single-file
     // archive (item data never runs past it); nothing for other archives.
+    // The workspace lends its buffers and streams for the item.
     TItemDecoder(TStream& archive, const TItemDataInfo& item,
-                 std::optional<std::int64_t> directoryStart, IItemDecodeHost& host);
+                 std::optional<std::int64_t> directoryStart, IItemDecodeHost& host,
+                 TDecodeWorkspace& workspace);
 
     // The archive stands at the item's local header. True when the data
     // decoded to exactly the declared size and CRC-32.
@@ -74,6 +77,7 @@ private:
     TItemDataInfo FItem;
     std::optional<std::int64_t> FDirectoryStart;
     IItemDecodeHost& FHost;
+    TDecodeWorkspace& FWorkspace;
     std::int64_t FDataStart = 0;
     std::int64_t FBudget = 0;
     std::int64_t FTotal = 0;

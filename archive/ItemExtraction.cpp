@@ -80,6 +80,36 @@ private:
     TStream& Destination;
 };
 
+// Lends the archiver's workspace to one item. A progress handler may decode
+// another item while one decodes: that one gets a workspace of its own, and
+// the archive is put back where the outer item was reading.
+class TWorkspaceLoan {
+public:
+    TWorkspaceLoan(TDecodeWorkspace& shared, bool& busy, TStream& archive)
+        : Busy(busy), Archive(archive), Outermost(!busy),
+          Resume(Outermost ? 0 : archive.Position()), Lent(Outermost ? &shared : &Own.emplace()) {
+        Busy = true;
+    }
+    ~TWorkspaceLoan() {
+        Busy = !Outermost;
+        if (!Outermost) {
+            Archive.Seek(Resume, TSeekOrigin::soBeginning);
+        }
+    }
+    TWorkspaceLoan(const TWorkspaceLoan&) = delete;
+    TWorkspaceLoan& operator=(const TWorkspaceLoan&) = delete;
+
+    TDecodeWorkspace& Workspace() { return *Lent; }
+
+private:
+    bool& Busy;
+    TStream& Archive;
+    bool Outermost;
+    std::int64_t Resume;
+    std::optional<TDecodeWorkspace> Own;
+    TDecodeWorkspace* Lent;
+};
+
 } // namespace
 
 bool TZFBaseArchiver::CancelForFullDisk() {
@@ -101,8 +131,9 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
         throw EZFException(16, this);
     }
     const TDirItem& item = directory.ItemAt(index);
+    TWorkspaceLoan loan(Workspace, WorkspaceBusy, *ArchiveStream());
     ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
-    const bool verified = DecodeItemData(*ArchiveStream(), destination, item);
+    const bool verified = DecodeItemData(*ArchiveStream(), destination, item, loan.Workspace());
     if (verified || CancelRequested || SkipCurrentItem) {
         return;
     }
@@ -112,13 +143,14 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
     ++KeptCorruptedCount;
 }
 
-bool TZFBaseArchiver::DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item) {
+bool TZFBaseArchiver::DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item,
+                                     TDecodeWorkspace& workspace) {
     SkipCurrentItem = false;
     ItemBytesDone = 0;
     const std::optional<std::int64_t> directoryStart =
         SpanningMode() == smNone ? std::optional(DirManager()->DirectoryStart) : std::nullopt;
     TDecodeHost host(*this, item, destination);
-    TItemDecoder decoder(archive, DataInfoOf(item), directoryStart, host);
+    TItemDecoder decoder(archive, DataInfoOf(item), directoryStart, host, workspace);
     const bool verified = decoder.Decode();
     SkipCurrentItem = decoder.Skipped();
     ItemBytesTotal = decoder.Total();

@@ -26,8 +26,7 @@ std::optional<std::uint32_t> UnixModeOf(const TDirItem& item, std::uint32_t attr
     return (attributes >> 16) & 0777;
 }
 
-bool IsExistingFile(const std::string& path) {
-    const auto attributes = platform::GetFileAttributes(path);
+bool IsFile(const std::optional<std::uint32_t>& attributes) {
     return attributes && (*attributes & platform::faDirectory) == 0;
 }
 
@@ -60,23 +59,36 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     if (!Options.CreateDirs) {
         n = std::u16string(NamePart(n));
     } else {
-        CreateFolders(codepages::Utf8ToWide(ToFileSystemPath(folder, FolderPart(n))), this);
+        std::u16string folders = codepages::Utf8ToWide(ToFileSystemPath(folder, FolderPart(n)));
+        if (!FoldersMade.contains(folders)) {
+            CreateFolders(folders, this);
+            FoldersMade.insert(std::move(folders));
+        }
     }
     if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {
         return; // a directory entry makes only its folders
     }
     std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
-    if (IsExistingFile(codepages::WideToUtf8(target)) && !MayReplace(item, n, target)) {
-        return;
+    // One look at what is there decides both questions: replace, and remove first.
+    const auto existing = platform::GetFileAttributes(codepages::WideToUtf8(target));
+    bool replacing = IsFile(existing);
+    if (replacing) {
+        const std::u16string asked = target;
+        if (!MayReplace(item, n, target, *existing)) {
+            return;
+        }
+        // The overwrite question may name another file.
+        if (target != asked) {
+            replacing = IsFile(platform::GetFileAttributes(codepages::WideToUtf8(target)));
+        }
     }
-    WriteOutputFile(index, target, attributes);
+    WriteOutputFile(index, target, attributes, replacing);
 }
 
 bool TZFBaseArchiver::MayReplace(const TDirItem& item, const std::u16string& name,
-                                 std::u16string& target) {
+                                 std::u16string& target, std::uint32_t existing) {
     const std::string path = codepages::WideToUtf8(target);
-    const auto attributes = platform::GetFileAttributes(path);
-    if (!Options.ReplaceReadOnly && attributes && (*attributes & platform::faReadOnly)) {
+    if (!Options.ReplaceReadOnly && (existing & platform::faReadOnly)) {
         return false;
     }
     const auto itemStamp =
@@ -99,12 +111,12 @@ bool TZFBaseArchiver::MayReplace(const TDirItem& item, const std::u16string& nam
 }
 
 void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
-                                      std::uint32_t attributes) {
+                                      std::uint32_t attributes, bool replacing) {
     const TDirItem& item = DirManager()->Directory.ItemAt(index);
     const std::string path = codepages::WideToUtf8(target);
     std::unique_ptr<TZFFileStream> output;
     try {
-        if (IsExistingFile(path)) {
+        if (replacing) {
             platform::SetFileAttributes(path, 0);
             platform::RemoveFile(target);
         }
@@ -123,16 +135,21 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
     if (Options.FlushBuffers && platform::IsOnRemovableDrive(target)) {
         output->Flush();
     }
+    // Attributes go on the open file, so no name is looked up again; a file
+    // that is to go keeps its own, so nothing stands in the way of removing it.
+    const bool complete = !failure && !SkipCurrentItem && !CancelRequested;
+    const bool attributed = complete && Options.SetAttributes &&
+                            output->SetAttributes(attributes, UnixModeOf(item, attributes));
     // A failed close is a delayed write error: the data may not be on the
     // disk, so the item fails as a short write does.
-    if (!output->Close() && !failure && !SkipCurrentItem && !CancelRequested &&
-        !CancelForFullDisk()) {
+    if (!output->Close() && complete && !CancelForFullDisk()) {
         failure = std::make_exception_ptr(EZFException(19, this, {target}));
     }
     if (SkipCurrentItem || CancelRequested || failure) {
+        if (attributed) {
+            platform::SetFileAttributes(path, 0); // a read-only file cannot go on Windows
+        }
         platform::RemoveFile(target);
-    } else if (Options.SetAttributes) {
-        platform::SetFileAttributes(path, attributes, UnixModeOf(item, attributes));
     }
     if (failure) {
         std::rethrow_exception(failure);

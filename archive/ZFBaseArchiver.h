@@ -6,6 +6,7 @@
 // Fire... dispatcher that also supplies the behaviour when no handler is set.
 
 #include "archive/Component.h"
+#include "archive/DecodeWorkspace.h"
 #include "archive/Streams.h"
 #include "archive/TntStrings.h"
 #include "archive/ZFArchiveItem.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 class TZFDirManager;
 struct TDirItem;
@@ -135,7 +137,8 @@ public:
     // index outside the directory.
     void ExtractItemToStream(int index, TStream& destination);
     // The archive stands at the item's local header; true when verified.
-    bool DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item);
+    bool DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item,
+                        TDecodeWorkspace& workspace);
     // Writes item index below folder: its folders (20), the overwrite decision,
     // the output file (19), its time and attributes.
     void ExtractItemToFile(int index, const std::u16string& name, const std::u16string& folder);
@@ -214,8 +217,12 @@ protected:
     std::u16string DestinationFolder();
     TZFAction RunOverItems(TZFProcessOperation operation);
     TZFAction AttemptItem(int index, TZFProcessOperation operation);
-    bool MayReplace(const TDirItem& item, const std::u16string& name, std::u16string& target);
-    void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes);
+    // existing: the attributes of the file already at target.
+    bool MayReplace(const TDirItem& item, const std::u16string& name, std::u16string& target,
+                    std::uint32_t existing);
+    // replacing: a file is already at target and goes first.
+    void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes,
+                         bool replacing);
 
     std::optional<std::uint16_t> CompressionMethodValue;
 
@@ -223,6 +230,8 @@ private:
     void CheckOpenPreconditions(std::uint16_t mode) const;
     void ReadDirectoryOf(std::unique_ptr<TStream> stream, bool customStream);
     void ReleaseArchive();
+    // Frees decoding's buffers and forgets the folders made.
+    void ReleaseRunState();
 
     TZFCompressionLevel CompressionLevelValue = clFastest;
     std::uint8_t CompressionModeValue = 1;
@@ -231,6 +240,13 @@ private:
     IZFPrompts* PromptsValue = nullptr;
     std::unique_ptr<TStream> ArchiveStreamValue;
     std::unique_ptr<TZFDirManager> DirManagerValue;
+    // Decoding's buffers and streams, kept from item to item; busy while an
+    // item decodes, so a handler that decodes another item gets its own.
+    TDecodeWorkspace Workspace;
+    bool WorkspaceBusy = false;
+    // Output folders made (or found) in this run, so an item's folders are
+    // made once, not again for every item below them.
+    std::unordered_set<std::u16string> FoldersMade;
 };
 
 // The text after the last "/", "\" or ":" of a file name.

@@ -149,6 +149,10 @@ bool TZFFileStream::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) 
     return File.SetLastWriteDosTime(date, time);
 }
 
+bool TZFFileStream::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
+    return File.SetAttributes(attributes, unixMode);
+}
+
 bool TZFFileStream::Close() {
     BufferLength = 0;
     return File.Close();

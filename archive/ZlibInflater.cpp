@@ -11,7 +11,8 @@ constexpr std::array<std::uint8_t, 2> SynthesisedHeader{0x78, 0x01};
 
 } // namespace
 
-TZlibInflater::TZlibInflater(THeader header) : FHeaderPending(header == THeader::Synthesised) {
+TZlibInflater::TZlibInflater(THeader header)
+    : FHeader(header), FHeaderPending(header == THeader::Synthesised) {
     // The version named is the one the reader was first written against; zlib
     // checks only its major number.
     FInitialised = inflateInit_(&FStream, "1.2.3", static_cast<int>(sizeof(z_stream))) == Z_OK;
@@ -21,6 +22,12 @@ TZlibInflater::~TZlibInflater() {
     if (FInitialised) {
         inflateEnd(&FStream);
     }
+}
+
+void TZlibInflater::Reset() {
+    FInitialised = FInitialised && inflateReset(&FStream) == Z_OK;
+    FHeaderPending = FHeader == THeader::Synthesised;
+    FEnded = false;
 }
 
 bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t outputCapacity,
@@ -48,15 +55,15 @@ bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t output
 bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t outputCapacity,
                             const TSink& sink) {
     outputCapacity = std::min<std::size_t>(outputCapacity, std::numeric_limits<uInt>::max());
-    FOutput.resize(outputCapacity);
+    const std::span<std::uint8_t> output = FOutput.Take(outputCapacity);
     FStream.next_in = const_cast<Bytef*>(input.data());
     FStream.avail_in = static_cast<uInt>(input.size());
     for (;;) {
-        FStream.next_out = FOutput.data();
+        FStream.next_out = output.data();
         FStream.avail_out = static_cast<uInt>(outputCapacity);
         const int rc = inflate(&FStream, Z_NO_FLUSH);
         const std::size_t produced = outputCapacity - FStream.avail_out;
-        if (produced > 0 && !sink(std::span<const std::uint8_t>(FOutput.data(), produced))) {
+        if (produced > 0 && !sink(output.first(produced))) {
             return false;
         }
         if (rc == Z_STREAM_END) {

@@ -8,12 +8,13 @@
 // stray bytes behind the data are swallowed by that wait (the item passes),
 // while four or more are compared with the check value and fail the item.
 
+#include "archive/ScratchBuffer.h"
+
 #include <zlib.h>
 
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
 
 class TZlibInflater {
 public:
@@ -26,6 +27,10 @@ public:
     ~TZlibInflater();
     TZlibInflater(const TZlibInflater&) = delete;
     TZlibInflater& operator=(const TZlibInflater&) = delete;
+
+    // Ready for a new stream with the same header, keeping zlib's window and
+    // the output buffer.
+    void Reset();
 
     bool Initialised() const { return FInitialised; }
     // zlib met the end of the stream (its check value matched).
@@ -43,8 +48,9 @@ private:
                  const TSink& sink);
 
     z_stream FStream{};
+    THeader FHeader;
     bool FInitialised = false;
     bool FHeaderPending = false;
     bool FEnded = false;
-    std::vector<std::uint8_t> FOutput;
+    TScratchBuffer FOutput;
 };

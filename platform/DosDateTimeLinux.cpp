@@ -14,15 +14,27 @@ std::optional<std::time_t> DosToTime(std::uint16_t date, std::uint16_t time) {
     parts.tm_min = (time >> 5) & 0x3F;
     parts.tm_sec = (time & 0x1F) * 2;
     parts.tm_isdst = -1;
-    // mktime would quietly roll such values over into the next field.
+    // timegm would quietly roll such values over into the next field.
     if (parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_hour > 23 ||
         parts.tm_min > 59 || parts.tm_sec > 59) {
         return std::nullopt;
     }
-    const std::tm asked = parts;
-    const std::time_t moment = std::mktime(&parts);
-    if (moment == static_cast<std::time_t>(-1) || parts.tm_mday != asked.tm_mday) {
+    // timegm and localtime_r, unlike mktime, do not read the time zone's file
+    // again on every call, and an extraction converts one stamp per item.
+    std::tm universal = parts;
+    const std::time_t asUniversal = timegm(&universal);
+    if (asUniversal == static_cast<std::time_t>(-1) || universal.tm_mday != parts.tm_mday) {
         return std::nullopt; // February 30th and the like
+    }
+    // The zone's offset at the moment sought; the second step settles a stamp
+    // close to a change of summer time.
+    std::time_t moment = asUniversal;
+    for (int step = 0; step < 2; ++step) {
+        std::tm local{};
+        if (localtime_r(&moment, &local) == nullptr) {
+            return std::nullopt;
+        }
+        moment = asUniversal - local.tm_gmtoff;
     }
     return moment;
 }

@@ -22,4 +22,9 @@ std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path);
 bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
                        std::optional<std::uint32_t> unixMode = std::nullopt);
 
+// What SetFileAttributes gives a file whose system value (Linux: permission
+// bits; Windows: attributes) is now current.
+std::uint32_t SystemAttributesFor(std::uint32_t current, std::uint32_t attributes,
+                                  std::optional<std::uint32_t> unixMode);
+
 } // namespace platform

@@ -23,18 +23,24 @@ std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path) {
     return attributes;
 }
 
+std::uint32_t SystemAttributesFor(std::uint32_t current, std::uint32_t attributes,
+                                  std::optional<std::uint32_t> unixMode) {
+    mode_t mode = unixMode ? static_cast<mode_t>(*unixMode & 0777) : (current & 0777);
+    if (attributes & faReadOnly) {
+        mode &= ~WriteBits;
+    } else if (!unixMode) {
+        mode |= S_IWUSR;
+    }
+    return mode;
+}
+
 bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
                        std::optional<std::uint32_t> unixMode) {
     struct stat info {};
     if (::stat(utf8Path.c_str(), &info) != 0) {
         return false;
     }
-    mode_t mode = unixMode ? static_cast<mode_t>(*unixMode & 0777) : (info.st_mode & 0777);
-    if (attributes & faReadOnly) {
-        mode &= ~WriteBits;
-    } else if (!unixMode) {
-        mode |= S_IWUSR;
-    }
+    const auto mode = static_cast<mode_t>(SystemAttributesFor(info.st_mode, attributes, unixMode));
     return ::chmod(utf8Path.c_str(), mode) == 0;
 }
 

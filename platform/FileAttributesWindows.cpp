@@ -29,12 +29,18 @@ std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path) {
     return attributes;
 }
 
-bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
-                       std::optional<std::uint32_t> unixMode) {
+std::uint32_t SystemAttributesFor(std::uint32_t current, std::uint32_t attributes,
+                                  std::optional<std::uint32_t> unixMode) {
+    (void)current;  // the attributes replace the file's
     (void)unixMode; // Windows files have no Unix permission bits
     const DWORD settable = attributes & SettableAttributes;
+    return settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
+                       std::optional<std::uint32_t> unixMode) {
     return ::SetFileAttributesW(WideFromUtf8(utf8Path).c_str(),
-                                settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL) != 0;
+                                SystemAttributesFor(0, attributes, unixMode)) != 0;
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 // device; there the sharing is ignored.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -52,6 +53,9 @@ public:
     // Sets the last-write time from a DOS date and time read as local time;
     // false when the date is invalid or the system refuses.
     bool SetLastWriteDosTime(std::uint16_t date, std::uint16_t time);
+    // Gives the open file the attributes, as SetFileAttributes does by name
+    // (see FileAttributes.h); false on failure.
+    bool SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode);
     // False when the system reports a failed close; the handle is gone either way.
     bool Close();
 

@@ -4,6 +4,7 @@
 
 #include "platform/CodePages.h"
 #include "platform/DosDateTime.h"
+#include "platform/FileAttributes.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -114,6 +115,15 @@ bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
     }
     const timespec times[2] = {{0, UTIME_OMIT}, {*moment, 0}};
     return ::futimens(Fd(Native), times) == 0;
+}
+
+bool TFileHandle::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
+    struct stat info {};
+    if (::fstat(Fd(Native), &info) != 0) {
+        return false;
+    }
+    return ::fchmod(Fd(Native), static_cast<mode_t>(
+                                    SystemAttributesFor(info.st_mode, attributes, unixMode))) == 0;
 }
 
 bool TFileHandle::Close() {

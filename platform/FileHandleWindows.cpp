@@ -1,6 +1,7 @@
 // Files through CreateFileW and the handle calls, with the sharing asked for.
 #include "platform/FileHandle.h"
 
+#include "platform/FileAttributes.h"
 #include "platform/Win32Text.h"
 
 #include <algorithm>
@@ -121,6 +122,12 @@ bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
     return ::DosDateTimeToFileTime(date, time, &local) &&
            ::LocalFileTimeToFileTime(&local, &universal) &&
            ::SetFileTime(AsHandle(Native), nullptr, nullptr, &universal);
+}
+
+bool TFileHandle::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
+    FILE_BASIC_INFO info{}; // times of 0 stay as they are
+    info.FileAttributes = SystemAttributesFor(0, attributes, unixMode);
+    return ::SetFileInformationByHandle(AsHandle(Native), FileBasicInfo, &info, sizeof info) != 0;
 }
 
 bool TFileHandle::Close() {

@@ -321,3 +321,49 @@ TEST(DecodingTest, ALocalHeaderBeyondTheFileIsAStreamError) {
 }
 
 } // namespace
+
+namespace {
+
+// Bytes that deflate only a little, so an item of a few MiB takes several chunks.
+std::string Varied(std::size_t size, std::uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>('a' + (seed >> 16) % 16);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Decoding keeps its buffers and zlib streams from item to item; an item
+// decoded by a progress handler while another is half decoded must not share
+// them, or each would write into the other's data.
+TEST(DecodingTest, AnItemDecodedFromAProgressHandlerLeavesTheOuterItemIntact) {
+    const std::string outer = Varied(3 << 20, 1);
+    const std::string inner = Varied(200000, 2);
+    ZipSpec layout;
+    layout.items = {Item("outer.txt", outer, 8), Item("inner.txt", inner, 8)};
+    TOpenedArchive archive(ziptest::BuildZip(layout).bytes);
+    TMemoryStream innerOutput;
+    int innerOutcome = 1;
+    int progressTurns = 0;
+    archive.Archiver.OnFileProgress = [&](TZFBaseArchiver&, const std::u16string&, double percent,
+                                          TZFProcessOperation, TZFProgressPhase phase, bool&) {
+        ++progressTurns;
+        if (phase == ppProcess && percent > 0 && innerOutcome == 1) {
+            innerOutcome = archive.Extract(1, innerOutput);
+        }
+    };
+    TMemoryStream outerOutput;
+    EXPECT_EQ(archive.Extract(0, outerOutput), Verified);
+    ASSERT_EQ(innerOutcome, Verified)
+        << "the handler never ran mid-item (" << progressTurns << " progress events)";
+    EXPECT_TRUE(outerOutput.Data() == outer);
+    EXPECT_TRUE(innerOutput.Data() == inner);
+    // And the next item after the nested one decodes from a clean stream.
+    TMemoryStream again;
+    archive.Archiver.OnFileProgress = nullptr;
+    EXPECT_EQ(archive.Extract(1, again), Verified);
+    EXPECT_TRUE(again.Data() == inner);
+}

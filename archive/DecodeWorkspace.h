@@ -1,0 +1,33 @@
+#pragma once
+
+// What decoding keeps from one item to the next while the archive is open:
+// the input buffer, the two zlib streams (reset, not made again, per item) and
+// the free memory that sizes the chunks. An item then costs no allocation,
+// zero-filling, inflateInit or /proc/meminfo read.
+
+#include "archive/ScratchBuffer.h"
+#include "archive/ZlibInflater.h"
+
+#include <cstdint>
+#include <optional>
+
+class TDecodeWorkspace {
+public:
+    // Compressed bytes of one chunk or block.
+    TScratchBuffer Input;
+
+    // A stream ready for a new item or block.
+    TZlibInflater& Inflater(TZlibInflater::THeader header);
+
+    // Read on first use after Release, then kept.
+    std::optional<std::int64_t> FreeMemory();
+
+    // Frees the buffers and streams and forgets the free memory: the end of a
+    // run or of the archive.
+    void Release();
+
+private:
+    std::optional<TZlibInflater> Synthesised;
+    std::optional<TZlibInflater> InStream;
+    std::optional<std::optional<std::int64_t>> Free;
+};
