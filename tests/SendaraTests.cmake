@@ -9,8 +9,6 @@ endif()
 include(GoogleTest)
 
 set(SENDARA_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
-# The shared corpus of other readers' archives lies beside the repository.
-get_filename_component(SENDARA_CORPUS_DIR ${PROJECT_SOURCE_DIR}/../shared/corpus ABSOLUTE)
 set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 
 # sendara_add_test_program(NAME <sources...> LIBS <libs...>)
@@ -26,7 +24,6 @@ function(sendara_add_test_program name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE
         SENDARA_TEST_DATA_DIR="${SENDARA_TEST_DATA_DIR}"
-        SENDARA_CORPUS_DIR="${SENDARA_CORPUS_DIR}"
         SENDARA_SCREENS_DIR="${SENDARA_SCREENS_DIR}"
         SENDARA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     set(has_main FALSE)
