@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the program, starts the demo download service
-# on loopback and opens the window against it.
+# Installs what is needed, builds the program and the demo download service
+# (nothing else), starts the service on loopback and opens the window against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
-
+# Without a display there is no window to open: say so before any work.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display to open the window on: run it under a virtual one, xvfb-run -a bash scripts/demo.sh" >&2
     exit 1
 fi
+
+bash scripts/install-deps.sh
+# A configured build/ is reused as it is: the build itself reconfigures when a
+# CMakeLists.txt changes, so a second run only checks what is up to date.
+if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build build -j "$(nproc)" --target ActualizarSendara sendara-demo-service
 
 # The program makes only its own folder inside Documents, which a fresh account
 # may not have yet; the shortcut goes to the Desktop folder.

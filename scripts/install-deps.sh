@@ -20,9 +20,11 @@ PACKAGES=(
     wine64                                                # running the Windows tests
 )
 
+# One query for all of them: the demo runs this on every start.
+installed=" $(dpkg-query -W -f='${Package}:${Status} ' "${PACKAGES[@]}" 2>/dev/null || true) "
 missing=()
 for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [[ $installed == *" $p:install ok installed "* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

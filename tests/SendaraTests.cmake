@@ -9,8 +9,6 @@ endif()
 include(GoogleTest)
 
 set(SENDARA_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
-# The shared corpus of other readers' archives lies beside the repository.
-get_filename_component(SENDARA_CORPUS_DIR ${PROJECT_SOURCE_DIR}/../shared/corpus ABSOLUTE)
 set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 
 # sendara_add_test_program(NAME <sources...> LIBS <libs...> [LAUNCHER <command...>])
@@ -21,13 +19,12 @@ set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 function(sendara_add_test_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LAUNCHER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    if(TARGET Qt6::Core)
+    if(NOT WIN32)
         set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE
         SENDARA_TEST_DATA_DIR="${SENDARA_TEST_DATA_DIR}"
-        SENDARA_CORPUS_DIR="${SENDARA_CORPUS_DIR}"
         SENDARA_SCREENS_DIR="${SENDARA_SCREENS_DIR}"
         SENDARA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     set(has_main FALSE)
@@ -72,12 +69,7 @@ function(sendara_add_area_tests name)
     sendara_platform_sources(sources
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
-    if(NOT sources)
-        return()
-    endif()
-    if(TARGET sendara_test_support)
-        list(APPEND ARG_LIBS sendara_test_support)
-    endif()
+    list(APPEND ARG_LIBS sendara_test_support)
     if(ARG_QT)
         list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/QtTestMain/test_main.cpp)
         list(APPEND ARG_LIBS Qt6::Widgets Qt6::Test)

@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     }
     const double seconds = run.nsecsElapsed() / 1e9;
     const bool finished = form.LabelNota2->isVisible();
-    // The run pauses once for a second without serving events, as specified;
-    // the second figure leaves that one gap out.
+    // The run pauses once for a second without serving events, before it
+    // looks at the package; the second figure leaves that one gap out.
     const double longest = gaps.empty() ? 0 : gaps[0];
     const double besidesPause = gaps.size() > 1 && gaps[0] >= 1000 ? gaps[1] : longest;
     std::printf("run_seconds=%.3f longest_stall_ms=%.1f longest_stall_besides_pause_ms=%.1f "

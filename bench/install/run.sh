@@ -83,7 +83,7 @@ stall_max=$(printf '%s\n' "${stalls[@]}" | sort -g | tail -1)
 echo "ours (Bajar Ficheros to the finished screen): median ${ours_median} s over $runs runs"
 echo "curl+bsdtar: median ${bsdtar_median} s"
 echo "curl+unzip:  median ${unzip_median} s"
-echo "longest event-loop stall besides the specified 1 s pause: ${stall_max} ms (goal: under 50 ms)"
+echo "longest event-loop stall besides the 1 s pause before the package is read: ${stall_max} ms (goal: under 50 ms)"
 best_name="curl+bsdtar"
 best=$bsdtar_median
 if awk -v u="$unzip_median" -v b="$best" 'BEGIN { exit !(u < b) }'; then

@@ -1,7 +1,7 @@
 // The program reads no command line: Qt's own options given to the real
 // program change nothing.
 #include "tests/common/ScopedHome.h"
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 
 #include <QProcess>
 #include <filesystem>
@@ -34,7 +34,7 @@ QString StartAndStop(const QStringList& arguments) {
 // A style sheet Qt cannot parse: had Qt read it, it would say so on stderr
 // before the window is made.
 TEST(CommandLine, TheStyleSheetOptionIsIgnored) {
-    const TempFolder folder;
+    const ziptest::TempDir folder;
     const std::filesystem::path sheet = folder.Path() / "broken.qss";
     std::ofstream(sheet) << "QWidget { color: ;;; {{{\n";
     const QString sheetPath = QString::fromStdString(sheet.string());

@@ -3,7 +3,7 @@
 #include "app/InstallationFlow.h"
 #include "app/InstallationTexts.h"
 #include "support/RecordingView.h"
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/common/ZipWriter.h"
 
@@ -74,8 +74,8 @@ protected:
         flow->RunInstallation();
     }
 
-    const TempFolder documents;
-    const TempFolder elsewhere;
+    const ziptest::TempDir documents;
+    const ziptest::TempDir elsewhere;
     const fs::path installFolder = documents.Path() / "ProgramaSendara23_24";
     testhttp::TTestHttpServer server;
     RecordingView view;

@@ -72,7 +72,7 @@ protected:
     TForm1 form;
 };
 
-TEST_P(TransferHandlers, ShowTheSpecifiedTextsAndBarValues) {
+TEST_P(TransferHandlers, ShowTheSizeTextAndBarValueOfEachEvent) {
     const QProgressBar* bar = form.ProgressBar1;
     int step = 0;
     for (const TStep& s : GetParam().Steps) {

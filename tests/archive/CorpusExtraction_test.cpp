@@ -18,6 +18,7 @@
 #include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 #include "tests/common/CaseName.h"
+#include "tests/common/Corpus.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
@@ -33,9 +34,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ziptest::CorpusDir;
+using ziptest::CorpusFiles;
+using ziptest::HaveCorpus;
+using ziptest::TabFields;
 
-const fs::path CorpusDir =
-    std::getenv("SENDARA_CORPUS_DIR") ? std::getenv("SENDARA_CORPUS_DIR") : SENDARA_CORPUS_DIR;
 const fs::path OutcomesFile = fs::path(SENDARA_TEST_DATA_DIR) / "corpus-extract.txt";
 
 // Reasons shared by several archives.
@@ -242,46 +245,18 @@ TArchiveRow ExtractOutcome(const fs::path& path) {
     return row;
 }
 
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(CorpusDir)) {
-        const auto name = entry.path().filename().string();
-        if (entry.is_regular_file() && name != "README.md" && name != "MANIFEST.md") {
-            files.push_back(fs::relative(entry.path(), CorpusDir).generic_string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-        fields.push_back(line.substr(start, tab - start));
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
-// File lines: "PATH<TAB>OPENING<TAB>PEER", then per item
-// "<TAB>INDEX<TAB>NAME<TAB>OURS<TAB>PEER"; "#" lines are comments.
+// Entry lines: "PATH<TAB>OPENING<TAB>PEER", then per item
+// "<TAB>INDEX<TAB>NAME<TAB>OURS<TAB>PEER".
 std::map<std::string, TArchiveRow> ReadOutcomes() {
     std::map<std::string, TArchiveRow> rows;
-    std::ifstream in(OutcomesFile);
-    std::string line;
-    TArchiveRow* current = nullptr;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        const std::vector<std::string> f = Fields(line);
-        if (line[0] != '\t') {
-            current = &rows[f[0]];
-            current->Opening = f.at(1);
-            current->Peer = f.at(2);
-        } else if (current != nullptr && f.size() == 5) {
-            current->Items.push_back({f[2], f[3], f[4]});
+    for (const auto& [file, outcome] : ziptest::ReadCorpusOutcomes(OutcomesFile)) {
+        TArchiveRow& row = rows[file];
+        row.Opening = outcome.Fields.at(0);
+        row.Peer = outcome.Fields.at(1);
+        for (const auto& f : outcome.Items) {
+            if (f.size() == 4) {
+                row.Items.push_back({f[1], f[2], f[3]});
+            }
         }
     }
     return rows;
@@ -292,7 +267,7 @@ void TakePeerListing(const fs::path& listing, std::map<std::string, TArchiveRow>
     std::ifstream in(listing);
     std::string line;
     while (std::getline(in, line)) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = TabFields(line);
         TArchiveRow& row = rows[f.at(0)];
         if (f.at(1) == "-") {
             row.Peer = f.at(2);
@@ -324,7 +299,7 @@ void RewriteOutcomes() {
     std::map<std::string, TArchiveRow> old = ReadOutcomes();
     std::map<std::string, TArchiveRow> rows;
     for (const std::string& file : CorpusFiles()) {
-        rows[file] = ExtractOutcome(CorpusDir / file);
+        rows[file] = ExtractOutcome(CorpusDir() / file);
         if (old.contains(file)) {
             rows[file].Peer = old[file].Peer;
             for (std::size_t i = 0; i < old[file].Items.size(); ++i) {
@@ -387,11 +362,11 @@ std::string OursOnThisSystem(const TItemRow& row) {
 class CorpusExtraction : public testing::TestWithParam<std::pair<std::string, TArchiveRow>> {};
 
 TEST_P(CorpusExtraction, MatchesTheStatedOutcome) {
-    if (!fs::is_directory(CorpusDir)) {
-        GTEST_SKIP() << "no corpus at " << CorpusDir;
+    if (!HaveCorpus()) {
+        GTEST_SKIP() << "no corpus at " << CorpusDir();
     }
     const auto& [file, expected] = GetParam();
-    const TArchiveRow actual = ExtractOutcome(CorpusDir / file);
+    const TArchiveRow actual = ExtractOutcome(CorpusDir() / file);
     EXPECT_EQ(actual.Opening, expected.Opening) << file;
     std::size_t ours = 0;
     for (const TItemRow& row : expected.Items) {
@@ -420,8 +395,8 @@ INSTANTIATE_TEST_SUITE_P(Shared, CorpusExtraction, testing::ValuesIn(OutcomeRows
                          [](const auto& info) { return ziptest::CaseName(info.param.first); });
 
 TEST(CorpusExtractionTable, EveryCorpusFileHasAnOutcomeAndEveryReasonAFile) {
-    if (!fs::is_directory(CorpusDir)) {
-        GTEST_SKIP() << "no corpus at " << CorpusDir;
+    if (!HaveCorpus()) {
+        GTEST_SKIP() << "no corpus at " << CorpusDir();
     }
     if (std::getenv("SENDARA_CORPUS_REWRITE") != nullptr) {
         RewriteOutcomes();

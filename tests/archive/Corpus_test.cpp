@@ -10,6 +10,7 @@
 #include "platform/CodePages.h"
 
 #include "tests/common/CaseName.h"
+#include "tests/common/Corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using ziptest::CorpusDir;
+using ziptest::CorpusFiles;
+using ziptest::HaveCorpus;
 
-// The environment may point elsewhere, for a checkout that is not beside it.
-const fs::path CorpusDir =
-    std::getenv("SENDARA_CORPUS_DIR") ? std::getenv("SENDARA_CORPUS_DIR") : SENDARA_CORPUS_DIR;
 const fs::path OutcomesFile = fs::path(SENDARA_TEST_DATA_DIR) / "corpus-open.txt";
 
 // Why our outcome differs from the peers' (their manifests and CPython).
@@ -161,39 +161,22 @@ std::string Outcome(const fs::path& path) {
     return out;
 }
 
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    if (!fs::is_directory(CorpusDir)) {
-        return files;
+std::string TabJoined(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        line += (i == 0 ? "" : "\t") + fields[i];
     }
-    for (const auto& entry : fs::recursive_directory_iterator(CorpusDir)) {
-        const auto name = entry.path().filename().string();
-        if (entry.is_regular_file() && name != "README.md" && name != "MANIFEST.md") {
-            files.push_back(fs::relative(entry.path(), CorpusDir).generic_string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return line + "\n";
 }
 
-// file -> expected outcome lines. Entry lines start with the file's path; the
-// item lines below it start with a tab; "#" lines are comments.
+// file -> expected outcome lines, as Outcome() gives them.
 std::map<std::string, std::string> ReadOutcomes() {
     std::map<std::string, std::string> outcomes;
-    std::ifstream in(OutcomesFile);
-    std::string line;
-    std::string current;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
+    for (const auto& [file, outcome] : ziptest::ReadCorpusOutcomes(OutcomesFile)) {
+        std::string& lines = outcomes[file] = TabJoined(outcome.Fields);
+        for (const auto& item : outcome.Items) {
+            lines += "\t" + TabJoined(item);
         }
-        if (line[0] == '\t') {
-            outcomes[current] += line + "\n";
-            continue;
-        }
-        const auto tab = line.find('\t');
-        current = line.substr(0, tab);
-        outcomes[current] = line.substr(tab + 1) + "\n";
     }
     return outcomes;
 }
@@ -210,19 +193,19 @@ void RewriteOutcomes() {
         if (auto reason = PeerDifferences.find(file); reason != PeerDifferences.end()) {
             out << "# " << reason->second << "\n";
         }
-        out << file << "\t" << Outcome(CorpusDir / file);
+        out << file << "\t" << Outcome(CorpusDir() / file);
     }
 }
 
 class CorpusOpen : public testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(CorpusOpen, MatchesTheStatedOutcome) {
-    if (!fs::is_directory(CorpusDir)) {
-        GTEST_SKIP() << "no corpus at " << CorpusDir;
+    if (!HaveCorpus()) {
+        GTEST_SKIP() << "no corpus at " << CorpusDir();
     }
     const auto& [file, expected] = GetParam();
-    ASSERT_TRUE(fs::exists(CorpusDir / file)) << file;
-    EXPECT_EQ(Outcome(CorpusDir / file), expected) << file;
+    ASSERT_TRUE(fs::exists(CorpusDir() / file)) << file;
+    EXPECT_EQ(Outcome(CorpusDir() / file), expected) << file;
 }
 
 std::vector<std::pair<std::string, std::string>> OutcomeRows() {
@@ -234,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Shared, CorpusOpen, testing::ValuesIn(OutcomeRows()),
                          [](const auto& info) { return ziptest::CaseName(info.param.first); });
 
 TEST(CorpusOpenTable, EveryCorpusFileHasAnOutcomeAndEveryReasonAFile) {
-    if (!fs::is_directory(CorpusDir)) {
-        GTEST_SKIP() << "no corpus at " << CorpusDir;
+    if (!HaveCorpus()) {
+        GTEST_SKIP() << "no corpus at " << CorpusDir();
     }
     if (std::getenv("SENDARA_CORPUS_REWRITE") != nullptr) {
         RewriteOutcomes();

@@ -16,6 +16,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return Root; }
+    // The path as the program's Windows-1252 texts hold it (ASCII here).
+    std::string Ansi() const { return Root.string(); }
     // The path of name inside the folder.
     std::filesystem::path operator/(const std::string& name) const { return Root / name; }
 

@@ -13,7 +13,7 @@
 #include "support/RunWatcher.h"
 #include "tests/common/FileTree.h"
 #include "tests/common/ShellLinkFile.h"
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
 #include <commctrl.h>
@@ -43,8 +43,8 @@ void PrintTo(TPress press, std::ostream* out) {
 
 // The user's folders, inside the test's Wine prefix.
 struct TUserFolders {
-    TempFolder Documents;
-    TempFolder Desktop;
+    ziptest::TempDir Documents;
+    ziptest::TempDir Desktop;
 
     TStartFolders Start() const {
         TStartFolders folders;

@@ -1,5 +1,5 @@
 // The window's progress display driven by its own HTTP client over loopback:
-// every event of a real transfer shows the specified texts and bar values.
+// every event of a real transfer shows its size text and bar value.
 #include "app/qt/MainWindow.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
@@ -72,7 +72,7 @@ protected:
     std::vector<TSeen> seen;
 };
 
-TEST_P(TransferDisplay, EveryEventShowsTheSpecifiedTextAndBar) {
+TEST_P(TransferDisplay, EveryEventShowsItsSizeTextAndBarValue) {
     const TDisplayCase& c = GetParam();
     TReply reply = TReply::Text(std::string(c.BodySize, 'p'));
     reply.Framing = c.Framing;

@@ -1,6 +1,6 @@
 #include "platform/DesktopShortcut.h"
 
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, ShortcutExec, ::testing::ValuesIn(ExecCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DesktopShortcut, WritesTheWholeEntryExecutableUnderTheEntryName) {
-    TempFolder desktop;
+    ziptest::TempDir desktop;
     CreateShortcut("/home/ana/Documentos/ProgramaSendara23_24/SendaraWindows23_24.exe", "",
                    "/home/ana/Documentos/ProgramaSendara23_24/", desktop.Ansi(),
                    "SendaraWindows23_24.lnk");
@@ -78,7 +78,7 @@ TEST(DesktopShortcut, WritesTheWholeEntryExecutableUnderTheEntryName) {
 }
 
 TEST(DesktopShortcut, ReplacesAnExistingEntry) {
-    TempFolder desktop;
+    ziptest::TempDir desktop;
     std::ofstream(desktop.Path() / "SendaraWindows23_24.desktop") << "old entry, much longer than "
                                                                      "the new one would be.....";
     CreateShortcut("/p/S.exe", "", "/p/", desktop.Ansi(), "SendaraWindows23_24.lnk");
@@ -95,7 +95,7 @@ TEST(DesktopShortcut, ValuesWithLineBreaksStayOnOneLine) {
 
 // Failing to save is not reported: the call returns and leaves nothing behind.
 TEST(DesktopShortcut, AFolderThatCannotBeWrittenIsNotReported) {
-    TempFolder parent;
+    ziptest::TempDir parent;
     const fs::path missing = parent.Path() / "no-such-desktop";
     EXPECT_NO_THROW(CreateShortcut("/p/S.exe", "", "/p/", missing.string(), "S.lnk"));
     EXPECT_FALSE(fs::exists(missing));

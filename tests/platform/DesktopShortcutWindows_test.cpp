@@ -3,7 +3,7 @@
 #include "platform/ComApartment.h"
 #include "platform/DesktopShortcut.h"
 #include "tests/common/ShellLinkFile.h"
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +19,8 @@ protected:
     void SetUp() override { std::ofstream(Install.Path() / "SendaraWindows23_24.exe") << "MZ"; }
 
     platform::TComApartment Com;
-    TempFolder Desktop;
-    TempFolder Install;
+    ziptest::TempDir Desktop;
+    ziptest::TempDir Install;
     std::string Target() const { return Install.Ansi() + "\\SendaraWindows23_24.exe"; }
     std::string WorkingFolder() const { return Install.Ansi() + "\\"; }
     fs::path LinkFile() const { return Desktop.Path() / "SendaraWindows23_24.lnk"; }

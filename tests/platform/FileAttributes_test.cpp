@@ -2,7 +2,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileHandle.h"
 #include "platform/FileSystem.h"
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,7 @@ std::u16string Wide(const fs::path& path) {
 }
 
 TEST(FileAttributes, ReadOnlyIsSetReadAndCleared) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     const fs::path file = folder.Path() / "a.txt";
     std::ofstream(file) << "a";
     ASSERT_TRUE(platform::SetFileAttributes(Utf8(file), platform::faReadOnly));
@@ -32,7 +32,7 @@ TEST(FileAttributes, ReadOnlyIsSetReadAndCleared) {
 }
 
 TEST(FileAttributes, AFolderHasTheDirectoryBitAndAMissingFileNone) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     EXPECT_EQ(platform::GetFileAttributes(Utf8(folder.Path())).value_or(0) & 0x11,
               platform::faDirectory);
     EXPECT_FALSE(platform::GetFileAttributes(Utf8(folder.Path() / "none")));
@@ -43,7 +43,7 @@ TEST(FileAttributes, AFolderHasTheDirectoryBitAndAMissingFileNone) {
 // The last-write time set through an open file from a DOS stamp reads back as
 // the same stamp, in local time.
 TEST(FileTimes, ADosStampSetOnAnOpenFileReadsBack) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     const fs::path file = folder.Path() / u8"a\u00F1o.txt";
     constexpr std::uint16_t date = (44 << 9) | (2 << 5) | 29; // 2024-02-29
     constexpr std::uint16_t time = (23 << 11) | (59 << 5) | 29;
@@ -62,7 +62,7 @@ TEST(FileTimes, ADosStampSetOnAnOpenFileReadsBack) {
 }
 
 TEST(FileHandle, ReadsWritesAndSizesAtPositions) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     const std::u16string file = Wide(folder.Path() / "data");
     platform::TFileHandle handle(file, platform::TFileAccess::ReadWrite, platform::ShareNone,
                                  platform::TFileCreation::CreateAlways);
@@ -78,7 +78,7 @@ TEST(FileHandle, ReadsWritesAndSizesAtPositions) {
 }
 
 TEST(FileHandle, OpeningAMissingFileThrowsTheSystemReason) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     try {
         platform::TFileHandle handle(Wide(folder.Path() / "none"), platform::TFileAccess::Read,
                                      platform::ShareRead | platform::ShareWrite,

@@ -2,7 +2,7 @@
 // opened again, one shared for reading can be read by others.
 #include "platform/FileHandle.h"
 #include "platform/FileSystem.h"
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <system_error>
@@ -32,7 +32,7 @@ const TShareCase ShareCases[] = {
 TEST(FileSharing, TheFirstOpenersSharingDecidesTheSecond) {
     for (const TShareCase& c : ShareCases) {
         SCOPED_TRACE(c.Name);
-        TempFolder folder;
+        ziptest::TempDir folder;
         const std::u16string file = (folder.Path() / "a.zip").u16string();
         TFileHandle(file, TFileAccess::ReadWrite, platform::ShareNone, TFileCreation::CreateAlways);
         const TFileHandle first(file, TFileAccess::ReadWrite, c.Share, TFileCreation::OpenExisting);

@@ -1,7 +1,7 @@
 // A full disk for the marker file, on Linux's /dev/full.
 #include "platform/TextLineFile.h"
 
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 // /dev/full answers every write as a full disk does (ENOSPC); a marker path
 // that leads there meets a real full disk.
 TEST(WriteTextLine, AFullDiskIsReportedAsSuch) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     const fs::path marker = folder.Path() / "actualiza";
     fs::create_symlink("/dev/full", marker);
     EXPECT_EQ(WriteTextLine(folder.Ansi() + "/actualiza", ""), TWriteLineOutcome::DiskFull);

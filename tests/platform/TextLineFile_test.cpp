@@ -1,6 +1,6 @@
 #include "platform/TextLineFile.h"
 
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,14 +19,14 @@ std::string ReadAll(const fs::path& file) {
 }
 
 TEST(WriteTextLine, AnEmptyLineIsExactlyCarriageReturnLineFeed) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     const fs::path marker = folder.Path() / "actualiza";
     EXPECT_EQ(WriteTextLine((folder.Ansi() + "/actualiza"), ""), TWriteLineOutcome::Written);
     EXPECT_EQ(ReadAll(marker), "\r\n");
 }
 
 TEST(WriteTextLine, ReplacesALongerFile) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     const fs::path file = folder.Path() / "actualiza";
     std::ofstream(file) << "an older, longer marker";
     WriteTextLine(folder.Ansi() + "/actualiza", "23_24");
@@ -34,7 +34,7 @@ TEST(WriteTextLine, ReplacesALongerFile) {
 }
 
 TEST(WriteTextLine, AMissingFolderIsAFailureButNotAFullDisk) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     TWriteLineOutcome outcome = TWriteLineOutcome::Written;
     EXPECT_NO_THROW(outcome = WriteTextLine(folder.Ansi() + "/sendara23_24/actualiza", ""));
     EXPECT_EQ(outcome, TWriteLineOutcome::Failed);
@@ -42,7 +42,7 @@ TEST(WriteTextLine, AMissingFolderIsAFailureButNotAFullDisk) {
 }
 
 TEST(WriteTextLine, ThePathIsWindows1252) {
-    TempFolder folder;
+    ziptest::TempDir folder;
     WriteTextLine(folder.Ansi() + "/a\xf1o.txt", "x");
     EXPECT_EQ(ReadAll(folder.Path() / u8"a\u00F1o.txt"), "x\r\n");
 }

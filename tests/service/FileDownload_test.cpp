@@ -2,7 +2,7 @@
 // can end, and what the request asked of caches.
 
 #include "service/FileDownload.h"
-#include "tests/common/TempFolder.h"
+#include "tests/common/TempDir.h"
 #include "tests/common/TestHttpServer.h"
 
 #include <filesystem>
@@ -32,7 +32,7 @@ protected:
         return GetIntoNewFile(client, server.Url("sendara.zip"), file.string());
     }
 
-    TempFolder folder;
+    ziptest::TempDir folder;
     const fs::path file = folder.Path() / "sendara.zip";
     testhttp::TTestHttpServer server;
     THttpClient client;

@@ -1,5 +1,6 @@
 // What the client puts on the wire: the request line and exactly the
-// specified header fields, "Host" first, cookies and connection reuse.
+// program's own header fields ("Host" first, then Accept and User-Agent, and
+// Cache-Control and Pragma once asked for), cookies and connection reuse.
 
 #include "service/HttpClient.h"
 #include "service/QueryEncoding.h"

@@ -1,4 +1,5 @@
-// The three specified encodings and the one-pass wire form of query values.
+// The three encodings of values sent to the download service (spaces, the
+// accent table, a lone dot) and the one-pass wire form of query values.
 
 #include "service/QueryEncoding.h"
 
@@ -56,9 +57,9 @@ TEST_P(QueryWireFormTable, GivesTheEscapedForm) {
 INSTANTIATE_TEST_SUITE_P(Values, QueryWireFormTable, ::testing::ValuesIn(kWireCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// The characters of every specified example: their wire form is exactly what
-// EncodeSpaces then EncodeAccents give.
-TEST(QueryWireForm, MatchesTheSpecifiedEncodingsOnTheirOwnCharacters) {
+// Every character of the accent table among spaces and plain characters: the
+// wire form is exactly what EncodeSpaces then EncodeAccents give.
+TEST(QueryWireForm, MatchesSpacesThenAccentTableOnTheirOwnCharacters) {
     const std::string_view table =
         "\xE1\xE0\xE9\xED\xF3\xFA\xFC\xC1\xC9\xCD\xD3\xDA\xF1\xD1\xBA\xAA"
         "\xC7\xE7'";

@@ -2,6 +2,7 @@
 // sign-in reply's layout, the package as other ZIP readers see it, the
 // invoice as a PDF reader sees it, and what the service logs and prints.
 #include "tests/common/RunProcess.h"
+#include "tests/common/TempDir.h"
 #include "tools/demo-service/BaseUrl.h"
 #include "tools/demo-service/CustomerTable.h"
 #include "tools/demo-service/DemoPackage.h"
@@ -115,19 +116,6 @@ TEST(DemoBaseUrl, TakesPortAndPath) {
     EXPECT_EQ(demo::ParseBaseUrl("https://example.org/a/b").Port, 0);
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sendara-demo-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 void WriteFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary).write(bytes.data(), std::ssize(bytes));
 }
@@ -144,7 +132,7 @@ std::string CommandOutput(const std::string& command) {
 // Another reader (Info-ZIP's unzip) checks every item's CRC and sizes, and
 // extracts the same bytes.
 TEST(DemoPackage, IsAnArchiveOtherReadersAccept) {
-    ScratchFolder folder;
+    const ziptest::TempDir folder;
     const std::vector<demo::TDemoItem> items = demo::DemoPackageItems();
     WriteFile(folder.Path() / "sendara.zip", demo::BuildDemoPackage(items));
 
@@ -169,7 +157,7 @@ TEST(DemoPackage, HoldsTheProgramTheProductFolderAndDllItems) {
 }
 
 TEST(DemoInvoice, IsAPdfThatNamesTheCustomer) {
-    ScratchFolder folder;
+    const ziptest::TempDir folder;
     const demo::TInvoiceValues values{"2324-0001",
                                       "01/09/2023",
                                       "29,00",

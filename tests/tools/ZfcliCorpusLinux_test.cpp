@@ -2,11 +2,11 @@
 // process reports includes Wine's own loader, which varies from run to run, so
 // this is measured on Linux only.
 
+#include "tests/common/Corpus.h"
 #include "tests/common/RunProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -14,11 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Zfcli = std::string(SENDARA_BIN_DIR) + "/zfcli";
-
-fs::path CorpusDir() {
-    const char* overridden = std::getenv("SENDARA_CORPUS_DIR");
-    return overridden ? fs::path(overridden) : fs::path(SENDARA_CORPUS_DIR);
-}
+using ziptest::CorpusDir;
 
 // A Zip64 end record claiming 2^64 - 1 entries in a file of a few hundred
 // bytes: the item array is sized by what the file can hold.

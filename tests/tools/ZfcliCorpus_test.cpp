@@ -1,11 +1,11 @@
 // zfcli list over every archive of the shared corpus: each one is listed or
 // refused with a message, never a crash. Skipped where the corpus is absent.
 
+#include "tests/common/Corpus.h"
 #include "tests/common/RunProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -13,23 +13,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Zfcli = std::string(SENDARA_BIN_DIR) + "/zfcli";
-
-fs::path CorpusDir() {
-    const char* overridden = std::getenv("SENDARA_CORPUS_DIR");
-    return overridden ? fs::path(overridden) : fs::path(SENDARA_CORPUS_DIR);
-}
+using ziptest::CorpusDir;
 
 TEST(ZfcliCorpus, EveryArchiveIsListedOrRefused) {
-    if (!fs::is_directory(CorpusDir())) {
+    if (!ziptest::HaveCorpus()) {
         GTEST_SKIP() << "no corpus at " << CorpusDir();
     }
     int listed = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(CorpusDir())) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
-            continue;
-        }
-        const auto result = ziptest::RunProcess({Zfcli, "list", entry.path().string()});
-        ASSERT_TRUE(result.exitCode == 0 || result.exitCode == 2) << entry.path();
+    for (const std::string& file : ziptest::CorpusFiles()) {
+        const auto result = ziptest::RunProcess({Zfcli, "list", (CorpusDir() / file).string()});
+        ASSERT_TRUE(result.exitCode == 0 || result.exitCode == 2) << file;
         if (result.exitCode == 2) {
             EXPECT_NE(result.err.find(" - Native error: "), std::string::npos) << result.err;
         } else {

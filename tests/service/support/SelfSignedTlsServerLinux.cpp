@@ -1,9 +1,9 @@
 #include "support/SelfSignedTlsServer.h"
 
 #include "tests/common/LoopbackSockets.h"
+#include "tests/common/TempDir.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <stdexcept>
 #include <thread>
 
@@ -24,13 +24,14 @@ bool Accepts(std::uint16_t port) {
 } // namespace
 
 struct TSelfSignedTlsServer::TProcess {
-    QTemporaryDir dir;
+    ziptest::TempDir dir;
     QProcess server;
 };
 
 TSelfSignedTlsServer::TSelfSignedTlsServer() : process_(std::make_unique<TProcess>()) {
-    const QString key = process_->dir.filePath("key.pem");
-    const QString certificate = process_->dir.filePath("certificate.pem");
+    const QString key = QString::fromStdString((process_->dir / "key.pem").string());
+    const QString certificate =
+        QString::fromStdString((process_->dir / "certificate.pem").string());
     RunOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                 "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
                 "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});

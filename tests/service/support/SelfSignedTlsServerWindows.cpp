@@ -1,6 +1,7 @@
 #include "support/SelfSignedTlsServer.h"
 
 #include "tests/common/LoopbackSockets.h"
+#include "tests/common/TempDir.h"
 
 #include <windows.h>
 
@@ -78,18 +79,10 @@ template <typename Condition> void WaitUntil(Condition condition, const char* wh
 } // namespace
 
 struct TSelfSignedTlsServer::TProcess {
-    std::filesystem::path dir;
-    ~TProcess() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ziptest::TempDir dir;
 };
 
 TSelfSignedTlsServer::TSelfSignedTlsServer() : process_(std::make_unique<TProcess>()) {
-    process_->dir = std::filesystem::temp_directory_path() /
-                    ("sendara-tls-" + std::to_string(GetCurrentProcessId()) + "-" +
-                     std::to_string(GetTickCount64()));
-    std::filesystem::create_directories(process_->dir);
     const std::string key = HostPath(process_->dir / "key.pem");
     const std::string certificate = HostPath(process_->dir / "certificate.pem");
     const std::string openssl = UnderWine() ? "/usr/bin/openssl" : "openssl";
