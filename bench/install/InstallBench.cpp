@@ -79,11 +79,14 @@ int main(int argc, char** argv) {
     const double seconds = run.nsecsElapsed() / 1e9;
     const bool finished = form.LabelNota2->isVisible();
     // The run pauses once for a second without serving events, before it
-    // looks at the package; the second figure leaves that one gap out.
+    // looks at the package: that gap is reported on its own, and the stall
+    // figure leaves it out.
     const double longest = gaps.empty() ? 0 : gaps[0];
-    const double besidesPause = gaps.size() > 1 && gaps[0] >= 1000 ? gaps[1] : longest;
-    std::printf("run_seconds=%.3f longest_stall_ms=%.1f longest_stall_besides_pause_ms=%.1f "
-                "finished=%d\n",
-                seconds, longest, besidesPause, finished ? 1 : 0);
+    const bool paused = longest >= 1000;
+    const double pause = paused ? longest : 0;
+    const double besidesPause = paused ? (gaps.size() > 1 ? gaps[1] : 0) : longest;
+    std::printf("run_seconds=%.3f pause_ms=%.1f longest_stall_ms=%.1f "
+                "longest_stall_besides_pause_ms=%.1f finished=%d\n",
+                seconds, pause, longest, besidesPause, finished ? 1 : 0);
     return finished ? 0 : 1;
 }

@@ -5,9 +5,11 @@
 #
 #   bash bench/install/run.sh [BUILD_FOLDER] [PACKAGE_MB] [RUNS]
 #
-# Defaults: build/, 500 MB, 3 runs of each. Ends with the line
+# Defaults: build/, 500 MB, 3 rounds. The one-second pause that the run makes
+# before it reads the package is reported on its own. Ends with the line
 #   ours/best-peer: R (best peer: NAME)
-# R being our median time divided by the fastest peer's median time.
+# R being our median time without that pause divided by the fastest peer's
+# median time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -46,49 +48,69 @@ scratch_home() { # folder
 }
 
 ours=()
+ours_without_pause=()
+pauses=()
 stalls=()
-for i in $(seq "$runs"); do
-    home="$work/home-$i"
+our_run() { # round
+    local home="$work/home-$1" line
     scratch_home "$home"
     line=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
         "$build/bin/sendara-bench-install" "$service_url" "$package_url" "$identifier" "$password")
-    echo "ours #$i: $line"
-    ours+=("$(sed -n 's/.*run_seconds=\(\S*\).*/\1/p' <<<"$line")")
+    echo "ours #$1: $line"
+    local seconds pause
+    seconds=$(sed -n 's/.*run_seconds=\(\S*\).*/\1/p' <<<"$line")
+    pause=$(sed -n 's/.* pause_ms=\(\S*\).*/\1/p' <<<"$line")
+    ours+=("$seconds")
+    pauses+=("$pause")
+    ours_without_pause+=("$(awk -v s="$seconds" -v p="$pause" 'BEGIN { printf "%.3f", s - p / 1000 }')")
     stalls+=("$(sed -n 's/.*longest_stall_besides_pause_ms=\(\S*\).*/\1/p' <<<"$line")")
     rm -rf "$home"
-done
-
-peer_run() { # name, extract command using $zip and $dest
-    local name=$1 times=()
-    for i in $(seq "$runs"); do
-        dest="$work/peer-$i"
-        mkdir -p "$dest"
-        zip="$dest/sendara.zip"
-        start=$(now)
-        curl -sf -o "$zip" "${package_url}sendara.zip"
-        eval "$2"
-        rm -f "$zip"
-        end=$(now)
-        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
-        rm -rf "$dest"
-    done
-    printf '%s\n' "${times[@]}" | median
 }
 
-bsdtar_median=$(peer_run "curl+bsdtar" 'bsdtar -xf "$zip" -C "$dest" --exclude "*.dll"')
-unzip_median=$(peer_run "curl+unzip" 'unzip -q -o "$zip" -x "*.dll" -d "$dest"')
+peer_once() { # extract command using $zip and $dest; prints the seconds
+    dest="$work/peer"
+    mkdir -p "$dest"
+    zip="$dest/sendara.zip"
+    local start end
+    start=$(now)
+    curl -sf -o "$zip" "${package_url}sendara.zip"
+    eval "$1"
+    rm -f "$zip"
+    end=$(now)
+    rm -rf "$dest"
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+
+# Round by round (ours, each peer, ours, ...), so that a machine whose speed
+# drifts during the run weighs on every tool alike.
+bsdtar_times=()
+unzip_times=()
+for i in $(seq "$runs"); do
+    our_run "$i"
+    bsdtar_times+=("$(peer_once 'bsdtar -xf "$zip" -C "$dest" --exclude "*.dll"')")
+    unzip_times+=("$(peer_once 'unzip -q -o "$zip" -x "*.dll" -d "$dest"')")
+done
+
+bsdtar_median=$(printf '%s\n' "${bsdtar_times[@]}" | median)
+unzip_median=$(printf '%s\n' "${unzip_times[@]}" | median)
 ours_median=$(printf '%s\n' "${ours[@]}" | median)
+ours_without_median=$(printf '%s\n' "${ours_without_pause[@]}" | median)
+pause_median=$(printf '%s\n' "${pauses[@]}" | median)
 stall_max=$(printf '%s\n' "${stalls[@]}" | sort -g | tail -1)
 
 echo "ours (Bajar Ficheros to the finished screen): median ${ours_median} s over $runs runs"
+echo "  of which the 1 s pause before the package is read: median ${pause_median} ms"
+echo "  without that pause: median ${ours_without_median} s"
 echo "curl+bsdtar: median ${bsdtar_median} s"
 echo "curl+unzip:  median ${unzip_median} s"
-echo "longest event-loop stall besides the 1 s pause before the package is read: ${stall_max} ms (goal: under 50 ms)"
+echo "longest event-loop stall besides the pause: ${stall_max} ms (goal: at most 30 ms)"
 best_name="curl+bsdtar"
 best=$bsdtar_median
 if awk -v u="$unzip_median" -v b="$best" 'BEGIN { exit !(u < b) }'; then
     best_name="curl+unzip"
     best=$unzip_median
 fi
-ratio=$(awk -v o="$ours_median" -v b="$best" 'BEGIN { printf "%.3f", o / b }')
+with_pause=$(awk -v o="$ours_median" -v b="$best" 'BEGIN { printf "%.3f", o / b }')
+ratio=$(awk -v o="$ours_without_median" -v b="$best" 'BEGIN { printf "%.3f", o / b }')
+echo "with the pause: ours/best-peer = $with_pause"
 echo "ours/best-peer: $ratio (best peer: $best_name)"
