@@ -69,7 +69,7 @@ void TZFBaseArchiver::OpenArchive() {
     }
     std::uint16_t mode = ModeCreateNew;
     if (!InMemory() && IsExistingFile(FileName)) {
-        mode = CanOpenReadWrite(FileName) ? 34 : ModeReadShareDenyNone;
+        mode = CanOpenReadWrite(FileName) ? ModeReadWriteShareDenyWrite : ModeReadShareDenyNone;
     }
     OpenArchive(mode);
 }

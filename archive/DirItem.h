@@ -18,26 +18,9 @@ struct TZFExtraField {
     std::vector<std::uint8_t> Data;
 };
 
-struct TDirItem {
-    // The central header's 46 bytes, as read. Only LocalHeaderOffset changes
-    // afterwards (offset correction).
-    std::uint32_t Signature = 0;
-    std::uint16_t VersionMadeBy = 0;
-    std::uint16_t VersionNeeded = 0;
-    std::uint16_t Flags = 0;
-    std::uint16_t Method = 0;
-    std::uint16_t ModTime = 0;
-    std::uint16_t ModDate = 0;
-    std::uint32_t Crc32 = 0;
-    std::uint32_t CompressedSize = 0;
-    std::uint32_t UncompressedSize = 0;
-    std::uint16_t NameLength = 0;
-    std::uint16_t ExtraLength = 0;
-    std::uint16_t CommentLength = 0;
-    std::uint16_t DiskNumberStart = 0;
-    std::uint16_t InternalAttributes = 0;
-    std::uint32_t ExternalAttributes = 0;
-    std::uint32_t LocalHeaderOffset = 0;
+struct TDirItem : zipformat::TCentralHeader {
+    // The central header's fixed part, as read (the base). Only
+    // LocalHeaderOffset changes afterwards (offset correction).
 
     std::u16string ItemName; // separators as stored
     std::string ItemComment; // 8-bit, unconverted
@@ -68,6 +51,3 @@ struct TDirItem {
     }
     bool IsDirectory() const { return (ExternalAttributes & zipformat::AttrDirectory) != 0; }
 };
-
-// Fills the fixed part of item from a central header's 46 bytes.
-void DecodeCentralHeader(std::span<const std::uint8_t> bytes, TDirItem& item);

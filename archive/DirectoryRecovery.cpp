@@ -48,19 +48,8 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
     const int index = Directory.Count();
     Directory.SetCount(index + 1);
     TDirItem& item = Directory.ItemAt(index);
-    item.Signature = header.Signature;
-    item.VersionMadeBy = header.VersionNeeded;
-    item.VersionNeeded = header.VersionNeeded;
-    item.Flags = header.Flags;
-    item.Method = header.Method;
-    item.ModTime = header.ModTime;
-    item.ModDate = header.ModDate;
-    item.Crc32 = header.Crc32;
-    item.CompressedSize = header.CompressedSize;
-    item.UncompressedSize = header.UncompressedSize;
-    item.NameLength = header.NameLength;
-    item.ExtraLength = header.ExtraLength;
-    item.LocalHeaderOffset = static_cast<std::uint32_t>(position);
+    static_cast<zipformat::TCentralHeader&>(item) =
+        zipformat::CentralHeaderFromLocal(header, static_cast<std::uint32_t>(position));
 
     const std::int64_t nameStart = position + static_cast<std::int64_t>(LocalHeaderLen);
     std::u16string name;

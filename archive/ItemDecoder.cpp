@@ -1,5 +1,6 @@
 #include "archive/ItemDecoder.h"
 
+#include "archive/BlockLayout.h"
 #include "archive/ByteCursor.h"
 #include "archive/ChunkSizing.h"
 #include "archive/Crc32.h"
@@ -16,37 +17,9 @@ namespace {
 using zipformat::FlagDataDescriptor;
 using zipformat::FlagEncrypted;
 
-constexpr std::size_t BlockHeaderLength = 50;
-constexpr std::uint16_t MethodStored = 0;
-constexpr std::uint16_t MethodDeflated = 8;
-constexpr std::uint16_t MethodDeflate64 = 9;
-
-// The component's block layout: a 50-byte header, then per block its 4-byte
-// length and bytes.
-// 0 block size(4) 8 total decoded length(4) 16 block count(4)
-// 20 zero for decodable compressed blocks(1) 21 zlib blocks(1) 22 0xFFFF unless enciphered(2)
-struct TBlockHeader {
-    std::uint32_t BlockSize = 0;
-    std::uint32_t TotalLength = 0;
-    std::uint32_t Count = 0;
-    std::uint8_t Byte20 = 0;
-    std::uint8_t ZlibBlocks = 0;
-    std::uint16_t Cipher = 0;
-};
-
-TBlockHeader DecodeBlockHeader(std::span<const std::uint8_t> bytes) {
-    TByteCursor c(bytes);
-    TBlockHeader h;
-    h.BlockSize = c.U32();
-    c.Skip(4);
-    h.TotalLength = c.U32();
-    c.Skip(4);
-    h.Count = c.U32();
-    h.Byte20 = c.U8();
-    h.ZlibBlocks = c.U8();
-    h.Cipher = c.U16();
-    return h;
-}
+using zipformat::MethodDeflate64;
+using zipformat::MethodDeflated;
+using zipformat::MethodStored;
 
 std::int64_t RoundUp256(std::int64_t n) {
     return (n + 255) / 256 * 256;
@@ -170,13 +143,13 @@ bool TItemDecoder::ObtainPassword(const TLocalHeader& local,
 }
 
 bool TItemDecoder::DecodeBlocks() {
-    std::array<std::uint8_t, BlockHeaderLength> raw{};
+    std::array<std::uint8_t, blocklayout::HeaderLength> raw{};
     if (!ReadExactly(raw)) {
         return false;
     }
-    FConsumed += BlockHeaderLength;
-    const TBlockHeader header = DecodeBlockHeader(raw);
-    if (header.Cipher != 0xFFFF) {
+    FConsumed += blocklayout::HeaderLength;
+    const blocklayout::THeader header = blocklayout::DecodeHeader(raw);
+    if (header.Cipher != blocklayout::NotEnciphered) {
         // Enciphered blocks: the password is asked for, but this reader has no
         // cipher for them, so the item fails unless the request is cancelled.
         std::string password = FHost.InitialPassword();
@@ -192,13 +165,13 @@ bool TItemDecoder::DecodeBlocks() {
         if (!FHost.ReportProgress(FConsumed, FTotal)) {
             return true;
         }
-        std::array<std::uint8_t, 4> length{};
+        std::array<std::uint8_t, blocklayout::BlockLengthLength> length{};
         // The count comes from the archive: every block, its length included,
         // must lie before the directory, so a forged count ends there.
         if (std::ssize(length) > limit - FConsumed || !ReadExactly(length)) {
             return false;
         }
-        FConsumed += 4;
+        FConsumed += std::ssize(length);
         const std::int64_t L = TByteCursor(length).U32();
         if (L > limit - FConsumed) {
             return false;

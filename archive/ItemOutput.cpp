@@ -16,11 +16,9 @@
 
 namespace {
 
-constexpr std::uint8_t HostUnix = 3;
-
 // The permission bits of a Unix-made item, when its attributes carry a mode.
 std::optional<std::uint32_t> UnixModeOf(const TDirItem& item, std::uint32_t attributes) {
-    if ((item.VersionMadeBy >> 8) != HostUnix || (attributes >> 16) == 0) {
+    if ((item.VersionMadeBy >> 8) != zipformat::HostUnix || (attributes >> 16) == 0) {
         return std::nullopt;
     }
     return (attributes >> 16) & 0777;

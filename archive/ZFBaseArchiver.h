@@ -11,6 +11,7 @@
 #include "archive/TntStrings.h"
 #include "archive/ZFArchiveItem.h"
 #include "archive/ZFEvents.h"
+#include "archive/ZFFileStream.h"
 #include "archive/ZFOptions.h"
 #include "archive/ZFTypes.h"
 
@@ -38,7 +39,11 @@ struct TZFSignatures {
 class TZFBaseArchiver : public TComponent {
 public:
     // The open mode of the program: read access, others may read and write.
-    static constexpr std::uint16_t ModeReadShareDenyNone = 0x40;
+    static constexpr std::uint16_t ModeReadShareDenyNone =
+        TZFFileStream::fmOpenRead | TZFFileStream::fmShareDenyNone;
+    // The mode chosen for an archive that may be written: others may only read.
+    static constexpr std::uint16_t ModeReadWriteShareDenyWrite =
+        TZFFileStream::fmOpenReadWrite | TZFFileStream::fmShareDenyWrite;
     // The open mode that asks for a new archive (writing; not supported here).
     static constexpr std::uint16_t ModeCreateNew = 0xFFFF;
 

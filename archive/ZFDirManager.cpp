@@ -103,7 +103,7 @@ void TZFDirManager::ReadItem(int index) {
     std::array<std::uint8_t, CentralHeaderLen> fixed{};
     ReadBuffer(ArchiveStream, fixed);
     TDirItem& item = Directory.ItemAt(index);
-    DecodeCentralHeader(fixed, item);
+    static_cast<zipformat::TCentralHeader&>(item) = zipformat::DecodeCentralHeader(fixed);
     std::vector<std::uint8_t> bytes(item.NameLength);
     ReadBuffer(ArchiveStream, bytes);
     Directory.SetItemName(index, item.NameLength != 0 ? DecodeName(bytes, item.Flags) : u"");

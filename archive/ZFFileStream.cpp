@@ -11,9 +11,9 @@ namespace {
 
 platform::TFileAccess AccessOf(std::uint16_t mode) {
     switch (mode & 3) {
-    case 1:
+    case TZFFileStream::fmOpenWrite:
         return platform::TFileAccess::Write;
-    case 2:
+    case TZFFileStream::fmOpenReadWrite:
         return platform::TFileAccess::ReadWrite;
     default:
         return platform::TFileAccess::Read;
@@ -22,11 +22,11 @@ platform::TFileAccess AccessOf(std::uint16_t mode) {
 
 unsigned ShareOf(std::uint16_t mode) {
     switch (mode & 0xF0) {
-    case 0x20:
+    case TZFFileStream::fmShareDenyWrite:
         return platform::ShareRead;
-    case 0x30:
+    case TZFFileStream::fmShareDenyRead:
         return platform::ShareWrite;
-    case 0x40:
+    case TZFFileStream::fmShareDenyNone:
         return platform::ShareRead | platform::ShareWrite;
     default:
         return platform::ShareNone;

@@ -35,6 +35,9 @@ public:
     static constexpr std::uint16_t fmOpenRead = 0x0000;
     static constexpr std::uint16_t fmOpenWrite = 0x0001;
     static constexpr std::uint16_t fmOpenReadWrite = 0x0002;
+    static constexpr std::uint16_t fmShareExclusive = 0x0010;
+    static constexpr std::uint16_t fmShareDenyWrite = 0x0020;
+    static constexpr std::uint16_t fmShareDenyRead = 0x0030;
     static constexpr std::uint16_t fmShareDenyNone = 0x0040;
     static constexpr std::uint16_t fmCreate = 0xFF00;
 

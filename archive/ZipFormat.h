@@ -44,6 +44,15 @@ inline constexpr std::uint16_t FlagUtf8Name = 0x0800;       // bit 11
 inline constexpr std::uint32_t AttrDirectory = 0x10;
 inline constexpr std::uint32_t AttrArchive = 0x20;
 
+// Compression methods.
+inline constexpr std::uint16_t MethodStored = 0;
+inline constexpr std::uint16_t MethodDeflated = 8;
+inline constexpr std::uint16_t MethodDeflate64 = 9;
+
+// The host system in the high byte of "version made by": Unix keeps the
+// file's mode in the upper 16 bits of the external attributes.
+inline constexpr std::uint8_t HostUnix = 3;
+
 // End of central directory record.
 // 0 signature(4) 4 this disk(2) 6 directory start disk(2) 8 entries on this disk(2)
 // 10 total entries(2) 12 directory size(4) 16 directory offset(4) 20 comment length(2)
@@ -178,10 +187,73 @@ inline TDataDescriptor DecodeDataDescriptor(std::span<const std::uint8_t> bytes)
     return r;
 }
 
-// The central directory file header's fixed part is decoded into TDirItem
-// (DirItem.h): 0 signature(4) 4 made by(2) 6 needed(2) 8 flags(2) 10 method(2)
-// 12 time(2) 14 date(2) 16 CRC-32(4) 20 compressed size(4) 24 uncompressed size(4)
+// Central directory file header, its fixed part.
+// 0 signature(4) 4 made by(2) 6 needed(2) 8 flags(2) 10 method(2) 12 time(2)
+// 14 date(2) 16 CRC-32(4) 20 compressed size(4) 24 uncompressed size(4)
 // 28 name length(2) 30 extra length(2) 32 comment length(2) 34 disk start(2)
 // 36 internal attributes(2) 38 external attributes(4) 42 local header offset(4)
+struct TCentralHeader {
+    std::uint32_t Signature = 0;
+    std::uint16_t VersionMadeBy = 0;
+    std::uint16_t VersionNeeded = 0;
+    std::uint16_t Flags = 0;
+    std::uint16_t Method = 0;
+    std::uint16_t ModTime = 0;
+    std::uint16_t ModDate = 0;
+    std::uint32_t Crc32 = 0;
+    std::uint32_t CompressedSize = 0;
+    std::uint32_t UncompressedSize = 0;
+    std::uint16_t NameLength = 0;
+    std::uint16_t ExtraLength = 0;
+    std::uint16_t CommentLength = 0;
+    std::uint16_t DiskNumberStart = 0;
+    std::uint16_t InternalAttributes = 0;
+    std::uint32_t ExternalAttributes = 0;
+    std::uint32_t LocalHeaderOffset = 0;
+};
+
+inline TCentralHeader DecodeCentralHeader(std::span<const std::uint8_t> bytes) {
+    TByteCursor c(bytes);
+    TCentralHeader r;
+    r.Signature = c.U32();
+    r.VersionMadeBy = c.U16();
+    r.VersionNeeded = c.U16();
+    r.Flags = c.U16();
+    r.Method = c.U16();
+    r.ModTime = c.U16();
+    r.ModDate = c.U16();
+    r.Crc32 = c.U32();
+    r.CompressedSize = c.U32();
+    r.UncompressedSize = c.U32();
+    r.NameLength = c.U16();
+    r.ExtraLength = c.U16();
+    r.CommentLength = c.U16();
+    r.DiskNumberStart = c.U16();
+    r.InternalAttributes = c.U16();
+    r.ExternalAttributes = c.U32();
+    r.LocalHeaderOffset = c.U32();
+    return r;
+}
+
+// The central header that a local header at offset stands for, when the
+// directory is rebuilt: a local header has no comment, disk or attributes, and
+// its version needed stands in for the version that made it.
+inline TCentralHeader CentralHeaderFromLocal(const TLocalHeader& local, std::uint32_t offset) {
+    TCentralHeader r;
+    r.Signature = local.Signature;
+    r.VersionMadeBy = local.VersionNeeded;
+    r.VersionNeeded = local.VersionNeeded;
+    r.Flags = local.Flags;
+    r.Method = local.Method;
+    r.ModTime = local.ModTime;
+    r.ModDate = local.ModDate;
+    r.Crc32 = local.Crc32;
+    r.CompressedSize = local.CompressedSize;
+    r.UncompressedSize = local.UncompressedSize;
+    r.NameLength = local.NameLength;
+    r.ExtraLength = local.ExtraLength;
+    r.LocalHeaderOffset = offset;
+    return r;
+}
 
 } // namespace zipformat
