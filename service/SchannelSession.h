@@ -36,6 +36,8 @@ private:
     void VerifyServer();
     // Decrypts what has come so far into plain_; false when more is needed.
     bool Decrypt(const TWaitStep& step);
+    // Appends what the connection brings next to incoming_; 0 when it closed.
+    std::size_t ReceiveMore(const TWaitStep& step);
 
     TWinsockStream& stream_;
     std::wstring host_;

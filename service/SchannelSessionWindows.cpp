@@ -112,12 +112,7 @@ void TSchannelSession::Handshake(const TWaitStep& step) {
     bool needInput = haveContext_ && incoming_.empty();
     for (;;) {
         if (needInput) {
-            const std::size_t old = incoming_.size();
-            incoming_.resize(old + kReceiveStep);
-            const std::size_t got =
-                stream_.Receive(std::span<char>(incoming_.data() + old, kReceiveStep), step);
-            incoming_.resize(old + got);
-            if (got == 0) {
+            if (ReceiveMore(step) == 0) {
                 throw EHttpError(THttpFailure::Transfer,
                                  "SSL connect error: the server closed during the handshake");
             }
@@ -257,14 +252,18 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
     return !plain_.empty();
 }
 
+std::size_t TSchannelSession::ReceiveMore(const TWaitStep& step) {
+    const std::size_t old = incoming_.size();
+    incoming_.resize(old + kReceiveStep);
+    const std::size_t got =
+        stream_.Receive(std::span<char>(incoming_.data() + old, kReceiveStep), step);
+    incoming_.resize(old + got);
+    return got;
+}
+
 std::size_t TSchannelSession::Receive(std::span<char> buffer, const TWaitStep& step) {
     while (plain_.empty() && !closed_ && !Decrypt(step)) {
-        const std::size_t old = incoming_.size();
-        incoming_.resize(old + kReceiveStep);
-        const std::size_t got =
-            stream_.Receive(std::span<char>(incoming_.data() + old, kReceiveStep), step);
-        incoming_.resize(old + got);
-        if (got == 0) {
+        if (ReceiveMore(step) == 0) {
             closed_ = true;
         }
     }

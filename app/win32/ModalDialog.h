@@ -40,6 +40,12 @@ protected:
     // manager's own (IDOK, IDCANCEL...).
     static constexpr int FirstControlId = 100;
 
+    // The metrics every dialog shares, in pixels.
+    static constexpr int Margin = 12;
+    static constexpr int ButtonWidth = 75; // at least: a longer caption widens it
+    static constexpr int ButtonHeight = 25;
+    static constexpr int ButtonGap = 6;
+
 private:
     static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam);

@@ -7,12 +7,8 @@
 
 namespace {
 
-constexpr int Margin = 12;
 constexpr int EditWidth = 260;
 constexpr int EditHeight = 22;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-constexpr int ButtonGap = 6;
 
 } // namespace
 

@@ -5,12 +5,8 @@
 
 namespace {
 
-constexpr int Margin = 12;
 constexpr int IconSize = 32;
 constexpr int TextWidth = 380;
-constexpr int ButtonHeight = 25;
-constexpr int ButtonMinWidth = 75;
-constexpr int ButtonGap = 6;
 
 } // namespace
 
@@ -35,7 +31,7 @@ void TQuestionDialog::Open(HWND dialog) {
     std::vector<int> widths;
     int row = 0;
     for (const std::wstring& caption : buttons_) {
-        widths.push_back(std::max<int>(ButtonMinWidth, Measure(dialog, caption, 1000).cx + 16));
+        widths.push_back(std::max<int>(ButtonWidth, Measure(dialog, caption, 1000).cx + 16));
         row += widths.back();
     }
     row += ButtonGap * static_cast<int>(buttons_.size() - 1);
