@@ -13,6 +13,13 @@ TZlibInflater& TDecodeWorkspace::Inflater(TZlibInflater::THeader header) {
     return *slot;
 }
 
+TWholeItemInflater& TDecodeWorkspace::WholeItemInflater() {
+    if (!WholeItem) {
+        WholeItem.emplace();
+    }
+    return *WholeItem;
+}
+
 std::optional<std::int64_t> TDecodeWorkspace::FreeMemory() {
     if (!Free) {
         Free = platform::FreePhysicalMemory();
@@ -24,5 +31,6 @@ void TDecodeWorkspace::Release() {
     Input.Release();
     Synthesised.reset();
     InStream.reset();
+    WholeItem.reset();
     Free.reset();
 }

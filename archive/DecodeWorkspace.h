@@ -1,11 +1,13 @@
 #pragma once
 
 // What decoding keeps from one item to the next while the archive is open:
-// the input buffer, the two zlib streams (reset, not made again, per item) and
+// the input buffer, the two zlib streams (reset, not made again, per item), the
+// fast decoder of whole items and
 // the free memory that sizes the chunks. An item then costs no allocation,
 // zero-filling, inflateInit or /proc/meminfo read.
 
 #include "archive/ScratchBuffer.h"
+#include "archive/WholeItemInflater.h"
 #include "archive/ZlibInflater.h"
 
 #include <cstdint>
@@ -19,6 +21,9 @@ public:
     // A stream ready for a new item or block.
     TZlibInflater& Inflater(TZlibInflater::THeader header);
 
+    // The fast decoder of an item read in one chunk.
+    TWholeItemInflater& WholeItemInflater();
+
     // Read on first use after Release, then kept.
     std::optional<std::int64_t> FreeMemory();
 
@@ -29,5 +34,6 @@ public:
 private:
     std::optional<TZlibInflater> Synthesised;
     std::optional<TZlibInflater> InStream;
+    std::optional<TWholeItemInflater> WholeItem;
     std::optional<std::optional<std::int64_t>> Free;
 };

@@ -105,17 +105,32 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
         if (keys) {
             keys->Decrypt(chunk);
         }
-        const bool decoded =
-            FItem.Method == MethodStored
-                ? Emit(chunk)
-                : inflater.Feed(chunk, static_cast<std::size_t>(chunks::OutputCapacity(ratio, n)),
-                                sink);
+        const auto capacity = static_cast<std::size_t>(chunks::OutputCapacity(ratio, n));
+        bool decoded = false;
+        if (FItem.Method == MethodStored) {
+            decoded = Emit(chunk);
+        } else if (const std::optional<bool> whole = DecodeWholeItem(chunk, capacity, sink)) {
+            decoded = *whole;
+        } else {
+            decoded = inflater.Feed(chunk, capacity, sink);
+        }
         if (!decoded) {
             return false;
         }
         FConsumed += n;
     }
     return true;
+}
+
+std::optional<bool> TItemDecoder::DecodeWholeItem(std::span<const std::uint8_t> chunk,
+                                                  std::size_t capacity,
+                                                  const TZlibInflater::TSink& sink) {
+    // Only an item whose data is all in this chunk, so that the events and
+    // the writes keep their order.
+    if (FConsumed != 0 || std::ssize(chunk) != FBudget) {
+        return std::nullopt;
+    }
+    return FWorkspace.WholeItemInflater().Inflate(chunk, FItem.UncompressedSize, capacity, sink);
 }
 
 bool TItemDecoder::ObtainPassword(const TLocalHeader& local,

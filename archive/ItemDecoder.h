@@ -67,6 +67,10 @@ private:
     bool DecodeByMethod(const TLocalHeader& local);
     bool DecodeChunks(const TLocalHeader& local);
     bool DecodeBlocks();
+    // The fast path of a deflated item read in one chunk; nothing when zlib
+    // is to decode the chunk.
+    std::optional<bool> DecodeWholeItem(std::span<const std::uint8_t> chunk, std::size_t capacity,
+                                        const TZlibInflater::TSink& sink);
     bool ObtainPassword(const TLocalHeader& local, std::optional<TPkwareDecryptor>& keys);
     bool DecodeBlock(std::span<const std::uint8_t> block, std::int64_t expected, bool zlibBlocks,
                      bool compressible);

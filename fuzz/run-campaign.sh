@@ -7,9 +7,9 @@
 #
 #   bash fuzz/run-campaign.sh [SECONDS_PER_TARGET] [TARGET...]
 #
-# SECONDS_PER_TARGET defaults to 600 (an hour over the six targets). Targets:
-# archive_memory archive_file signin_reply query_encoding query_decoding
-# http_response.
+# SECONDS_PER_TARGET defaults to 600 (70 minutes over the seven targets).
+# Targets: archive_memory archive_file whole_item_inflate signin_reply
+# query_encoding query_decoding http_response.
 # FUZZ_BUILD_DIR (default build-fuzz) and JOBS (default 2) may be set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(archive_memory archive_file signin_reply query_encoding query_decoding http_response)
+    targets=(archive_memory archive_file whole_item_inflate signin_reply query_encoding query_decoding http_response)
 fi
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 

@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
     libcurl4-openssl-dev ca-certificates                  # HTTP client
     zlib1g-dev                                            # inflate and CRC-32
+    libdeflate-dev                                        # the fast inflate of whole items
     libhpdf-dev                                           # the demo service's invoice PDF
     libzip-dev                                            # the demo service's package
     fonts-liberation2 fontconfig                          # Arial-compatible fonts for the window

@@ -11,6 +11,7 @@
 #include "tests/common/ZipWriterExtras.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 
@@ -87,6 +88,24 @@ ZipImage WithStrayBytes(std::size_t count) {
     return Single(item);
 }
 
+// Deflated Text followed by bytes of the caller's choice.
+ZipImage DeflatedTextThen(std::string after) {
+    ZipItem item = Item("a.txt", Text, 8);
+    item.rawData = ziptest::Deflate(Text) + std::move(after);
+    return Single(item);
+}
+
+// The Adler-32 of Text, most significant byte first, as zlib's check value.
+std::string TextCheckValue() {
+    const uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Text.data()),
+                                static_cast<uInt>(Text.size()));
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<char>((adler >> shift) & 0xFF));
+    }
+    return bytes;
+}
+
 ZipImage BlockItem(const ziptest::BlockLayout& layout, std::string data) {
     ZipItem item = Item("b.bin", std::move(data), 12);
     item.versionNeeded = 46;
@@ -112,6 +131,34 @@ const TDecodeCase DecodeCases[] = {
     {"three stray bytes", [] { return WithStrayBytes(3); }, Verified, Text},
     {"four stray bytes", [] { return WithStrayBytes(4); }, 8, Text},
     {"nine stray bytes", [] { return WithStrayBytes(9); }, 8, Text},
+    {"four stray bytes that are the check value", [] { return DeflatedTextThen(TextCheckValue()); },
+     Verified, Text},
+    {"the check value and one more byte", [] { return DeflatedTextThen(TextCheckValue() + "x"); },
+     8, Text},
+    {"deflate data cut short",
+     [] {
+         ZipItem item = Item("a.txt", Text, 8);
+         const std::string whole = ziptest::Deflate(Text);
+         item.rawData = whole.substr(0, whole.size() - 3);
+         return Single(item);
+     },
+     // What zlib could decode of it is written before the item fails.
+     8, Text.substr(0, Text.size() - 2)},
+    {"deflate data longer than the declared size",
+     [] {
+         ZipItem item = Item("a.txt", Text, 8);
+         item.rawData = ziptest::Deflate(Text + Text);
+         return Single(item);
+     },
+     8, ""},
+    {"deflate data shorter than the declared size",
+     [] {
+         ZipImage image = DeflatedTextThen("");
+         const auto longer = static_cast<std::uint32_t>(Text.size() + 1);
+         image.Put32(image.centralHeaders[0] + ziptest::central::UncompressedSize, longer);
+         return image;
+     },
+     8, Text},
     {"local name longer than the central one",
      [] {
          ZipItem item = Item("a.txt", Text, 8);

@@ -1,0 +1,39 @@
+#pragma once
+
+// A deflated item whose data is read in one chunk can be decoded in one call,
+// about twice as fast as zlib's inflate, where the build has libdeflate. The
+// result must be the one zlib would give, so the fast decoder answers only
+// for a stream that it decodes completely and that ends with at most three
+// stray bytes (which zlib takes for the start of its check value): everything
+// else (damaged data, an unexpected size, four or more stray bytes) is left
+// to zlib, which then decodes the same bytes again from the start.
+
+#include "archive/ScratchBuffer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+class TWholeItemInflater {
+public:
+    using TSink = std::function<bool(std::span<const std::uint8_t>)>;
+
+    TWholeItemInflater();
+    ~TWholeItemInflater();
+    TWholeItemInflater(const TWholeItemInflater&) = delete;
+    TWholeItemInflater& operator=(const TWholeItemInflater&) = delete;
+
+    // Decodes all of an item's deflated data, which should give
+    // expectedSize bytes, handing them to the sink in parts of at most
+    // pieceSize bytes. Nothing when zlib must decode it instead (nothing has
+    // reached the sink then); otherwise whether the sink took every part.
+    std::optional<bool> Inflate(std::span<const std::uint8_t> data, std::int64_t expectedSize,
+                                std::size_t pieceSize, const TSink& sink);
+
+private:
+    struct TDecoder;
+    std::unique_ptr<TDecoder> FDecoder;
+    TScratchBuffer FOutput;
+};

@@ -1,0 +1,44 @@
+#include "archive/WholeItemInflater.h"
+
+#include "archive/ChunkSizing.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+
+struct TWholeItemInflater::TDecoder {
+    libdeflate_decompressor* Handle = libdeflate_alloc_decompressor();
+    ~TDecoder() { libdeflate_free_decompressor(Handle); }
+};
+
+TWholeItemInflater::TWholeItemInflater() : FDecoder(std::make_unique<TDecoder>()) {}
+
+TWholeItemInflater::~TWholeItemInflater() = default;
+
+std::optional<bool> TWholeItemInflater::Inflate(std::span<const std::uint8_t> data,
+                                                std::int64_t expectedSize, std::size_t pieceSize,
+                                                const TSink& sink) {
+    // The output is held whole, so only sizes that a chunk's output buffer
+    // could have; a stream that decodes to more than expected is zlib's to
+    // judge, piece by piece.
+    if (FDecoder->Handle == nullptr || pieceSize == 0 || expectedSize < 0 ||
+        expectedSize > chunks::MaxOutputBuffer) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(expectedSize);
+    // One byte more than expected tells an overlong stream from an exact one.
+    const std::span<std::uint8_t> output = FOutput.Take(size + 1);
+    std::size_t used = 0;
+    std::size_t produced = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress_ex(
+        FDecoder->Handle, data.data(), data.size(), output.data(), output.size(), &used, &produced);
+    if (result != LIBDEFLATE_SUCCESS || produced != size || data.size() - used > 3) {
+        return std::nullopt;
+    }
+    for (std::size_t at = 0; at < produced; at += pieceSize) {
+        if (!sink(output.subspan(at, std::min(pieceSize, produced - at)))) {
+            return false;
+        }
+    }
+    return true;
+}
