@@ -1,3 +1,4 @@
+// Builds without libdeflate compute the CRC-32 with zlib.
 #include "archive/Crc32.h"
 
 #include <zlib.h>
