@@ -75,6 +75,9 @@ void TZFBaseArchiver::OpenArchive() {
 }
 
 void TZFBaseArchiver::ReleaseArchive() {
+    // Even while an item decodes (a handler closing the archive), nothing may
+    // read the archive once it is gone.
+    Workspace.StopPrefetch();
     ReleaseRunState();
     DirManagerValue.reset();
     ArchiveStreamValue.reset();

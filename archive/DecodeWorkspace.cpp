@@ -1,6 +1,21 @@
 #include "archive/DecodeWorkspace.h"
 
+#include "archive/ItemPrefetch.h"
+#include "archive/ZFFileStream.h"
 #include "platform/FreeMemory.h"
+
+TDecodeWorkspace::TDecodeWorkspace() = default;
+
+TDecodeWorkspace::~TDecodeWorkspace() = default;
+
+void TDecodeWorkspace::StartPrefetch(TZFFileStream& archive) {
+    if (!Ahead && TItemPrefetch::Worthwhile()) {
+        Ahead = std::make_unique<TItemPrefetch>(
+            [&archive](std::span<std::uint8_t> into, std::int64_t offset) {
+                return archive.ReadAt(into.data(), std::ssize(into), offset);
+            });
+    }
+}
 
 TZlibInflater& TDecodeWorkspace::Inflater(TZlibInflater::THeader header) {
     std::optional<TZlibInflater>& slot =
@@ -27,7 +42,14 @@ std::optional<std::int64_t> TDecodeWorkspace::FreeMemory() {
     return *Free;
 }
 
+void TDecodeWorkspace::StopPrefetch() {
+    if (Ahead) {
+        Ahead->Stop();
+    }
+}
+
 void TDecodeWorkspace::Release() {
+    Ahead.reset(); // first: its thread reads the archive
     Input.Release();
     Synthesised.reset();
     InStream.reset();

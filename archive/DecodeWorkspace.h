@@ -11,10 +11,19 @@
 #include "archive/ZlibInflater.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class TItemPrefetch;
+class TZFFileStream;
 
 class TDecodeWorkspace {
 public:
+    TDecodeWorkspace();
+    ~TDecodeWorkspace();
+    TDecodeWorkspace(const TDecodeWorkspace&) = delete;
+    TDecodeWorkspace& operator=(const TDecodeWorkspace&) = delete;
+
     // Compressed bytes of one chunk or block.
     TScratchBuffer Input;
 
@@ -24,16 +33,25 @@ public:
     // The fast decoder of an item read in one chunk.
     TWholeItemInflater& WholeItemInflater();
 
+    // Decodes the run's next items ahead from the archive file, where that
+    // pays; kept until Release.
+    void StartPrefetch(TZFFileStream& archive);
+    // Nothing when no prefetch runs.
+    TItemPrefetch* Prefetch() { return Ahead.get(); }
+    // No more reads of the archive, which is about to close.
+    void StopPrefetch();
+
     // Read on first use after Release, then kept.
     std::optional<std::int64_t> FreeMemory();
 
-    // Frees the buffers and streams and forgets the free memory: the end of a
-    // run or of the archive.
+    // Stops the prefetch, frees the buffers and streams and forgets the free
+    // memory: the end of a run or of the archive.
     void Release();
 
 private:
     std::optional<TZlibInflater> Synthesised;
     std::optional<TZlibInflater> InStream;
     std::optional<TWholeItemInflater> WholeItem;
+    std::unique_ptr<TItemPrefetch> Ahead;
     std::optional<std::optional<std::int64_t>> Free;
 };

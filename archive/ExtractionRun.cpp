@@ -2,9 +2,11 @@
 // (repeated on Retry), failures handed to the failure event.
 
 #include "archive/ItemPaths.h"
+#include "archive/ItemPrefetch.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
+#include "archive/ZFFileStream.h"
 #include "platform/CodePages.h"
 
 #include <algorithm>
@@ -55,13 +57,44 @@ void TZFBaseArchiver::ReleaseRunState() {
     FoldersMade.clear();
 }
 
+// The next marked item after index, or -1.
+int TZFBaseArchiver::NextSelected(int index) const {
+    const TZFDirArray& directory = DirManager()->Directory;
+    for (int i = index + 1; i < directory.Count(); ++i) {
+        if (directory.ItemAt(i).Selected) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TZFBaseArchiver::PrefetchItem(int index) {
+    auto* file = dynamic_cast<TZFFileStream*>(ArchiveStream());
+    // A run that a handler starts while an item decodes leaves the workspace
+    // to that item; spanned archives are read through their volumes.
+    if (index < 0 || file == nullptr || WorkspaceBusy || SpanningMode() != smNone) {
+        return;
+    }
+    Workspace.StartPrefetch(*file);
+    if (TItemPrefetch* prefetch = Workspace.Prefetch()) {
+        const TDirItem& item = DirManager()->Directory.ItemAt(index);
+        if (item.Method == zipformat::MethodDeflated && !(item.Flags & zipformat::FlagEncrypted)) {
+            prefetch->Request(item.EffectiveLocalHeaderOffset(), DataInfoOf(item),
+                              DirManager()->DirectoryStart, Workspace.FreeMemory());
+        }
+    }
+}
+
 TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
     TZFAction action = fxaIgnore;
+    PrefetchItem(NextSelected(-1));
     for (int i = 0; i < DirManager()->Directory.Count(); ++i) {
         TDirItem& item = DirManager()->Directory.ItemAt(i);
         if (!item.Selected) {
             continue;
         }
+        // Decoded on the second thread while this one is written.
+        PrefetchItem(NextSelected(i));
         item.Operation = operation;
         do {
             action = AttemptItem(i, operation);

@@ -4,6 +4,8 @@
 #include "archive/ByteCursor.h"
 #include "archive/ChunkSizing.h"
 #include "archive/Crc32.h"
+#include "archive/DirItem.h"
+#include "archive/ItemPrefetch.h"
 #include "archive/StreamIO.h"
 #include "archive/ZFException.h"
 #include "archive/ZlibInflater.h"
@@ -27,6 +29,18 @@ std::int64_t RoundUp256(std::int64_t n) {
 
 } // namespace
 
+TItemDataInfo DataInfoOf(const TDirItem& item) {
+    TItemDataInfo info;
+    info.Flags = item.Flags;
+    info.Method = item.Method;
+    info.VersionNeeded = item.VersionNeeded;
+    info.Crc32 = item.Crc32;
+    info.UncompressedSize32 = item.UncompressedSize;
+    info.CompressedSize = item.EffectiveCompressedSize();
+    info.UncompressedSize = item.EffectiveUncompressedSize();
+    return info;
+}
+
 TItemDecoder::TItemDecoder(TStream& archive, const TItemDataInfo& item,
                            std::optional<std::int64_t> directoryStart, IItemDecodeHost& host,
                            TDecodeWorkspace& workspace)
@@ -34,6 +48,7 @@ TItemDecoder::TItemDecoder(TStream& archive, const TItemDataInfo& item,
       FWorkspace(workspace) {}
 
 bool TItemDecoder::Decode() {
+    FLocalHeaderOffset = FArchive.Position();
     const TLocalHeader local = ReadLocalHeader();
     // The local header's own lengths: they may differ from the central ones.
     FArchive.Seek(local.NameLength + local.ExtraLength, TSeekOrigin::soCurrent);
@@ -98,6 +113,16 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
             return true; // cancelled: the size check fails the item
         }
         const std::int64_t n = chunks::ChunkLength(FBudget - FConsumed, ratio, freeMemory);
+        const auto capacity = static_cast<std::size_t>(chunks::OutputCapacity(ratio, n));
+        if (!keys && FItem.Method == MethodDeflated) {
+            if (const std::optional<bool> ahead = TakeDecodedAhead(n, capacity, sink)) {
+                if (!*ahead) {
+                    return false;
+                }
+                FConsumed += n;
+                continue;
+            }
+        }
         const std::span<std::uint8_t> chunk = input.first(static_cast<std::size_t>(n));
         if (!ReadExactly(chunk)) {
             return false;
@@ -105,7 +130,6 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
         if (keys) {
             keys->Decrypt(chunk);
         }
-        const auto capacity = static_cast<std::size_t>(chunks::OutputCapacity(ratio, n));
         bool decoded = false;
         if (FItem.Method == MethodStored) {
             decoded = Emit(chunk);
@@ -120,6 +144,22 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
         FConsumed += n;
     }
     return true;
+}
+
+std::optional<bool> TItemDecoder::TakeDecodedAhead(std::int64_t n, std::size_t capacity,
+                                                   const TZlibInflater::TSink& sink) {
+    TItemPrefetch* prefetch = FWorkspace.Prefetch();
+    if (prefetch == nullptr || FConsumed != 0 || n != FBudget) {
+        return std::nullopt;
+    }
+    const std::optional<std::span<const std::uint8_t>> decoded =
+        prefetch->Take(FLocalHeaderOffset, FDataStart, n, FItem.UncompressedSize);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    // The bytes were read on the prefetch thread: the archive moves past them.
+    FArchive.Seek(n, TSeekOrigin::soCurrent);
+    return HandInPieces(*decoded, capacity, sink);
 }
 
 std::optional<bool> TItemDecoder::DecodeWholeItem(std::span<const std::uint8_t> chunk,

@@ -26,6 +26,10 @@ struct TItemDataInfo {
     std::int64_t UncompressedSize = 0;
 };
 
+struct TDirItem;
+// What decoding reads of a directory item.
+TItemDataInfo DataInfoOf(const TDirItem& item);
+
 // What decoding asks of the run around it.
 class IItemDecodeHost {
 public:
@@ -67,6 +71,10 @@ private:
     bool DecodeByMethod(const TLocalHeader& local);
     bool DecodeChunks(const TLocalHeader& local);
     bool DecodeBlocks();
+    // An item read in one chunk that was decoded ahead on the prefetch
+    // thread; nothing when it was not.
+    std::optional<bool> TakeDecodedAhead(std::int64_t n, std::size_t capacity,
+                                         const TZlibInflater::TSink& sink);
     // The fast path of a deflated item read in one chunk; nothing when zlib
     // is to decode the chunk.
     std::optional<bool> DecodeWholeItem(std::span<const std::uint8_t> chunk, std::size_t capacity,
@@ -82,6 +90,7 @@ private:
     std::optional<std::int64_t> FDirectoryStart;
     IItemDecodeHost& FHost;
     TDecodeWorkspace& FWorkspace;
+    std::int64_t FLocalHeaderOffset = 0;
     std::int64_t FDataStart = 0;
     std::int64_t FBudget = 0;
     std::int64_t FTotal = 0;

@@ -11,18 +11,6 @@
 
 namespace {
 
-TItemDataInfo DataInfoOf(const TDirItem& item) {
-    TItemDataInfo info;
-    info.Flags = item.Flags;
-    info.Method = item.Method;
-    info.VersionNeeded = item.VersionNeeded;
-    info.Crc32 = item.Crc32;
-    info.UncompressedSize32 = item.UncompressedSize;
-    info.CompressedSize = item.EffectiveCompressedSize();
-    info.UncompressedSize = item.EffectiveUncompressedSize();
-    return info;
-}
-
 double Percent(double part, double whole) {
     return whole > 0 ? part / whole * 100.0 : 0.0;
 }

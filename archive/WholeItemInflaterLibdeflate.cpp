@@ -15,14 +15,16 @@ TWholeItemInflater::TWholeItemInflater() : FDecoder(std::make_unique<TDecoder>()
 
 TWholeItemInflater::~TWholeItemInflater() = default;
 
-std::optional<bool> TWholeItemInflater::Inflate(std::span<const std::uint8_t> data,
-                                                std::int64_t expectedSize, std::size_t pieceSize,
-                                                const TSink& sink) {
+bool TWholeItemInflater::DecodesWhole() {
+    return true;
+}
+
+std::optional<std::span<const std::uint8_t>>
+TWholeItemInflater::Decode(std::span<const std::uint8_t> data, std::int64_t expectedSize) {
     // The output is held whole, so only sizes that a chunk's output buffer
     // could have; a stream that decodes to more than expected is zlib's to
     // judge, piece by piece.
-    if (FDecoder->Handle == nullptr || pieceSize == 0 || expectedSize < 0 ||
-        expectedSize > chunks::MaxOutputBuffer) {
+    if (FDecoder->Handle == nullptr || expectedSize < 0 || expectedSize > chunks::MaxOutputBuffer) {
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(expectedSize);
@@ -35,10 +37,5 @@ std::optional<bool> TWholeItemInflater::Inflate(std::span<const std::uint8_t> da
     if (result != LIBDEFLATE_SUCCESS || produced != size || data.size() - used > 3) {
         return std::nullopt;
     }
-    for (std::size_t at = 0; at < produced; at += pieceSize) {
-        if (!sink(output.subspan(at, std::min(pieceSize, produced - at)))) {
-            return false;
-        }
-    }
-    return true;
+    return output.first(size);
 }

@@ -7,7 +7,11 @@ TWholeItemInflater::TWholeItemInflater() = default;
 
 TWholeItemInflater::~TWholeItemInflater() = default;
 
-std::optional<bool> TWholeItemInflater::Inflate(std::span<const std::uint8_t>, std::int64_t,
-                                                std::size_t, const TSink&) {
+bool TWholeItemInflater::DecodesWhole() {
+    return false;
+}
+
+std::optional<std::span<const std::uint8_t>>
+TWholeItemInflater::Decode(std::span<const std::uint8_t>, std::int64_t) {
     return std::nullopt;
 }

@@ -221,6 +221,8 @@ protected:
     // BaseDir, or the working folder when it is empty, ending in "/".
     std::u16string DestinationFolder();
     TZFAction RunOverItems(TZFProcessOperation operation);
+    int NextSelected(int index) const;
+    void PrefetchItem(int index);
     TZFAction AttemptItem(int index, TZFProcessOperation operation);
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirItem& item, const std::u16string& name, std::u16string& target,

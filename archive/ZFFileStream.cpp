@@ -72,8 +72,12 @@ std::int64_t TZFFileStream::FileSize() const {
 }
 
 std::int64_t TZFFileStream::ReadDirect(void* buffer, std::int64_t count) {
+    return ReadAt(buffer, count, Pos);
+}
+
+std::int64_t TZFFileStream::ReadAt(void* buffer, std::int64_t count, std::int64_t offset) {
     try {
-        return File.ReadAt(buffer, count, Pos);
+        return File.ReadAt(buffer, count, offset);
     } catch (const std::system_error& error) {
         throw EStreamError("Stream read error: " + error.code().message());
     }

@@ -48,6 +48,11 @@ public:
     // A position before the start raises EStreamError; beyond the end is allowed.
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
+    // Reads up to count bytes at offset without moving the position or
+    // touching the buffer, so another thread may use it beside the stream's
+    // owner; a failed read throws EStreamError.
+    std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t offset);
+
     const std::u16string& FileName() const { return Name; }
     // Cuts or extends the file to size bytes; false on failure.
     bool SetSize(std::int64_t size);

@@ -39,8 +39,8 @@ TEST(Crc32, PiecesOfAnySizeGiveZlibsValue) {
     }
     const auto expected = static_cast<std::uint32_t>(
         crc32(crc32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size())));
-    for (const std::size_t pieceSize : {std::size_t{1} << 20, std::size_t{4096}, std::size_t{7},
-                                        std::size_t{1}}) {
+    for (const std::size_t pieceSize :
+         {std::size_t{1} << 20, std::size_t{4096}, std::size_t{7}, std::size_t{1}}) {
         EXPECT_EQ(CrcOf(data, pieceSize), expected) << "pieces of " << pieceSize;
     }
 }

@@ -1,0 +1,138 @@
+#include "archive/ItemPrefetch.h"
+
+#include "archive/ChunkSizing.h"
+
+#include <array>
+
+namespace {
+
+// Two items of this size at most are held decoded besides the one in hand.
+constexpr std::int64_t MaxPrefetchedSize = 4 * 1048576;
+
+} // namespace
+
+TItemPrefetch::TItemPrefetch(TReadAt readAt)
+    : ReadAt(std::move(readAt)), Worker([this] { Work(); }) {}
+
+TItemPrefetch::~TItemPrefetch() {
+    Stop();
+}
+
+void TItemPrefetch::Stop() {
+    if (Joined) {
+        return;
+    }
+    {
+        const std::lock_guard guard(Lock);
+        Stopping = true;
+    }
+    Changed.notify_all();
+    Worker.join();
+    Joined = true;
+}
+
+bool TItemPrefetch::Worthwhile() {
+    return TWholeItemInflater::DecodesWhole() && std::thread::hardware_concurrency() > 1;
+}
+
+void TItemPrefetch::Request(std::int64_t localHeaderOffset, const TItemDataInfo& item,
+                            std::optional<std::int64_t> directoryStart,
+                            std::optional<std::int64_t> freeMemory) {
+    {
+        const std::lock_guard guard(Lock);
+        if (Stopping) {
+            return;
+        }
+        // Two slots: the item being written and the one decoded ahead. A job
+        // still running keeps its slot until it is done.
+        while (Jobs.size() > 1 && Jobs.front().Done) {
+            Jobs.pop_front();
+        }
+        TJob job;
+        job.Sequence = NextSequence++;
+        job.LocalHeaderOffset = localHeaderOffset;
+        job.Item = item;
+        job.DirectoryStart = directoryStart;
+        job.FreeMemory = freeMemory;
+        Jobs.push_back(job);
+    }
+    Changed.notify_all();
+}
+
+std::optional<std::span<const std::uint8_t>> TItemPrefetch::Take(std::int64_t localHeaderOffset,
+                                                                 std::int64_t dataStart,
+                                                                 std::int64_t length,
+                                                                 std::int64_t expectedSize) {
+    std::unique_lock guard(Lock);
+    for (TJob& job : Jobs) {
+        if (job.LocalHeaderOffset != localHeaderOffset) {
+            continue;
+        }
+        Changed.wait(guard, [&job, this] { return job.Done || Stopping; });
+        if (job.Done && job.Output && job.DataStart == dataStart && job.Length == length &&
+            job.Item.UncompressedSize == expectedSize) {
+            return job.Output;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void TItemPrefetch::Work() {
+    std::unique_lock guard(Lock);
+    for (;;) {
+        TJob* next = nullptr;
+        Changed.wait(guard, [&] {
+            next = nullptr;
+            for (TJob& job : Jobs) {
+                if (!job.Done) {
+                    next = &job;
+                    break;
+                }
+            }
+            return Stopping || next != nullptr;
+        });
+        if (Stopping) {
+            return;
+        }
+        // A deque keeps its elements in place while others are added at its
+        // end, and only done jobs are removed, so the job stays put meanwhile.
+        guard.unlock();
+        Decode(*next, Slots[next->Sequence % 2]);
+        guard.lock();
+        next->Done = true;
+        Changed.notify_all();
+    }
+}
+
+void TItemPrefetch::Decode(TJob& job, TSlot& slot) {
+    try {
+        std::array<std::uint8_t, zipformat::LocalHeaderLen> raw{};
+        if (ReadAt(raw, job.LocalHeaderOffset) != std::ssize(raw)) {
+            return;
+        }
+        const zipformat::TLocalHeader local = zipformat::DecodeLocalHeader(raw);
+        job.DataStart = job.LocalHeaderOffset + zipformat::LocalHeaderLen + local.NameLength +
+                        local.ExtraLength;
+        std::int64_t budget = job.Item.CompressedSize;
+        if (job.DirectoryStart && job.DataStart + budget > *job.DirectoryStart) {
+            budget = *job.DirectoryStart - job.DataStart;
+        }
+        const std::int64_t ratio =
+            job.Item.CompressedSize > 0 ? job.Item.UncompressedSize / job.Item.CompressedSize : 0;
+        if (budget <= 0 || budget > chunks::BlockSize ||
+            job.Item.UncompressedSize > MaxPrefetchedSize ||
+            chunks::ChunkLength(budget, ratio, job.FreeMemory) != budget) {
+            return;
+        }
+        job.Length = budget;
+        const std::span<std::uint8_t> input = slot.Input.Take(static_cast<std::size_t>(budget));
+        if (ReadAt(input, job.DataStart) != budget) {
+            return;
+        }
+        job.Output = slot.Inflater.Decode(input, job.Item.UncompressedSize);
+    } catch (...) {
+        // The decoder reads the item itself and meets the failure there.
+        job.Output.reset();
+    }
+}

@@ -1,0 +1,106 @@
+// Items decoded ahead on the prefetch thread while others are written: the
+// run must give what decoding each item on its own gives, events included.
+
+#include "archive/MemoryStream.h"
+#include "archive/ZFDirManager.h"
+#include "archive/ZFException.h"
+#include "support/ExtractionFixture.h"
+#include "tests/common/ZipWriter.h"
+#include "tests/common/ZipWriterExtras.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using archivetest::FileItem;
+using archivetest::TExtraction;
+
+std::string Numbered(int i, std::size_t repeat) {
+    std::string text;
+    for (std::size_t k = 0; k < repeat; ++k) {
+        text += "item " + std::to_string(i) + " line " + std::to_string(k) + "\n";
+    }
+    return text;
+}
+
+// Deflated items of every kind the prefetch meets: plain ones, one whose CRC
+// is wrong, one with four stray bytes, one cut short, a stored one,
+// one too large to be held ahead and one read in several chunks.
+ziptest::ZipImage MixedArchive() {
+    ziptest::ZipSpec layout;
+    for (int i = 0; i < 6; ++i) {
+        layout.items.push_back(FileItem("plain" + std::to_string(i) + ".txt", Numbered(i, 50), 8));
+    }
+    ziptest::ZipItem stray = FileItem("stray.txt", Numbered(7, 20), 8);
+    stray.rawData = ziptest::Deflate(stray.data) + "ZZZZ";
+    layout.items.push_back(stray);
+    ziptest::ZipItem cut = FileItem("cut.txt", Numbered(8, 20), 8);
+    const std::string whole = ziptest::Deflate(cut.data);
+    cut.rawData = whole.substr(0, whole.size() - 4);
+    layout.items.push_back(cut);
+    layout.items.push_back(FileItem("stored.txt", Numbered(9, 20)));
+    layout.items.push_back(FileItem("zeros.bin", std::string(6 * 1048576, '\0'), 8));
+    layout.items.push_back(FileItem("chunks.bin", ziptest::Incompressible(3 * 1048576), 8));
+    layout.items.push_back(FileItem("crc.txt", Numbered(10, 20), 8));
+    layout.items.push_back(FileItem("last.txt", Numbered(11, 20), 8));
+    ziptest::ZipImage image = ziptest::BuildZip(layout);
+    image.Put32(image.centralHeaders[layout.items.size() - 2] + ziptest::central::Crc, 0x1234);
+    return image;
+}
+
+// Each item decoded outside a run, where nothing is decoded ahead: its bytes
+// when it verifies, "<missing>" when it fails (a failed item leaves no file).
+std::vector<std::string> EachAlone(TZipArchiver& archiver) {
+    std::vector<std::string> outcomes;
+    for (int i = 0; i < archiver.DirManager()->Directory.Count(); ++i) {
+        TMemoryStream output;
+        try {
+            archiver.ExtractItemToStream(i, output);
+            outcomes.push_back(output.Data());
+        } catch (const EZFException&) {
+            outcomes.push_back("<missing>");
+        }
+    }
+    return outcomes;
+}
+
+std::vector<std::string> Written(const TExtraction& run) {
+    std::vector<std::string> outcomes;
+    for (int i = 0; i < run.Archiver.DirManager()->Directory.Count(); ++i) {
+        const std::u16string name = run.Archiver.DirManager()->Directory.ItemAt(i).ItemName;
+        outcomes.push_back(run.Output(std::string(name.begin(), name.end())));
+    }
+    return outcomes;
+}
+
+TEST(DecodeAheadTest, ARunWritesWhatEachItemGivesOnItsOwn) {
+    TExtraction run(MixedArchive().bytes);
+    run.Run();
+    const std::vector<std::string> written = Written(run);
+    EXPECT_EQ(written, EachAlone(run.Archiver));
+    EXPECT_EQ(written[0], Numbered(0, 50));
+    EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{8, 8, 8}));
+    EXPECT_EQ(run.Archiver.ProcessedCount, run.Archiver.SelectedCount - 3);
+}
+
+TEST(DecodeAheadTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
+    TExtraction run(MixedArchive().bytes);
+    run.Archiver.Options.OverwriteMode = omAlways;
+    bool nested = false;
+    run.Recorder.CancelAt = [&](const archivetest::TEventRecord& event) {
+        if (!nested && event.Event == "file" && event.Phase == ppEnd &&
+            event.Name == u"plain1.txt") {
+            nested = true;
+            run.Archiver.ExtractFiles();
+        }
+        return false;
+    };
+    run.Run();
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(Written(run), EachAlone(run.Archiver));
+}
+
+} // namespace
