@@ -65,7 +65,9 @@ std::optional<std::span<const std::uint8_t>> TItemPrefetch::Take(std::int64_t lo
                                                                  std::int64_t expectedSize) {
     std::unique_lock guard(Lock);
     for (TJob& job : Jobs) {
-        if (job.LocalHeaderOffset != localHeaderOffset) {
+        // Only the last two requests still own their slots: an older job's
+        // slot may be taken by a newer one (two items at one offset).
+        if (job.Sequence + 2 < NextSequence || job.LocalHeaderOffset != localHeaderOffset) {
             continue;
         }
         Changed.wait(guard, [&job, this] { return job.Done || Stopping; });

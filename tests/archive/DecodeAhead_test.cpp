@@ -86,6 +86,23 @@ TEST(DecodeAheadTest, ARunWritesWhatEachItemGivesOnItsOwn) {
     EXPECT_EQ(run.Archiver.ProcessedCount, run.Archiver.SelectedCount - 3);
 }
 
+TEST(DecodeAheadTest, ItemsSharingOneLocalHeaderEachGetItsData) {
+    // Three directory entries point at the first item's data, with a stored
+    // item between them that is not decoded ahead.
+    ziptest::ZipSpec layout;
+    const std::string shared = Numbered(1, 40);
+    layout.items = {FileItem("a.txt", shared, 8), FileItem("b.txt", shared, 8),
+                    FileItem("stored.txt", Numbered(2, 5)), FileItem("c.txt", shared, 8)};
+    ziptest::ZipImage image = ziptest::BuildZip(layout);
+    const auto first = static_cast<std::uint32_t>(image.localHeaders[0]);
+    for (const std::size_t i : {std::size_t{1}, std::size_t{3}}) {
+        image.Put32(image.centralHeaders[i] + ziptest::central::LocalHeaderOffset, first);
+    }
+    TExtraction run(image.bytes);
+    run.Run();
+    EXPECT_EQ(Written(run), (std::vector<std::string>{shared, shared, Numbered(2, 5), shared}));
+}
+
 TEST(DecodeAheadTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
     TExtraction run(MixedArchive().bytes);
     run.Archiver.Options.OverwriteMode = omAlways;
