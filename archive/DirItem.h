@@ -21,7 +21,8 @@ struct TZFExtraField {
 
 struct TDirItem : zipformat::TCentralHeader {
     TDirItem() = default;
-    TDirItem(const TDirEntry& entry); // NOLINT: a stored item reads as its copy
+    // Implicit, so a stored item can be taken as a copy wherever one is wanted.
+    TDirItem(const TDirEntry& entry); // NOLINT(google-explicit-constructor)
 
     std::u16string ItemName; // separators as stored
     std::string ItemComment; // 8-bit, unconverted
