@@ -58,7 +58,7 @@ void TZFBaseArchiver::ReleaseRunState() {
 TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
     TZFAction action = fxaIgnore;
     for (int i = 0; i < DirManager()->Directory.Count(); ++i) {
-        TDirItem& item = DirManager()->Directory.ItemAt(i);
+        TDirEntry& item = DirManager()->Directory.ItemAt(i);
         if (!item.Selected) {
             continue;
         }
