@@ -1,14 +1,15 @@
 #pragma once
 
-// TDirItem: one item of an open archive's directory, holding the central
-// header's fixed part as read, the decoded name, the comment, the extra
-// sub-fields with the Zip64 values taken from them, and the run's marks.
+// TDirItem: a copy of one directory item that owns its parts, holding the
+// central header's fixed part as read, the decoded name, the comment, the
+// extra sub-fields with the Zip64 values taken from them, and the run's marks.
+// The directory itself keeps its items compactly (TDirEntry).
 
+#include "archive/DirEntry.h"
 #include "archive/ZFTypes.h"
 #include "archive/ZipFormat.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct TZFExtraField {
 };
 
 struct TDirItem : zipformat::TCentralHeader {
-    // The central header's fixed part, as read (the base). Only
-    // LocalHeaderOffset changes afterwards (offset correction).
+    TDirItem() = default;
+    // Implicit, so a stored item can be taken as a copy wherever one is wanted.
+    TDirItem(const TDirEntry& entry); // NOLINT(google-explicit-constructor)
 
     std::u16string ItemName; // separators as stored
     std::string ItemComment; // 8-bit, unconverted
@@ -32,19 +34,17 @@ struct TDirItem : zipformat::TCentralHeader {
     std::int64_t Zip64LocalHeaderOffset = 0;
     std::uint32_t Zip64DiskNumberStart = 0;
 
-    // Run state: marked by the selection, reported with progress.
     bool Selected = false;
     TZFProcessOperation Operation = poAdd;
 
-    // The values to use: the Zip64 one where the 32-bit field says 0xFFFFFFFF.
     std::int64_t EffectiveCompressedSize() const {
-        return CompressedSize == zipformat::Unset32 ? Zip64CompressedSize : CompressedSize;
+        return EffectiveValue(CompressedSize, Zip64CompressedSize);
     }
     std::int64_t EffectiveUncompressedSize() const {
-        return UncompressedSize == zipformat::Unset32 ? Zip64UncompressedSize : UncompressedSize;
+        return EffectiveValue(UncompressedSize, Zip64UncompressedSize);
     }
     std::int64_t EffectiveLocalHeaderOffset() const {
-        return LocalHeaderOffset == zipformat::Unset32 ? Zip64LocalHeaderOffset : LocalHeaderOffset;
+        return EffectiveValue(LocalHeaderOffset, Zip64LocalHeaderOffset);
     }
     std::uint32_t EffectiveDiskNumberStart() const {
         return DiskNumberStart == zipformat::Unset16 ? Zip64DiskNumberStart : DiskNumberStart;

@@ -25,7 +25,7 @@ std::int64_t TZFDirManager::FindLocalHeader(std::int64_t start) {
     return hit;
 }
 
-void TZFDirManager::TakeDataDescriptor(std::int64_t position, TDirItem& item,
+void TZFDirManager::TakeDataDescriptor(std::int64_t position, TDirEntry& item,
                                        std::int64_t fileSize) {
     if (!DescriptorSearch) {
         DescriptorSearch = std::make_unique<TSignatureSearch>(
@@ -47,7 +47,7 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
                                    std::int64_t fileSize) {
     const int index = Directory.Count();
     Directory.SetCount(index + 1);
-    TDirItem& item = Directory.ItemAt(index);
+    TDirEntry& item = Directory.ItemAt(index);
     static_cast<zipformat::TCentralHeader&>(item) =
         zipformat::CentralHeaderFromLocal(header, static_cast<std::uint32_t>(position));
 
@@ -106,7 +106,7 @@ bool TZFDirManager::LocalHeaderMatchesFirstItem(std::int64_t position, std::int6
     if (position == 0) {
         return true;
     }
-    const TDirItem& first = Directory.ItemAt(0);
+    const TDirEntry& first = Directory.ItemAt(0);
     return header.VersionNeeded == first.VersionNeeded && header.Method == first.Method &&
            header.ModTime == first.ModTime && header.ModDate == first.ModDate &&
            header.Crc32 == first.Crc32 && header.CompressedSize == first.CompressedSize &&
@@ -139,7 +139,7 @@ void TZFDirManager::DetectPrefix(std::int64_t endPosition) {
 
 void TZFDirManager::CorrectOffsets() {
     for (int i = 0; i < Directory.Count(); ++i) {
-        const TDirItem& first = Directory.ItemAt(i);
+        const TDirEntry& first = Directory.ItemAt(i);
         if (first.CompressedSize == 0) {
             continue;
         }
@@ -147,7 +147,7 @@ void TZFDirManager::CorrectOffsets() {
             return;
         }
         for (int k = 0; k < Directory.Count(); ++k) {
-            TDirItem& item = Directory.ItemAt(k);
+            TDirEntry& item = Directory.ItemAt(k);
             if (!item.IsDirectory()) {
                 item.LocalHeaderOffset += static_cast<std::uint32_t>(PrefixLength);
             }

@@ -1,25 +1,37 @@
 #include "archive/ExtraFields.h"
 
-#include "archive/ZipFormat.h"
+#include "archive/ByteCursor.h"
+
+#include <algorithm>
 
 namespace {
 
+// Calls visit(id, data) for each sub-field in order; see DecodeExtraFields.
+template <typename Visit> void ForEachSubField(std::span<const std::uint8_t> extra, Visit visit) {
+    TByteCursor c(extra);
+    while (c.Remaining() >= zipformat::ExtraFieldHeaderLen) {
+        const std::uint16_t id = c.U16();
+        const std::uint16_t declared = c.U16();
+        visit(id, c.Skip(std::min<std::size_t>(declared, c.Remaining())));
+    }
+}
+
 // Zip64 values are present only for the fields that hold their "unset" value,
 // in this order, and each is taken only when it lies wholly inside the data.
-void TakeZip64Values(std::span<const std::uint8_t> data, TDirItem& item) {
+void TakeZip64Values(std::span<const std::uint8_t> data, const zipformat::TCentralHeader& header,
+                     TZip64Values& values) {
     TByteCursor c(data);
     auto take64 = [&c](std::uint32_t field, std::int64_t& target) {
         if (field == zipformat::Unset32 && c.Remaining() >= 8) {
             target = static_cast<std::int64_t>(c.U64());
         }
     };
-    take64(item.UncompressedSize, item.Zip64UncompressedSize);
-    take64(item.CompressedSize, item.Zip64CompressedSize);
-    take64(item.LocalHeaderOffset, item.Zip64LocalHeaderOffset);
-    if (item.DiskNumberStart == zipformat::Unset16 && c.Remaining() >= 2) {
-        item.Zip64DiskNumberStart = c.U16();
+    take64(header.UncompressedSize, values.UncompressedSize);
+    take64(header.CompressedSize, values.CompressedSize);
+    take64(header.LocalHeaderOffset, values.LocalHeaderOffset);
+    if (header.DiskNumberStart == zipformat::Unset16 && c.Remaining() >= 2) {
+        values.DiskNumberStart = c.U16();
     }
-    item.HasZip64Extra = true;
 }
 
 // "NUCX", a count n, then n UTF-16LE code units. A count beyond the data makes
@@ -42,30 +54,28 @@ std::optional<std::u16string> UnicodeName(std::span<const std::uint8_t> data) {
 
 } // namespace
 
-std::optional<std::u16string> ParseExtraFields(std::span<const std::uint8_t> extra,
-                                               TDirItem& item) {
-    item.HasZip64Extra = false;
-    std::optional<std::u16string> name;
-    TByteCursor c(extra);
-    while (c.Remaining() > 0) {
-        if (c.Remaining() < zipformat::ExtraFieldHeaderLen) {
-            break;
-        }
-        TZFExtraField& field = item.ExtraFields.emplace_back();
-        field.HeaderId = c.U16();
-        field.DataSize = c.U16();
-        if (c.Remaining() < field.DataSize) {
-            field.DataSize = static_cast<std::uint16_t>(c.Remaining());
-        }
-        const auto data = c.Skip(field.DataSize);
-        field.Data.assign(data.begin(), data.end());
-        if (field.HeaderId == zipformat::Zip64ExtraId) {
-            TakeZip64Values(data, item);
-        } else if (field.HeaderId == zipformat::UnicodeNameExtraId) {
+TExtraFieldValues ParseExtraFields(std::span<const std::uint8_t> extra,
+                                   const zipformat::TCentralHeader& header) {
+    TExtraFieldValues values;
+    ForEachSubField(extra, [&](std::uint16_t id, std::span<const std::uint8_t> data) {
+        if (id == zipformat::Zip64ExtraId) {
+            if (!values.Zip64) {
+                values.Zip64.emplace();
+            }
+            TakeZip64Values(data, header, *values.Zip64);
+        } else if (id == zipformat::UnicodeNameExtraId) {
             if (auto recordName = UnicodeName(data)) {
-                name = std::move(recordName);
+                values.UnicodeName = std::move(recordName);
             }
         }
-    }
-    return name;
+    });
+    return values;
+}
+
+std::vector<TZFExtraField> DecodeExtraFields(std::span<const std::uint8_t> extra) {
+    std::vector<TZFExtraField> fields;
+    ForEachSubField(extra, [&fields](std::uint16_t id, std::span<const std::uint8_t> data) {
+        fields.push_back({id, static_cast<std::uint16_t>(data.size()), {data.begin(), data.end()}});
+    });
+    return fields;
 }

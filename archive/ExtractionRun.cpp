@@ -77,7 +77,7 @@ void TZFBaseArchiver::PrefetchItem(int index) {
     }
     Workspace.StartPrefetch(*file);
     if (TItemPrefetch* prefetch = Workspace.Prefetch()) {
-        const TDirItem& item = DirManager()->Directory.ItemAt(index);
+        const TDirEntry& item = DirManager()->Directory.ItemAt(index);
         if (item.Method == zipformat::MethodDeflated && !(item.Flags & zipformat::FlagEncrypted)) {
             prefetch->Request(item.EffectiveLocalHeaderOffset(), DataInfoOf(item),
                               DirManager()->DirectoryStart, Workspace.FreeMemory());
@@ -89,7 +89,7 @@ TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
     TZFAction action = fxaIgnore;
     PrefetchItem(NextSelected(-1));
     for (int i = 0; i < DirManager()->Directory.Count(); ++i) {
-        TDirItem& item = DirManager()->Directory.ItemAt(i);
+        TDirEntry& item = DirManager()->Directory.ItemAt(i);
         if (!item.Selected) {
             continue;
         }

@@ -4,7 +4,7 @@
 #include "archive/ByteCursor.h"
 #include "archive/ChunkSizing.h"
 #include "archive/Crc32.h"
-#include "archive/DirItem.h"
+#include "archive/DirEntry.h"
 #include "archive/ItemPrefetch.h"
 #include "archive/StreamIO.h"
 #include "archive/ZFException.h"
@@ -29,7 +29,7 @@ std::int64_t RoundUp256(std::int64_t n) {
 
 } // namespace
 
-TItemDataInfo DataInfoOf(const TDirItem& item) {
+TItemDataInfo DataInfoOf(const TDirEntry& item) {
     TItemDataInfo info;
     info.Flags = item.Flags;
     info.Method = item.Method;

@@ -26,9 +26,9 @@ struct TItemDataInfo {
     std::int64_t UncompressedSize = 0;
 };
 
-struct TDirItem;
+struct TDirEntry;
 // What decoding reads of a directory item.
-TItemDataInfo DataInfoOf(const TDirItem& item);
+TItemDataInfo DataInfoOf(const TDirEntry& item);
 
 // What decoding asks of the run around it.
 class IItemDecodeHost {

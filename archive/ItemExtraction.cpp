@@ -18,7 +18,7 @@ double Percent(double part, double whole) {
 // The component's side of decoding one item: its events and run state.
 class TDecodeHost final : public IItemDecodeHost {
 public:
-    TDecodeHost(TZFBaseArchiver& archiver, const TDirItem& item, TStream& destination)
+    TDecodeHost(TZFBaseArchiver& archiver, const TDirEntry& item, TStream& destination)
         : Archiver(archiver), Item(item), Name(WithBackslashes(item.ItemName)),
           Destination(destination) {}
 
@@ -41,7 +41,7 @@ public:
 
     bool AskPassword(std::string& password) override {
         bool skip = false;
-        Archiver.FirePassword(Item.ItemName, password, skip);
+        Archiver.FirePassword(std::u16string(Item.ItemName), password, skip);
         return !skip;
     }
 
@@ -63,7 +63,7 @@ public:
 
 private:
     TZFBaseArchiver& Archiver;
-    const TDirItem& Item;
+    const TDirEntry& Item;
     std::u16string Name;
     TStream& Destination;
 };
@@ -118,7 +118,7 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
     if (index < 0 || index >= directory.Count()) {
         throw EZFException(16, this);
     }
-    const TDirItem& item = directory.ItemAt(index);
+    const TDirEntry& item = directory.ItemAt(index);
     TWorkspaceLoan loan(Workspace, WorkspaceBusy, *ArchiveStream());
     ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
     const bool verified = DecodeItemData(*ArchiveStream(), destination, item, loan.Workspace());
@@ -131,7 +131,7 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
     ++KeptCorruptedCount;
 }
 
-bool TZFBaseArchiver::DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item,
+bool TZFBaseArchiver::DecodeItemData(TStream& archive, TStream& destination, const TDirEntry& item,
                                      TDecodeWorkspace& workspace) {
     SkipCurrentItem = false;
     ItemBytesDone = 0;

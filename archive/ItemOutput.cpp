@@ -17,7 +17,7 @@
 namespace {
 
 // The permission bits of a Unix-made item, when its attributes carry a mode.
-std::optional<std::uint32_t> UnixModeOf(const TDirItem& item, std::uint32_t attributes) {
+std::optional<std::uint32_t> UnixModeOf(const TDirEntry& item, std::uint32_t attributes) {
     if ((item.VersionMadeBy >> 8) != zipformat::HostUnix || (attributes >> 16) == 0) {
         return std::nullopt;
     }
@@ -49,10 +49,10 @@ std::u16string TZFBaseArchiver::DestinationFolder() {
 
 void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
                                         const std::u16string& folder) {
-    const TDirItem& item = DirManager()->Directory.ItemAt(index);
+    const TDirEntry& item = DirManager()->Directory.ItemAt(index);
     std::u16string n = name;
     std::uint32_t attributes = item.ExternalAttributes;
-    FireExtractFile(n, attributes, item.ItemComment);
+    FireExtractFile(n, attributes, std::string(item.ItemComment()));
     n = ConfineToDestination(n);
     if (!Options.CreateDirs) {
         n = std::u16string(NamePart(n));
@@ -83,7 +83,7 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     WriteOutputFile(index, target, attributes, replacing);
 }
 
-bool TZFBaseArchiver::MayReplace(const TDirItem& item, const std::u16string& name,
+bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& name,
                                  std::u16string& target, std::uint32_t existing) {
     const std::string path = codepages::WideToUtf8(target);
     if (!Options.ReplaceReadOnly && (existing & platform::faReadOnly)) {
@@ -110,7 +110,7 @@ bool TZFBaseArchiver::MayReplace(const TDirItem& item, const std::u16string& nam
 
 void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
                                       std::uint32_t attributes, bool replacing) {
-    const TDirItem& item = DirManager()->Directory.ItemAt(index);
+    const TDirEntry& item = DirManager()->Directory.ItemAt(index);
     const std::string path = codepages::WideToUtf8(target);
     std::unique_ptr<TZFFileStream> output;
     try {

@@ -28,7 +28,7 @@ bool InSearchedFolder(std::u16string_view path, const TInternalSearchRec& search
     return widecase::LowerCase(FolderPart(path)) == widecase::LowerCase(FolderPart(mask));
 }
 
-void FillArchiveItem(const TDirItem& entry, TZFArchiveItem& item) {
+void FillArchiveItem(const TDirEntry& entry, TZFArchiveItem& item) {
     std::u16string path = WithBackslashes(entry.ItemName);
     if (!path.empty() && path.back() == u'\\') {
         path.pop_back();
@@ -43,7 +43,7 @@ void FillArchiveItem(const TDirItem& entry, TZFArchiveItem& item) {
     item.ModTime = entry.ModTime;
     item.Crc32 = entry.Crc32;
     item.ExternalAttributes = entry.ExternalAttributes;
-    item.ItemComment = entry.ItemComment;
+    item.ItemComment = entry.ItemComment();
 }
 
 } // namespace
@@ -72,7 +72,7 @@ bool TZFBaseArchiver::FindNextByMasks(TZFArchiveItem& item) {
 bool TZFBaseArchiver::FindItem(TZFArchiveItem& item) {
     const TZFDirArray& directory = DirManager()->Directory;
     for (int i = std::max(item.Search.Position, 0); i < directory.Count(); ++i) {
-        const TDirItem& entry = directory.ItemAt(i);
+        const TDirEntry& entry = directory.ItemAt(i);
         if (!Options.Recurse && !InSearchedFolder(WithBackslashes(entry.ItemName), item.Search)) {
             continue;
         }

@@ -23,7 +23,7 @@
 #include <unordered_set>
 
 class TZFDirManager;
-struct TDirItem;
+struct TDirEntry;
 
 // The record signatures the directory reader looks for. TZipArchiver selects
 // the standard ZIP ones; the base class starts with none.
@@ -142,7 +142,7 @@ public:
     // index outside the directory.
     void ExtractItemToStream(int index, TStream& destination);
     // The archive stands at the item's local header; true when verified.
-    bool DecodeItemData(TStream& archive, TStream& destination, const TDirItem& item,
+    bool DecodeItemData(TStream& archive, TStream& destination, const TDirEntry& item,
                         TDecodeWorkspace& workspace);
     // Writes item index below folder: its folders (20), the overwrite decision,
     // the output file (19), its time and attributes.
@@ -225,7 +225,7 @@ protected:
     void PrefetchItem(int index);
     TZFAction AttemptItem(int index, TZFProcessOperation operation);
     // existing: the attributes of the file already at target.
-    bool MayReplace(const TDirItem& item, const std::u16string& name, std::u16string& target,
+    bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,
                     std::uint32_t existing);
     // replacing: a file is already at target and goes first.
     void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes,

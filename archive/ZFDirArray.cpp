@@ -6,13 +6,15 @@
 
 void TZFDirArray::SetCount(int n) {
     if (n <= 0) {
-        std::vector<TDirItem>().swap(Entries);
+        std::vector<TDirEntry>().swap(Entries);
         CountValue = 0;
         return;
     }
     if (n > Capacity()) {
         GrowStepValue = std::min(2 * GrowStepValue, MaxGrowStep);
-        Entries.reserve(static_cast<size_t>(std::max(Capacity() + GrowStepValue, n)));
+        const auto capacity = static_cast<size_t>(std::max(Capacity() + GrowStepValue, n));
+        Entries.reserve(capacity);
+        NameIndex.Reserve(capacity);
     }
     // Only counted items are made: the rest of a step stays untouched memory,
     // and items counted again after a shrink start empty.
@@ -23,6 +25,7 @@ void TZFDirArray::SetCount(int n) {
 void TZFDirArray::Clear() {
     SetCount(0);
     NameIndex.Clear();
+    Blocks.Clear();
 }
 
 TDirItem TZFDirArray::GetItem(int index) const {
@@ -32,14 +35,14 @@ TDirItem TZFDirArray::GetItem(int index) const {
     return Entries[static_cast<size_t>(index)];
 }
 
-TDirItem& TZFDirArray::ItemAt(int index) {
+TDirEntry& TZFDirArray::ItemAt(int index) {
     if (index < 0 || index >= CountValue) {
         throw EZFException(3);
     }
     return Entries[static_cast<size_t>(index)];
 }
 
-const TDirItem& TZFDirArray::ItemAt(int index) const {
+const TDirEntry& TZFDirArray::ItemAt(int index) const {
     if (index < 0 || index >= CountValue) {
         throw EZFException(3);
     }
@@ -47,20 +50,41 @@ const TDirItem& TZFDirArray::ItemAt(int index) const {
 }
 
 void TZFDirArray::SetItemName(int index, std::u16string_view name) {
-    TDirItem& item = ItemAt(index);
+    TDirEntry& item = ItemAt(index);
     const int found = NameIndex.IndexOf(item.ItemName);
-    if (found < 0) {
-        NameIndex.Add(name);
-    } else if (found == index) {
-        NameIndex.Put(index, name);
-    } else {
+    if (found >= 0 && found != index) {
         throw EZFException(59);
     }
-    item.ItemName.assign(name);
+    // The name moves to a new block with the item's other parts; the old
+    // block stays, as the name list may refer to it until Clear.
+    const std::optional<TZip64Values> zip64 =
+        item.HasZip64Extra() ? std::optional(item.Zip64()) : std::nullopt;
+    std::byte* block = Blocks.Allocate(
+        TDirEntry::BlockSize(name.size(), zip64.has_value(), item.ExtraSize, item.CommentSize));
+    item.Attach(block, name, zip64, item.ExtraData(), item.ItemComment());
+    if (found < 0) {
+        NameIndex.AddStored(item.ItemName);
+    } else {
+        NameIndex.PutStored(index, item.ItemName);
+    }
+}
+
+void TZFDirArray::SetItemDetails(int index, const std::optional<TZip64Values>& zip64,
+                                 std::span<const std::uint8_t> extra, std::string_view comment) {
+    TDirEntry& item = ItemAt(index);
+    const std::size_t size =
+        TDirEntry::BlockSize(item.ItemName.size(), zip64.has_value(), extra.size(), comment.size());
+    // Usually the item was just named, so its block, the name alone, grows in place.
+    const bool nameOnly = !item.HasZip64Extra() && item.ExtraSize == 0 && item.CommentSize == 0;
+    std::byte* block = nameOnly ? Blocks.ExtendLast(item.Block(), item.BlockSize(), size) : nullptr;
+    if (block == nullptr) {
+        block = Blocks.Allocate(size);
+    }
+    item.Attach(block, item.ItemName, zip64, extra, comment);
 }
 
 void TZFDirArray::ClearMarks() {
-    for (int i = 0; i < CountValue; ++i) {
-        Entries[static_cast<size_t>(i)].Selected = false;
+    for (TDirEntry& item : Entries) {
+        item.Selected = false;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 using namespace zipformat;
@@ -99,25 +100,34 @@ std::int64_t TZFDirManager::ReadZip64Records(std::int64_t endPosition) {
     return e - static_cast<std::int64_t>(Zip64EndRecordLen);
 }
 
-void TZFDirManager::ReadItem(int index) {
+void TZFDirManager::ReadItem(int index, std::vector<std::uint8_t>& bytes) {
     std::array<std::uint8_t, CentralHeaderLen> fixed{};
     ReadBuffer(ArchiveStream, fixed);
-    TDirItem& item = Directory.ItemAt(index);
+    TDirEntry& item = Directory.ItemAt(index);
     static_cast<zipformat::TCentralHeader&>(item) = zipformat::DecodeCentralHeader(fixed);
-    std::vector<std::uint8_t> bytes(item.NameLength);
+    bytes.resize(item.NameLength);
     ReadBuffer(ArchiveStream, bytes);
     Directory.SetItemName(index, item.NameLength != 0 ? DecodeName(bytes, item.Flags) : u"");
+    // The extra field and the comment, one after the other in bytes.
+    bytes.resize(item.ExtraLength);
+    std::optional<TZip64Values> zip64;
     if (item.ExtraLength != 0) {
-        bytes.resize(item.ExtraLength);
         ReadBuffer(ArchiveStream, bytes);
-        if (auto unicodeName = ParseExtraFields(bytes, item)) {
-            Directory.SetItemName(index, *unicodeName);
+        TExtraFieldValues values = ParseExtraFields(bytes, item);
+        zip64 = values.Zip64;
+        if (values.UnicodeName) {
+            Directory.SetItemName(index, *values.UnicodeName);
         }
     }
     if (item.CommentLength != 0) {
-        bytes.resize(item.CommentLength);
-        ReadBuffer(ArchiveStream, bytes);
-        item.ItemComment.assign(bytes.begin(), bytes.end());
+        bytes.resize(item.ExtraLength + item.CommentLength);
+        ReadBuffer(ArchiveStream, std::span(bytes).subspan(item.ExtraLength));
+    }
+    if (!bytes.empty() || zip64) {
+        const auto comment = std::span(bytes).subspan(item.ExtraLength);
+        Directory.SetItemDetails(
+            index, zip64, std::span(bytes).first(item.ExtraLength),
+            std::string_view(reinterpret_cast<const char*>(comment.data()), comment.size()));
     }
 }
 
@@ -131,6 +141,7 @@ void TZFDirManager::ReadItems(std::int64_t directoryStart, std::uint32_t count) 
     const std::int64_t available = std::max<std::int64_t>(ArchiveStream.Size() - directoryStart, 0);
     const std::int64_t fitting = available / static_cast<std::int64_t>(CentralHeaderLen);
     Directory.SetCount(static_cast<int>(std::min<std::int64_t>({count, fitting, INT32_MAX})));
+    std::vector<std::uint8_t> bytes; // one buffer for every item's variable parts
     for (std::uint32_t i = 0; i < count; ++i) {
         if (i == 0) {
             DirectoryStart = ArchiveStream.Position();
@@ -141,7 +152,7 @@ void TZFDirManager::ReadItems(std::int64_t directoryStart, std::uint32_t count) 
             }
             Directory.SetCount(static_cast<int>(i) + 1);
         }
-        ReadItem(static_cast<int>(i));
+        ReadItem(static_cast<int>(i), bytes);
     }
 }
 

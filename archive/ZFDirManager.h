@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TZFBaseArchiver;
 
@@ -65,11 +66,11 @@ public:
 private:
     std::int64_t ReadZip64Records(std::int64_t endPosition);
     void ReadItems(std::int64_t directoryStart, std::uint32_t count);
-    void ReadItem(int index);
+    void ReadItem(int index, std::vector<std::uint8_t>& bytes);
     bool LocalHeaderMatchesFirstItem(std::int64_t position, std::int64_t fileSize);
     void AddRebuiltItem(std::int64_t position, const zipformat::TLocalHeader& header,
                         std::int64_t fileSize);
-    void TakeDataDescriptor(std::int64_t position, TDirItem& item, std::int64_t fileSize);
+    void TakeDataDescriptor(std::int64_t position, TDirEntry& item, std::int64_t fileSize);
     std::u16string DecodeName(std::span<const std::uint8_t> bytes, std::uint16_t flags) const;
 
     std::unique_ptr<TSignatureSearch> LocalHeaderSearch;

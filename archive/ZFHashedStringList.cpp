@@ -47,7 +47,7 @@ void TZFStringHash::Add(std::u16string_view key, std::int32_t value) {
 }
 
 std::int32_t TZFStringHash::Find(std::u16string_view key,
-                                 const std::vector<std::u16string>& keys) const {
+                                 std::span<const std::u16string_view> keys) const {
     for (std::int32_t i = Heads[BucketOf(key)]; i >= 0; i = Pool[static_cast<size_t>(i)].Next) {
         const std::int32_t value = Pool[static_cast<size_t>(i)].Value;
         if (keys[static_cast<size_t>(value)] == key) {
@@ -78,13 +78,31 @@ void TZFStringHash::Clear() {
     FreeItems = -1;
 }
 
+std::u16string_view TZFHashedStringList::Keep(std::u16string_view key, bool stored) {
+    const std::u16string lowered = widecase::LowerCase(key);
+    if (stored && lowered == key) {
+        return key;
+    }
+    auto* copy = reinterpret_cast<char16_t*>(Copies.Allocate(lowered.size() * sizeof(char16_t)));
+    std::copy(lowered.begin(), lowered.end(), copy);
+    return {copy, lowered.size()};
+}
+
 int TZFHashedStringList::Add(std::u16string_view key) {
-    Strings.push_back(widecase::LowerCase(key));
+    return Append(Keep(key, false));
+}
+
+int TZFHashedStringList::AddStored(std::u16string_view key) {
+    return Append(Keep(key, true));
+}
+
+int TZFHashedStringList::Append(std::u16string_view lowered) {
+    Keys.push_back(lowered);
     const int index = Count() - 1;
     if (NameHash && InStep) {
-        NameHash->Add(Strings.back(), index);
+        NameHash->Add(lowered, index);
     }
-    if (NameHash && Strings.size() > MaxLoad * NameHash->BucketCount()) {
+    if (NameHash && Keys.size() > MaxLoad * NameHash->BucketCount()) {
         NameHash.reset();
         InStep = false;
     }
@@ -93,14 +111,14 @@ int TZFHashedStringList::Add(std::u16string_view key) {
 
 void TZFHashedStringList::EnsureTable() {
     if (!NameHash) {
-        NameHash = std::make_unique<TZFStringHash>(std::max(Strings.size(), MinBuckets));
+        NameHash = std::make_unique<TZFStringHash>(std::max(Keys.size(), MinBuckets));
         InStep = false;
     }
     if (!InStep) {
         NameHash->Clear();
-        NameHash->Reserve(Strings.size());
-        for (size_t i = 0; i < Strings.size(); ++i) {
-            NameHash->Add(Strings[i], static_cast<std::int32_t>(i));
+        NameHash->Reserve(Keys.capacity());
+        for (size_t i = 0; i < Keys.size(); ++i) {
+            NameHash->Add(Keys[i], static_cast<std::int32_t>(i));
         }
         InStep = true;
     }
@@ -108,31 +126,43 @@ void TZFHashedStringList::EnsureTable() {
 
 int TZFHashedStringList::IndexOf(std::u16string_view key) {
     EnsureTable();
-    return NameHash->Find(widecase::LowerCase(key), Strings);
+    return NameHash->Find(widecase::LowerCase(key), Keys);
 }
 
 void TZFHashedStringList::Put(int index, std::u16string_view key) {
-    std::u16string& entry = Strings.at(static_cast<size_t>(index));
-    std::u16string lowered = widecase::LowerCase(key);
+    Replace(index, Keep(key, false));
+}
+
+void TZFHashedStringList::PutStored(int index, std::u16string_view key) {
+    Replace(index, Keep(key, true));
+}
+
+void TZFHashedStringList::Replace(int index, std::u16string_view lowered) {
+    std::u16string_view& entry = Keys.at(static_cast<size_t>(index));
     if (NameHash && InStep) {
         NameHash->Remove(entry, index);
         NameHash->Add(lowered, index);
     }
-    entry = std::move(lowered);
+    entry = lowered;
 }
 
 void TZFHashedStringList::Delete(int index) {
     if (index < 0 || index >= Count()) {
         throw std::out_of_range("name list index out of range");
     }
-    Strings.erase(Strings.begin() + static_cast<std::ptrdiff_t>(index));
+    Keys.erase(Keys.begin() + static_cast<std::ptrdiff_t>(index));
     InStep = false;
 }
 
 void TZFHashedStringList::Clear() {
-    Strings.clear();
+    Keys.clear();
+    Copies.Clear();
     if (NameHash) {
         NameHash->Clear();
         InStep = true;
     }
+}
+
+void TZFHashedStringList::Reserve(std::size_t count) {
+    Keys.reserve(count);
 }

@@ -3,8 +3,8 @@
 #include "platform/DesktopShortcut.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileHandle.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -62,36 +62,24 @@ std::string QuoteExecArgument(std::string_view utf8) {
     return out + "\"";
 }
 
-// A file descriptor of the temporary file, removed unless committed.
+// The temporary file beside the entry, removed unless committed.
 class TTempFile {
 public:
-    explicit TTempFile(std::string pattern) : Path_(std::move(pattern)) {
-        Fd_ = ::mkstemp(Path_.data());
-    }
+    explicit TTempFile(std::string pattern)
+        : Path_(std::move(pattern)), File_(::mkstemp(Path_.data())) {}
     ~TTempFile() {
-        if (Fd_ >= 0)
-            ::close(Fd_);
-        if (!Committed_ && Fd_ >= 0)
+        if (Ok() && !Committed_)
             ::unlink(Path_.c_str());
     }
     TTempFile(const TTempFile&) = delete;
     TTempFile& operator=(const TTempFile&) = delete;
 
-    bool Ok() const { return Fd_ >= 0; }
-    bool Write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(Fd_, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
+    bool Ok() const { return File_.Valid(); }
+    bool Write(std::string_view bytes) { return !File_.WriteAll(bytes); }
     // Closes the file with the given mode and moves it over the destination.
     bool CommitAs(const std::string& destination, mode_t mode) {
-        if (::fchmod(Fd_, mode) != 0 || ::fsync(Fd_) != 0 || ::close(std::exchange(Fd_, -1)) != 0)
+        if (::fchmod(static_cast<int>(File_.NativeHandle()), mode) != 0 || !File_.Flush() ||
+            !File_.Close())
             return Discard();
         if (::rename(Path_.c_str(), destination.c_str()) != 0)
             return Discard();
@@ -107,7 +95,7 @@ private:
     }
 
     std::string Path_;
-    int Fd_ = -1;
+    platform::TFileHandle File_;
     bool Committed_ = false;
 };
 

@@ -1,13 +1,16 @@
 #pragma once
 
 // An open file of the file system, owned: closed exactly once, by Close or the
-// destructor. Reads and writes name their position, so the owner keeps its own.
-// Linux has no sharing modes, drive types or per-handle flushing to a removable
-// device; there the sharing is ignored.
+// destructor. ReadAt and WriteAt name their position, so the owner keeps its
+// own; WriteAll writes at the current position, for files written from start to
+// end. Linux has no sharing modes, drive types or per-handle flushing to a
+// removable device; there the sharing is ignored.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -26,6 +29,9 @@ public:
     // the system's number and reason.
     TFileHandle(std::u16string_view path, TFileAccess access, unsigned share,
                 TFileCreation creation);
+    // Takes over a handle opened elsewhere (a descriptor of mkstemp or accept);
+    // -1 owns nothing.
+    explicit TFileHandle(std::intptr_t native) noexcept : Native(native) {}
     ~TFileHandle() { Close(); }
     TFileHandle(TFileHandle&& other) noexcept : Native(std::exchange(other.Native, -1)) {}
     TFileHandle& operator=(TFileHandle&& other) noexcept {
@@ -39,11 +45,18 @@ public:
     TFileHandle& operator=(const TFileHandle&) = delete;
 
     bool Valid() const;
+    // The descriptor on Linux, the HANDLE on Windows; still owned by this object.
+    std::intptr_t NativeHandle() const { return Native; }
     // Reads up to count bytes at offset; fewer only at the end of the file.
     // A failed read throws std::system_error.
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t offset);
     // Writes up to count bytes at offset; fewer when the device is full.
     std::int64_t WriteAt(const void* buffer, std::int64_t count, std::int64_t offset);
+    // Writes every byte at the current position, going on after a short or an
+    // interrupted write. Empty when all is written; else the system's reason
+    // (a full device is ENOSPC or EDQUOT, ERROR_DISK_FULL or
+    // ERROR_HANDLE_DISK_FULL on Windows).
+    std::error_code WriteAll(std::span<const char> bytes);
     // The file's size; a failure throws std::system_error.
     std::int64_t Size() const;
     // Cuts or extends the file; false on failure.
@@ -69,5 +82,15 @@ private:
     // A file descriptor on Linux, a HANDLE on Windows.
     std::intptr_t Native = -1;
 };
+
+// Creates the file at a Windows-1252 path for writing alone, or cuts an
+// existing one to nothing; no other opener shares it. Windows opens it through
+// the "A" call, as it does the program's other 8-bit paths. A failure throws
+// std::system_error.
+TFileHandle CreateFileForWriting(std::string_view ansiPath);
+
+// Linux only: writes every byte to a connected socket that the caller owns; a
+// peer that has gone fails with EPIPE instead of ending the process by SIGPIPE.
+std::error_code SendAll(int socket, std::span<const char> bytes);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -37,6 +38,35 @@ std::system_error SystemError(const char* operation) {
 
 int Fd(std::intptr_t native) {
     return static_cast<int>(native);
+}
+
+struct TWritten {
+    std::int64_t Count = 0;
+    int Error = 0; // errno when Count falls short
+};
+
+// The one loop behind every write: step(done) writes from byte done on and
+// returns what write(2) would. A call cut short by a signal is made again; a
+// call that takes nothing ends the loop, as a full device does.
+template <typename TStep> TWritten WriteLoop(std::int64_t count, TStep step) {
+    TWritten written;
+    while (written.Count < count) {
+        const ssize_t n = step(written.Count);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            written.Error = n < 0 ? errno : EIO;
+            break;
+        }
+        written.Count += n;
+    }
+    return written;
+}
+
+std::error_code ErrorOf(const TWritten& written) {
+    return written.Error == 0 ? std::error_code()
+                              : std::error_code(written.Error, std::generic_category());
 }
 
 } // namespace
@@ -77,19 +107,20 @@ std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t 
 
 std::int64_t TFileHandle::WriteAt(const void* buffer, std::int64_t count, std::int64_t offset) {
     const auto* in = static_cast<const std::uint8_t*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t n =
-            ::pwrite(Fd(Native), in + done, static_cast<size_t>(count - done), offset + done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break; // a full device or a size limit: the caller sees the short count
-        }
-        done += n;
-    }
-    return done;
+    // A full device or a size limit: the caller sees the short count.
+    return WriteLoop(count,
+                     [&](std::int64_t done) {
+                         return ::pwrite(Fd(Native), in + done, static_cast<size_t>(count - done),
+                                         offset + done);
+                     })
+        .Count;
+}
+
+std::error_code TFileHandle::WriteAll(std::span<const char> bytes) {
+    const auto count = static_cast<std::int64_t>(bytes.size());
+    return ErrorOf(WriteLoop(count, [&](std::int64_t done) {
+        return ::write(Fd(Native), bytes.data() + done, static_cast<size_t>(count - done));
+    }));
 }
 
 std::int64_t TFileHandle::Size() const {
@@ -136,6 +167,22 @@ bool TFileHandle::Close() {
 TFileHandle::TCloseCall& TFileHandle::CloseCall() {
     static TCloseCall call = [](std::intptr_t native) { return ::close(Fd(native)); };
     return call;
+}
+
+TFileHandle CreateFileForWriting(std::string_view ansiPath) {
+    const std::string utf8 = codepages::AnsiToUtf8(ansiPath);
+    TFileHandle file(::open(utf8.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.Valid()) {
+        throw SystemError("open");
+    }
+    return file;
+}
+
+std::error_code SendAll(int socket, std::span<const char> bytes) {
+    const auto count = static_cast<std::int64_t>(bytes.size());
+    return ErrorOf(WriteLoop(count, [&](std::int64_t done) {
+        return ::send(socket, bytes.data() + done, static_cast<size_t>(count - done), MSG_NOSIGNAL);
+    }));
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/Win32Text.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <windows.h>
@@ -42,6 +43,33 @@ OVERLAPPED At(std::int64_t offset) {
 
 // One call moves at most this much, well inside a DWORD.
 constexpr std::int64_t MaxPiece = 1 << 30;
+
+struct TWritten {
+    std::int64_t Count = 0;
+    DWORD Error = 0; // GetLastError when Count falls short
+};
+
+// The one loop behind every write: position(done) is where byte done goes,
+// nullptr for the current position. A call that takes nothing ends the loop,
+// as a full disk or a quota does.
+template <typename TPosition>
+TWritten WriteLoop(HANDLE file, const char* in, std::int64_t count, TPosition position) {
+    TWritten written;
+    while (written.Count < count) {
+        DWORD n = 0;
+        const auto piece = static_cast<DWORD>(std::min(count - written.Count, MaxPiece));
+        if (!::WriteFile(file, in + written.Count, piece, &n, position(written.Count))) {
+            written.Error = ::GetLastError();
+            break;
+        }
+        if (n == 0) {
+            written.Error = ERROR_WRITE_FAULT;
+            break;
+        }
+        written.Count += n;
+    }
+    return written;
+}
 
 } // namespace
 
@@ -83,18 +111,23 @@ std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t 
 }
 
 std::int64_t TFileHandle::WriteAt(const void* buffer, std::int64_t count, std::int64_t offset) {
-    const auto* in = static_cast<const std::uint8_t*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        OVERLAPPED position = At(offset + done);
-        DWORD n = 0;
-        const auto piece = static_cast<DWORD>(std::min(count - done, MaxPiece));
-        if (!::WriteFile(AsHandle(Native), in + done, piece, &n, &position) || n == 0) {
-            break; // a full disk or a quota: the caller sees the short count
-        }
-        done += n;
-    }
-    return done;
+    OVERLAPPED position{};
+    // A full disk or a quota: the caller sees the short count.
+    return WriteLoop(AsHandle(Native), static_cast<const char*>(buffer), count,
+                     [&](std::int64_t done) {
+                         position = At(offset + done);
+                         return &position;
+                     })
+        .Count;
+}
+
+std::error_code TFileHandle::WriteAll(std::span<const char> bytes) {
+    const TWritten written =
+        WriteLoop(AsHandle(Native), bytes.data(), static_cast<std::int64_t>(bytes.size()),
+                  [](std::int64_t) -> OVERLAPPED* { return nullptr; });
+    return written.Error == 0
+               ? std::error_code()
+               : std::error_code(static_cast<int>(written.Error), std::system_category());
 }
 
 std::int64_t TFileHandle::Size() const {
@@ -142,6 +175,15 @@ TFileHandle::TCloseCall& TFileHandle::CloseCall() {
         return ::CloseHandle(AsHandle(native)) != 0 ? 0 : -1;
     };
     return call;
+}
+
+TFileHandle CreateFileForWriting(std::string_view ansiPath) {
+    const HANDLE handle = ::CreateFileA(std::string(ansiPath).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw LastError("CreateFileA");
+    }
+    return TFileHandle(reinterpret_cast<std::intptr_t>(handle));
 }
 
 } // namespace platform

@@ -1,11 +1,10 @@
 #include "platform/TextLineFile.h"
 
-#include "platform/CodePages.h"
+#include "platform/FileHandle.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 
 namespace {
 
@@ -14,30 +13,19 @@ TWriteLineOutcome OutcomeOf(int error) {
                                               : TWriteLineOutcome::Failed;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 TWriteLineOutcome WriteTextLine(std::string_view path, std::string_view line) {
-    const int fd =
-        ::open(codepages::AnsiToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return OutcomeOf(errno);
+    platform::TFileHandle file;
+    try {
+        file = platform::CreateFileForWriting(path);
+    } catch (const std::system_error& error) {
+        return OutcomeOf(error.code().value());
+    }
     const std::string text = std::string(line) + "\r\n";
-    const bool written = WriteAll(fd, text);
-    const int writeError = errno;
+    const std::error_code writeError = file.WriteAll(text);
     // A delayed write error shows up on close.
-    if (::close(fd) != 0 && written)
+    if (!file.Close() && !writeError)
         return OutcomeOf(errno);
-    return written ? TWriteLineOutcome::Written : OutcomeOf(writeError);
+    return writeError ? OutcomeOf(writeError.value()) : TWriteLineOutcome::Written;
 }

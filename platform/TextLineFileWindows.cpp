@@ -2,9 +2,10 @@
 // program's texts are.
 #include "platform/TextLineFile.h"
 
-#include "platform/Win32Handle.h"
+#include "platform/FileHandle.h"
 
 #include <string>
+#include <system_error>
 #include <windows.h>
 
 namespace {
@@ -17,20 +18,18 @@ TWriteLineOutcome OutcomeOf(DWORD error) {
 } // namespace
 
 TWriteLineOutcome WriteTextLine(std::string_view path, std::string_view line) {
-    platform::TWin32Handle file =
-        platform::OwnHandle(::CreateFileA(std::string(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return OutcomeOf(::GetLastError());
+    platform::TFileHandle file;
+    try {
+        file = platform::CreateFileForWriting(path);
+    } catch (const std::system_error& error) {
+        return OutcomeOf(static_cast<DWORD>(error.code().value()));
     }
     const std::string text = std::string(line) + "\r\n";
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size()) {
-        return OutcomeOf(::GetLastError());
+    if (const std::error_code error = file.WriteAll(text)) {
+        return OutcomeOf(static_cast<DWORD>(error.value()));
     }
     // A delayed write error shows up on close.
-    if (!::CloseHandle(file.release())) {
+    if (!file.Close()) {
         return OutcomeOf(::GetLastError());
     }
     return TWriteLineOutcome::Written;

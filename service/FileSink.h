@@ -1,15 +1,16 @@
 #pragma once
 
-// The file that a downloaded body goes into, piece by piece as it arrives.
-// FileSinkLinux.cpp writes through a file descriptor, FileSinkWindows.cpp
-// through a Windows file handle opened without sharing.
+// The file that a downloaded body goes into, piece by piece as it arrives,
+// opened without sharing. FileSinkLinux.cpp and FileSinkWindows.cpp word the
+// system's reason for a failure as each platform does.
 
+#include "platform/FileHandle.h"
 #include "service/HttpSink.h"
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The file for the body could not be created; the message names the path.
 class ECreateFileError : public std::runtime_error {
@@ -28,14 +29,15 @@ class TFileSink final : public THttpSink {
 public:
     // Creates the file at the Windows-1252 path, replacing any file there.
     explicit TFileSink(std::string_view ansiPath);
-    ~TFileSink() override;
     TFileSink(const TFileSink&) = delete;
     TFileSink& operator=(const TFileSink&) = delete;
 
     void Write(std::span<const char> piece) override;
 
 private:
+    // The system's reason, as the messages give it.
+    static std::string Reason(std::error_code error);
+
     std::string path_; // UTF-8, for messages
-    // A file descriptor on Linux, a HANDLE on Windows.
-    std::intptr_t file_ = -1;
+    platform::TFileHandle file_;
 };

@@ -84,3 +84,48 @@ TEST(DirArray, EmptyNameMetAgainIsNative59) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DirArray, NameExtraFieldCommentAndZip64ValuesSurviveRenamingAndGrowth) {
+    TZFDirArray array;
+    array.SetCount(1);
+    array.ItemAt(0).CompressedSize = 0xFFFFFFFF;
+    array.SetItemName(0, u"first.txt");
+    const std::vector<std::uint8_t> extra = {0x55, 0x54, 3, 0, 1, 2, 3, 0x99, 0x99, 9, 0, 7, 8};
+    TZip64Values zip64;
+    zip64.CompressedSize = 1LL << 40;
+    array.SetItemDetails(0, zip64, extra, "a comment");
+    array.SetItemName(0, u"Renamed/Longer name.txt");
+    // Many more items fill further blocks and move the item array.
+    for (int i = 1; i < 20000; ++i) {
+        array.SetCount(i + 1);
+        array.SetItemName(i, u"item" + std::u16string(static_cast<size_t>(i % 50), u'x'));
+        array.SetItemDetails(i, std::nullopt, extra, {});
+    }
+    const TDirItem item = array.GetItem(0);
+    EXPECT_EQ(item.ItemName, u"Renamed/Longer name.txt");
+    EXPECT_EQ(item.ItemComment, "a comment");
+    EXPECT_TRUE(item.HasZip64Extra);
+    EXPECT_EQ(item.EffectiveCompressedSize(), 1LL << 40);
+    ASSERT_EQ(item.ExtraFields.size(), 2u);
+    EXPECT_EQ(item.ExtraFields[0].HeaderId, 0x5455);
+    EXPECT_EQ(item.ExtraFields[0].Data, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(item.ExtraFields[1].HeaderId, 0x9999);
+    EXPECT_EQ(item.ExtraFields[1].DataSize, 2); // cut to the field
+    EXPECT_EQ(array.ItemAt(19999).ItemName, u"item" + std::u16string(49, u'x'));
+    EXPECT_EQ(array.ItemAt(19999).ExtraData().size(), extra.size());
+    EXPECT_FALSE(array.ItemAt(19999).HasZip64Extra());
+    EXPECT_EQ(array.NameIndex.IndexOf(u"renamed/LONGER NAME.txt"), 0);
+}
+
+TEST(DirArray, RefusedRenameKeepsTheName) {
+    TZFDirArray array;
+    array.SetCount(2);
+    array.SetItemName(0, u"");
+    EXPECT_THROW(array.SetItemName(1, u"next"), EZFException);
+    EXPECT_TRUE(array.ItemAt(1).ItemName.empty());
+    EXPECT_EQ(array.NameIndex.Count(), 1);
+}
+
+} // namespace

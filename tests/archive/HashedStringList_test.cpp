@@ -62,3 +62,25 @@ TEST(HashedStringList, PutDeleteAndClearStayConsistent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HashedStringList, StoredKeysAreReferredToOnlyWhenLowerCaseAlready) {
+    const std::u16string lower = u"docs/readme.txt";
+    const std::u16string mixed = u"Docs/ReadMe.TXT";
+    TZFHashedStringList list;
+    list.AddStored(lower);
+    list.AddStored(mixed);
+    list.Add(lower);
+    EXPECT_EQ(list[0].data(), lower.data());
+    EXPECT_NE(list[1].data(), mixed.data());
+    EXPECT_EQ(list[1], u"docs/readme.txt");
+    EXPECT_NE(list[2].data(), lower.data()); // Add always copies
+    EXPECT_EQ(list.IndexOf(u"DOCS/README.TXT"), 2);
+    list.PutStored(2, mixed);
+    EXPECT_EQ(list[2], u"docs/readme.txt");
+    list.Delete(2);
+    EXPECT_EQ(list.IndexOf(u"docs/README.txt"), 1);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "tools/demo-service/LoopbackServer.h"
 
+#include "platform/FileHandle.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -7,7 +9,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <unistd.h>
+#include <utility>
 
 namespace demo {
 namespace {
@@ -33,18 +35,6 @@ const char* Reason(int status) {
     default:
         return "Internal Server Error";
     }
-}
-
-bool SendAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
 }
 
 // The request line and header fields, up to the empty line; empty when the
@@ -98,30 +88,16 @@ void Serve(TSocket connection, const THttpHandler& handler) {
 
 } // namespace
 
-TSocket::~TSocket() {
-    if (Fd_ >= 0)
-        ::close(Fd_);
-}
-
-TSocket& TSocket::operator=(TSocket&& other) noexcept {
-    if (this != &other) {
-        if (Fd_ >= 0)
-            ::close(Fd_);
-        Fd_ = std::exchange(other.Fd_, -1);
-    }
-    return *this;
-}
-
 bool TResponseWriter::Head(int status, std::string_view contentType, std::uint64_t contentLength) {
     const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
                              "\r\nContent-Type: " + std::string(contentType) +
                              "\r\nContent-Length: " + std::to_string(contentLength) +
                              "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
-    return SendAll(Fd_, head);
+    return !platform::SendAll(Fd_, head);
 }
 
 bool TResponseWriter::Body(std::string_view bytes) {
-    return SendAll(Fd_, bytes);
+    return !platform::SendAll(Fd_, bytes);
 }
 
 TLoopbackServer::TLoopbackServer(std::uint16_t port)

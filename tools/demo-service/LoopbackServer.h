@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileHandle.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -7,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 
 namespace demo {
 
@@ -15,16 +16,11 @@ namespace demo {
 class TSocket {
 public:
     TSocket() = default;
-    explicit TSocket(int fd) : Fd_(fd) {}
-    ~TSocket();
-    TSocket(TSocket&& other) noexcept : Fd_(std::exchange(other.Fd_, -1)) {}
-    TSocket& operator=(TSocket&& other) noexcept;
-    TSocket(const TSocket&) = delete;
-    TSocket& operator=(const TSocket&) = delete;
-    int Fd() const { return Fd_; }
+    explicit TSocket(int fd) : File_(fd) {}
+    int Fd() const { return static_cast<int>(File_.NativeHandle()); }
 
 private:
-    int Fd_ = -1;
+    platform::TFileHandle File_;
 };
 
 struct THttpRequest {

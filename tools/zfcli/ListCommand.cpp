@@ -46,7 +46,7 @@ void AppendDosDateTime(std::string& out, std::uint16_t date, std::uint16_t time)
     AppendNumber(out, (time & 0x1Fu) * 2, 10, 2);
 }
 
-void AppendItem(std::string& out, const TDirItem& item) {
+void AppendItem(std::string& out, const TDirEntry& item) {
     out += codepages::WideToUtf8(item.ItemName);
     out += '\t';
     AppendSigned(out, item.EffectiveUncompressedSize());
@@ -86,7 +86,7 @@ int RunList(std::span<char* const> args) {
     std::int64_t unpacked = 0;
     std::int64_t packed = 0;
     for (int i = 0; i < items.Count(); ++i) {
-        const TDirItem& item = items.ItemAt(i);
+        const TDirEntry& item = items.ItemAt(i);
         AppendItem(out, item);
         unpacked += item.EffectiveUncompressedSize();
         packed += item.EffectiveCompressedSize();

@@ -1,0 +1,74 @@
+#include "archive/DirEntry.h"
+
+#include <cstring>
+
+// Block layout: the name's UTF-16 units, the Zip64 values when present, the
+// extra field, the comment. Parts are copied in and out whole, so none needs
+// alignment beyond the name's.
+
+std::size_t TDirEntry::BlockSize(std::size_t nameUnits, bool zip64, std::size_t extraSize,
+                                 std::size_t commentSize) {
+    return nameUnits * sizeof(char16_t) + (zip64 ? sizeof(TZip64Values) : 0) + extraSize +
+           commentSize;
+}
+
+std::size_t TDirEntry::BlockSize() const {
+    return BlockSize(ItemName.size(), Zip64Present, ExtraSize, CommentSize);
+}
+
+void TDirEntry::Attach(std::byte* block, std::u16string_view name,
+                       const std::optional<TZip64Values>& zip64,
+                       std::span<const std::uint8_t> extra, std::string_view comment) {
+    std::byte* at = block;
+    if (!name.empty() && static_cast<const void*>(name.data()) != block) {
+        std::memcpy(at, name.data(), name.size() * sizeof(char16_t));
+    }
+    at += name.size() * sizeof(char16_t);
+    if (zip64) {
+        std::memcpy(at, &*zip64, sizeof(TZip64Values));
+        at += sizeof(TZip64Values);
+    }
+    if (!extra.empty()) {
+        std::memcpy(at, extra.data(), extra.size());
+        at += extra.size();
+    }
+    if (!comment.empty()) {
+        std::memcpy(at, comment.data(), comment.size());
+    }
+    ItemName = std::u16string_view(reinterpret_cast<const char16_t*>(block), name.size());
+    Zip64Present = zip64.has_value();
+    ExtraSize = static_cast<std::uint16_t>(extra.size());
+    CommentSize = static_cast<std::uint16_t>(comment.size());
+}
+
+const std::byte* TDirEntry::Block() const {
+    return reinterpret_cast<const std::byte*>(ItemName.data());
+}
+
+const std::byte* TDirEntry::AfterName() const {
+    return Block() + ItemName.size() * sizeof(char16_t);
+}
+
+TZip64Values TDirEntry::Zip64() const {
+    TZip64Values values;
+    if (Zip64Present) {
+        std::memcpy(&values, AfterName(), sizeof values);
+    }
+    return values;
+}
+
+std::span<const std::uint8_t> TDirEntry::ExtraData() const {
+    if (ExtraSize == 0) {
+        return {};
+    }
+    const std::byte* at = AfterName() + (Zip64Present ? sizeof(TZip64Values) : 0);
+    return {reinterpret_cast<const std::uint8_t*>(at), ExtraSize};
+}
+
+std::string_view TDirEntry::ItemComment() const {
+    if (CommentSize == 0) {
+        return {};
+    }
+    const std::byte* at = AfterName() + (Zip64Present ? sizeof(TZip64Values) : 0) + ExtraSize;
+    return {reinterpret_cast<const char*>(at), CommentSize};
+}

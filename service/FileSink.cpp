@@ -1,0 +1,16 @@
+#include "service/FileSink.h"
+
+#include "platform/CodePages.h"
+
+TFileSink::TFileSink(std::string_view ansiPath) : path_(codepages::AnsiToUtf8(ansiPath)) {
+    try {
+        file_ = platform::CreateFileForWriting(ansiPath);
+    } catch (const std::system_error& error) {
+        throw ECreateFileError("Cannot create file \"" + path_ + "\". " + Reason(error.code()));
+    }
+}
+
+void TFileSink::Write(std::span<const char> piece) {
+    if (const std::error_code error = file_.WriteAll(piece))
+        throw EWriteFileError("Cannot write to \"" + path_ + "\". " + Reason(error));
+}
