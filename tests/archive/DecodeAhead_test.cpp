@@ -70,7 +70,7 @@ std::vector<std::string> EachAlone(TZipArchiver& archiver) {
 std::vector<std::string> Written(const TExtraction& run) {
     std::vector<std::string> outcomes;
     for (int i = 0; i < run.Archiver.DirManager()->Directory.Count(); ++i) {
-        const std::u16string name = run.Archiver.DirManager()->Directory.ItemAt(i).ItemName;
+        const std::u16string_view name = run.Archiver.DirManager()->Directory.ItemAt(i).ItemName;
         outcomes.push_back(run.Output(std::string(name.begin(), name.end())));
     }
     return outcomes;
