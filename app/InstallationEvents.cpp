@@ -9,7 +9,9 @@ void TInstallationFlow::BindEvents() {
     HTTP.OnWork = [this](TWorkMode mode, std::int64_t count) { HTTPWork(mode, count); };
     HTTP.OnWorkEnd = [this](TWorkMode mode) { HTTPWorkEnd(mode); };
     ApplyStoredSettings(Archiver);
-    Archiver.SetPrompts(&view_);
+    // The component may run on a worker: its questions go to the window's
+    // thread and wait there for the user.
+    Archiver.SetPrompts(&prompts_);
     Archiver.OnOverallProgress = [this](TZFBaseArchiver& sender, double progress,
                                         TZFProcessOperation operation, TZFProgressPhase phase,
                                         bool& cancel) {
@@ -18,7 +20,9 @@ void TInstallationFlow::BindEvents() {
     // A full disk cancels the extraction, as it does unhandled; the run then
     // knows the items were not all written.
     Archiver.OnDiskFull = [this](TZFBaseArchiver&, int, const std::u16string&, bool& cancel) {
-        diskFull_ = true;
-        cancel = true;
+        worker_.Call([&] {
+            diskFull_ = true;
+            cancel = true;
+        });
     };
 }
