@@ -4,10 +4,20 @@
 #include "app/InstallationFlow.h"
 
 void TInstallationFlow::BindEvents() {
-    HTTP.Pump = [this] { view_.ProcessMessages(); };
-    HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) { HTTPWorkBegin(mode, length); };
-    HTTP.OnWork = [this](TWorkMode mode, std::int64_t count) { HTTPWork(mode, count); };
-    HTTP.OnWorkEnd = [this](TWorkMode mode) { HTTPWorkEnd(mode); };
+    // A request on the window's thread (the sign-in, the invoice) serves the
+    // window's events while it waits; one on the worker (the package) leaves
+    // that to the window's own loop, and its events go to the window's thread.
+    HTTP.Pump = [this] {
+        if (worker_.OnWindowThread())
+            view_.ProcessMessages();
+    };
+    HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) {
+        worker_.Post([=, this] { HTTPWorkBegin(mode, length); });
+    };
+    HTTP.OnWork = [this](TWorkMode mode, std::int64_t count) {
+        worker_.Post([=, this] { HTTPWork(mode, count); });
+    };
+    HTTP.OnWorkEnd = [this](TWorkMode mode) { worker_.Post([=, this] { HTTPWorkEnd(mode); }); };
     ApplyStoredSettings(Archiver);
     // The component may run on a worker: its questions go to the window's
     // thread and wait there for the user.

@@ -25,8 +25,8 @@ private:
 
 void TInstallationFlow::BotControlClick() {
     // One request at a time: a press while the sign-in waits is ignored, and
-    // so is one while the extraction's worker holds the archive component.
-    if (HTTP.Busy() || worker_.Running()) {
+    // so is one while the worker downloads or extracts the package.
+    if (worker_.Running() || HTTP.Busy()) {
         return;
     }
     TSignInPanel panel(view_);

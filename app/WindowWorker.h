@@ -31,6 +31,7 @@ public:
     void Run(const std::function<void()>& work);
     // True while Run waits for its work.
     bool Running() const { return running_; }
+    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
 
     // Runs task on the window's thread without waiting for it. Called on the
     // window's thread itself, it runs task at once.
@@ -41,7 +42,6 @@ public:
     void Call(const std::function<void()>& task);
 
 private:
-    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
     // The window's thread runs what was posted, keeping the first exception.
     void RunPosted();
     void Keep(std::exception_ptr error);
