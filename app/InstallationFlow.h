@@ -89,12 +89,12 @@ private:
     void MakeShortcut();
     void ApplyProgress(const TProgressChange& change);
     void RemovePackage(const std::string& package);
-    // Read by the extraction's worker too.
+    // Read by the worker too.
     bool Closing() const { return HTTP.Aborted(); }
 
     IInstallationView& view_;
     TStartFolders folders_;
-    // The extraction and the package's deletion run here, off the window's
+    // The package's download, extraction and deletion run here, off the window's
     // thread; the component's events and questions come back through it.
     TWindowWorker worker_{view_};
     TWindowThreadPrompts prompts_{view_, worker_};
