@@ -4,12 +4,24 @@
 #include "app/InstallationFlow.h"
 
 void TInstallationFlow::BindEvents() {
-    HTTP.Pump = [this] { view_.ProcessMessages(); };
-    HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) { HTTPWorkBegin(mode, length); };
-    HTTP.OnWork = [this](TWorkMode mode, std::int64_t count) { HTTPWork(mode, count); };
-    HTTP.OnWorkEnd = [this](TWorkMode mode) { HTTPWorkEnd(mode); };
+    // A request on the window's thread (the sign-in, the invoice) serves the
+    // window's events while it waits; one on the worker (the package) leaves
+    // that to the window's own loop, and its events go to the window's thread.
+    HTTP.Pump = [this] {
+        if (worker_.OnWindowThread())
+            view_.ProcessMessages();
+    };
+    HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) {
+        worker_.Post([=, this] { HTTPWorkBegin(mode, length); });
+    };
+    HTTP.OnWork = [this](TWorkMode mode, std::int64_t count) {
+        worker_.Post([=, this] { HTTPWork(mode, count); });
+    };
+    HTTP.OnWorkEnd = [this](TWorkMode mode) { worker_.Post([=, this] { HTTPWorkEnd(mode); }); };
     ApplyStoredSettings(Archiver);
-    Archiver.SetPrompts(&view_);
+    // The component may run on a worker: its questions go to the window's
+    // thread and wait there for the user.
+    Archiver.SetPrompts(&prompts_);
     Archiver.OnOverallProgress = [this](TZFBaseArchiver& sender, double progress,
                                         TZFProcessOperation operation, TZFProgressPhase phase,
                                         bool& cancel) {
@@ -18,7 +30,9 @@ void TInstallationFlow::BindEvents() {
     // A full disk cancels the extraction, as it does unhandled; the run then
     // knows the items were not all written.
     Archiver.OnDiskFull = [this](TZFBaseArchiver&, int, const std::u16string&, bool& cancel) {
-        diskFull_ = true;
-        cancel = true;
+        worker_.Call([&] {
+            diskFull_ = true;
+            cancel = true;
+        });
     };
 }

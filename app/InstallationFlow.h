@@ -17,6 +17,8 @@
 #include "app/InstallState.h"
 #include "app/InstallationView.h"
 #include "app/TransferProgress.h"
+#include "app/WindowThreadPrompts.h"
+#include "app/WindowWorker.h"
 #include "archive/ZipArchiver.h"
 #include "platform/Folders.h"
 #include "service/HttpClient.h"
@@ -61,7 +63,8 @@ public:
     void ShowFinishedScreen();
 
     // The window is closing: a waiting request ends at once, a running
-    // extraction stops, and nothing further of the run takes place.
+    // extraction stops at its next progress event, and nothing further of
+    // the run takes place.
     void WindowClosing() noexcept { HTTP.Abort(); }
 
     // Runs one handler guarded by the error box, then reports it ran.
@@ -85,11 +88,18 @@ private:
     bool WriteMarker();
     void MakeShortcut();
     void ApplyProgress(const TProgressChange& change);
+    void RemovePackage(const std::string& package);
+    // Read by the worker too.
     bool Closing() const { return HTTP.Aborted(); }
 
     IInstallationView& view_;
     TStartFolders folders_;
+    // The package's download, extraction and deletion run here, off the window's
+    // thread; the component's events and questions come back through it.
+    TWindowWorker worker_{view_};
+    TWindowThreadPrompts prompts_{view_, worker_};
     TTransferProgress transfer_;
-    // Set when the disk-full event cancelled the extraction.
+    // Set when the disk-full event cancelled the extraction (on the window's
+    // thread, as every event handler of the flow).
     bool diskFull_ = false;
 };

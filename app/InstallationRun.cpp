@@ -38,8 +38,7 @@ void TInstallationFlow::RunInstallation() {
     }
     if (!ExtractPackage(package))
         return;
-    std::error_code ignored; // a package that cannot be deleted is left behind
-    std::filesystem::remove(codepages::AnsiToUtf8(package), ignored);
+    RemovePackage(package);
     if (!WriteMarker())
         return;
     FetchInvoice();
@@ -64,7 +63,8 @@ bool TInstallationFlow::ExtractPackage(const std::string& package) {
     Archiver.ExclusionMasks.Add(u"*.dll");
     view_.SetBarRange(0, 100); // the extraction is shown in percent
     diskFull_ = false;
-    Archiver.ExtractFiles();
+    // Inflating a large item takes far longer than the window may wait.
+    worker_.Run([this] { Archiver.ExtractFiles(); });
     Archiver.CloseArchive();
     if (Closing())
         return false;
@@ -72,6 +72,15 @@ bool TInstallationFlow::ExtractPackage(const std::string& package) {
     if (diskFull_)
         view_.ShowMessage(texts::DiskFull);
     return !diskFull_;
+}
+
+// Freeing the blocks of a large file takes the file system a while.
+void TInstallationFlow::RemovePackage(const std::string& package) {
+    const std::filesystem::path path(codepages::AnsiToUtf8(package));
+    worker_.Run([&path] {
+        std::error_code ignored; // a package that cannot be deleted is left behind
+        std::filesystem::remove(path, ignored);
+    });
 }
 
 // Any other failure of the marker is left alone: the run goes on without it.
@@ -92,11 +101,14 @@ void TInstallationFlow::MakeShortcut() {
                    State.InstallFolder, desktop, State.ShortcutFileName);
 }
 
+// Runs on the extraction's worker: the bar moves on the window's thread, in
+// the events' order, while the extraction goes on; the window's events are
+// served there meanwhile.
 void TInstallationFlow::ArchiverOverallProgress(TZFBaseArchiver&, double Progress,
                                                 TZFProcessOperation, TZFProgressPhase,
                                                 bool& Cancel) {
-    view_.SetBarPosition(static_cast<int>(Progress));
-    view_.ProcessMessages();
+    const int position = static_cast<int>(Progress);
+    worker_.Post([this, position] { view_.SetBarPosition(position); });
     // Closing the window ends the extraction and with it the program.
     if (Closing())
         Cancel = true;

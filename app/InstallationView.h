@@ -56,6 +56,12 @@ public:
     virtual void SetHourglass(bool on) = 0;
     // Processes the window's pending events until none is left.
     virtual void ProcessMessages() = 0;
+    // Processes the window's events, first waiting for one when none is
+    // pending; returns early when WakeUp is called meanwhile.
+    virtual void WaitForEvents() = 0;
+    // Makes a waiting WaitForEvents return. Safe from any thread: a worker
+    // calls it when it has something for the window's thread.
+    virtual void WakeUp() = 0;
     // Closes the window, which ends the program once the running handler has
     // returned.
     virtual void CloseWindow() = 0;

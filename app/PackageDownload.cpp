@@ -10,9 +10,14 @@ bool TInstallationFlow::DownloadPackage() {
     view_.SetVisible(TControl::ProgressBar1, true);
     view_.SetCaption(TControl::LabelNota, texts::Downloading);
     const THourglass hourglass(view_);
-    const TRequestOutcome outcome =
-        GetIntoNewFile(HTTP, Urls.PackageBaseUrl + std::string(State.PackageFileName),
-                       State.InstallFolder + std::string(State.PackageFileName));
+    // Receiving and writing the body runs on the worker, so the window turns
+    // its event loop however fast the pieces come; the progress events come
+    // back to the window's thread.
+    TRequestOutcome outcome = TRequestOutcome::Failed;
+    worker_.Run([&] {
+        outcome = GetIntoNewFile(HTTP, Urls.PackageBaseUrl + std::string(State.PackageFileName),
+                                 State.InstallFolder + std::string(State.PackageFileName));
+    });
     if (outcome == TRequestOutcome::Failed) {
         view_.ShowMessage(kConnectionFailedMessage);
         // The program ends once the running handler has returned.

@@ -24,8 +24,9 @@ private:
 } // namespace
 
 void TInstallationFlow::BotControlClick() {
-    // One request at a time: a press while the sign-in waits is ignored.
-    if (HTTP.Busy()) {
+    // One request at a time: a press while the sign-in waits is ignored, and
+    // so is one while the worker downloads or extracts the package.
+    if (worker_.Running() || HTTP.Busy()) {
         return;
     }
     TSignInPanel panel(view_);

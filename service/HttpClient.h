@@ -18,6 +18,7 @@
 #include "service/HttpSink.h"
 #include "service/HttpWorkEvents.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -45,7 +46,8 @@ public:
     void Get(std::string_view url, THttpSink& destination);
 
     // Ends the waiting request promptly and makes every later Get end at once:
-    // the window calls it (from inside Pump) when it is closing.
+    // the window calls it (from inside Pump) when it is closing. Aborted may
+    // be asked from any thread.
     void Abort() noexcept { aborted_ = true; }
     bool Aborted() const noexcept { return aborted_; }
     // True while a Get waits; a second Get from inside Pump is refused.
@@ -66,6 +68,6 @@ private:
 
     std::unique_ptr<TTransport> transport_;
     THttpCookieJar cookies_;
-    bool aborted_ = false;
+    std::atomic<bool> aborted_{false};
     bool busy_ = false;
 };

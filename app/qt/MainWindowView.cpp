@@ -105,6 +105,17 @@ void TForm1::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+void TForm1::WaitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// An empty queued call is an event like any other: a waiting loop serves it
+// and returns.
+void TForm1::WakeUp() {
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
+}
+
 void TForm1::CloseWindow() {
     close();
 }

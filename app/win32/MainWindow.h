@@ -101,6 +101,8 @@ public:
     void ShowErrorBox(std::string_view utf8) override;
     void SetHourglass(bool on) override;
     void ProcessMessages() override;
+    void WaitForEvents() override;
+    void WakeUp() override;
     void CloseWindow() override;
     void Terminate() override;
     void OnHandlerRan(std::string_view name) override;

@@ -87,6 +87,17 @@ void TForm1::ProcessMessages() {
     ProcessPendingMessages(Handle());
 }
 
+void TForm1::WaitForEvents() {
+    WaitMessage();
+    ProcessPendingMessages(Handle());
+}
+
+// A message to the window, even a null one, ends a WaitMessage; posting is
+// safe from any thread.
+void TForm1::WakeUp() {
+    PostMessageA(Handle(), WM_NULL, 0, 0);
+}
+
 void TForm1::CloseWindow() {
     Close();
 }

@@ -13,43 +13,68 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// One gap between two turns of the event loop, with what the window showed
+// when it began and when it ended, so a long one can be found in the run.
+struct TGap {
+    double Milliseconds;
+    QString Before;
+    QString After;
+};
 
 // Gaps between two turns of the event loop, measured by a timer that fires on
 // every turn.
 class TLoopGaps {
 public:
-    TLoopGaps() {
+    explicit TLoopGaps(std::function<QString()> screen) : screen_(std::move(screen)) {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        last_ = screen_();
         clock_.start();
         timer_.start();
     }
     // Longest gaps first.
-    std::vector<double> SortedMilliseconds() const {
-        std::vector<double> gaps = gaps_;
-        std::sort(gaps.rbegin(), gaps.rend());
+    std::vector<TGap> Sorted() const {
+        std::vector<TGap> gaps = gaps_;
+        std::sort(gaps.begin(), gaps.end(),
+                  [](const TGap& a, const TGap& b) { return a.Milliseconds > b.Milliseconds; });
         return gaps;
     }
 
 private:
     void Tick() {
         const qint64 now = clock_.nsecsElapsed();
-        gaps_.push_back((now - last_) / 1e6);
-        last_ = now;
+        QString shown = screen_();
+        gaps_.push_back({(now - lastTick_) / 1e6, last_, shown});
+        last_ = std::move(shown);
+        lastTick_ = now;
     }
 
+    std::function<QString()> screen_;
     QTimer timer_;
     QElapsedTimer clock_;
-    qint64 last_ = 0;
-    std::vector<double> gaps_;
+    qint64 lastTick_ = 0;
+    QString last_;
+    std::vector<TGap> gaps_;
 };
+
+// The step of the run as the window shows it: the note, the size label and
+// the bar.
+QString Screen(const TForm1& form) {
+    return QString("%1 | %2 | %3%")
+        .arg(form.LabelNota->text().left(30), form.lblSize->text())
+        .arg(form.ProgressBar1->value());
+}
 
 } // namespace
 
@@ -69,24 +94,30 @@ int main(int argc, char** argv) {
     form.EditPersona->setText("Banco de Pruebas");
 
     QElapsedTimer run;
-    std::vector<double> gaps;
+    std::vector<TGap> gaps;
     {
-        const TLoopGaps loop;
+        const TLoopGaps loop([&form] { return Screen(form); });
         run.start();
         form.BotControl->click();
-        gaps = loop.SortedMilliseconds();
+        gaps = loop.Sorted();
     }
     const double seconds = run.nsecsElapsed() / 1e9;
     const bool finished = form.LabelNota2->isVisible();
     // The run pauses once for a second without serving events, before it
     // looks at the package: that gap is reported on its own, and the stall
     // figure leaves it out.
-    const double longest = gaps.empty() ? 0 : gaps[0];
+    const double longest = gaps.empty() ? 0 : gaps[0].Milliseconds;
     const bool paused = longest >= 1000;
     const double pause = paused ? longest : 0;
-    const double besidesPause = paused ? (gaps.size() > 1 ? gaps[1] : 0) : longest;
+    const std::size_t besides = paused ? 1 : 0;
+    const TGap stall = besides < gaps.size() ? gaps[besides] : TGap{0, {}, {}};
     std::printf("run_seconds=%.3f pause_ms=%.1f longest_stall_ms=%.1f "
                 "longest_stall_besides_pause_ms=%.1f finished=%d\n",
-                seconds, pause, longest, besidesPause, finished ? 1 : 0);
+                seconds, pause, longest, stall.Milliseconds, finished ? 1 : 0);
+    // Where the longest stalls besides the pause happened, on lines of their
+    // own after the figures.
+    for (std::size_t i = besides; i < std::min(gaps.size(), besides + 5); ++i)
+        std::printf("stall %.1f ms: from [%s] to [%s]\n", gaps[i].Milliseconds,
+                    qPrintable(gaps[i].Before), qPrintable(gaps[i].After));
     return finished ? 0 : 1;
 }

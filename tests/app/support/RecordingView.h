@@ -5,7 +5,9 @@
 
 #include "app/InstallationView.h"
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,19 @@ public:
     void ShowErrorBox(std::string_view utf8) override { Errors.emplace_back(utf8); }
     void SetHourglass(bool on) override { Hourglass = on; }
     void ProcessMessages() override {}
+    // Without a window the only events are the wake-ups of a worker.
+    void WaitForEvents() override {
+        std::unique_lock lock(wakeMutex_);
+        woken_.wait(lock, [this] { return wakeUps_ > 0; });
+        wakeUps_ = 0;
+    }
+    void WakeUp() override {
+        {
+            const std::lock_guard lock(wakeMutex_);
+            ++wakeUps_;
+        }
+        woken_.notify_one();
+    }
     void CloseWindow() override { Closed = true; }
     void Terminate() override { Closed = true; }
     void OnHandlerRan(std::string_view) override {}
@@ -59,4 +74,9 @@ public:
     std::vector<std::string> Errors;
     bool Hourglass = false;
     bool Closed = false;
+
+private:
+    std::mutex wakeMutex_;
+    std::condition_variable woken_;
+    int wakeUps_ = 0;
 };

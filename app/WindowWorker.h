@@ -1,0 +1,56 @@
+#pragma once
+
+// Work that would hold the window too long (inflating a large item, deleting
+// a large file) runs on a worker thread while the window's thread keeps
+// turning its event loop. What the work has for the window (a bar position, a
+// question for the user) goes back to the window's thread through Post or
+// Call and runs there in the order it was given.
+//
+//   TWindowWorker worker(view); // made on the window's thread
+//   worker.Run([&] { Archiver.ExtractFiles(); });
+
+#include "app/InstallationView.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class TWindowWorker {
+public:
+    // The thread that makes the worker is the window's thread.
+    explicit TWindowWorker(IInstallationView& view);
+    TWindowWorker(const TWindowWorker&) = delete;
+    TWindowWorker& operator=(const TWindowWorker&) = delete;
+
+    // From the window's thread: runs work on a worker thread and turns the
+    // window's event loop until the work has ended and all it posted has run.
+    // An exception that leaves work is rethrown here, after the join.
+    void Run(const std::function<void()>& work);
+    // True while Run waits for its work.
+    bool Running() const { return running_; }
+    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
+
+    // Runs task on the window's thread without waiting for it. Called on the
+    // window's thread itself, it runs task at once.
+    void Post(std::function<void()> task);
+    // Runs task on the window's thread and waits for it; an exception that
+    // leaves task is rethrown to the caller. From a worker, only while Run
+    // waits.
+    void Call(const std::function<void()>& task);
+
+private:
+    // The window's thread runs what was posted, keeping the first exception.
+    void RunPosted();
+    void Keep(std::exception_ptr error);
+
+    IInstallationView& view_;
+    const std::thread::id windowThread_;
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    std::deque<std::function<void()>> posted_;
+    std::exception_ptr firstError_;
+    bool running_ = false;
+};

@@ -1,0 +1,283 @@
+// The extraction runs on a worker while the window keeps serving its events:
+// what the archive component reports or asks reaches the window on the
+// window's thread, in order, with the values it had; closing the window stops
+// the extraction at its next progress event; an exception from the worker
+// still ends in the error box. A probe window records the thread of every
+// call it gets; a scripted server on loopback plays the download service.
+#include "app/qt/MainWindow.h"
+#include "app/qt/Messages.h"
+#include "tests/common/ScopedHome.h"
+#include "tests/common/TestHttpServer.h"
+#include "tests/common/ZipWriter.h"
+#include "tests/common/ZipWriterExtras.h"
+#include "tests/e2e/support/InstalledFiles.h"
+#include "tools/demo-service/CustomerTable.h"
+#include "tools/demo-service/SignInReply.h"
+#include "tools/demo-service/ZipWriter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+using testhttp::TReply;
+
+namespace {
+
+const demo::TDemoCustomer& DemoSchool() {
+    static const demo::TCustomerTable table = demo::TCustomerTable::BuiltIn();
+    return table.Customers().front();
+}
+
+// The window, recording what reaches its bar and its questions, and on which
+// thread.
+class ProbeWindow : public TForm1 {
+public:
+    using TForm1::TForm1;
+
+    struct BarCall {
+        bool Range; // SetBarRange (its maximum) or SetBarPosition
+        int Value;
+        std::thread::id Thread;
+    };
+
+    void SetBarRange(int minimum, int maximum) override {
+        Bar.push_back({true, maximum, std::this_thread::get_id()});
+        TForm1::SetBarRange(minimum, maximum);
+    }
+    void SetBarPosition(int position) override {
+        Bar.push_back({false, position, std::this_thread::get_id()});
+        TForm1::SetBarPosition(position);
+        if (OnPosition)
+            OnPosition(position);
+    }
+    bool AskPassword(const std::u16string&, const std::u16string&, std::string& password) override {
+        Questions.push_back({u"password", std::this_thread::get_id()});
+        password = PasswordAnswer;
+        return true;
+    }
+    TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool) override {
+        Questions.push_back({text, std::this_thread::get_id()});
+        if (FailureThrows)
+            throw std::runtime_error("the dialog could not be shown");
+        return TZFFailureAnswer::Ignore;
+    }
+
+    // The positions set while the extraction ran: after the bar's range
+    // became percent, up to the next change of range.
+    std::vector<BarCall> ExtractionPositions() const {
+        std::vector<BarCall> positions;
+        bool inExtraction = false;
+        for (const BarCall& call : Bar) {
+            if (call.Range) {
+                if (inExtraction)
+                    break;
+                inExtraction = call.Value == 100;
+            } else if (inExtraction) {
+                positions.push_back(call);
+            }
+        }
+        return positions;
+    }
+
+    struct Question {
+        std::u16string Text;
+        std::thread::id Thread;
+    };
+    std::vector<BarCall> Bar;
+    std::vector<Question> Questions;
+    std::function<void(int)> OnPosition;
+    std::string PasswordAnswer;
+    bool FailureThrows = false;
+};
+
+// One overall-progress event as the component fired it, on its own thread.
+struct Fired {
+    double Progress;
+    TZFProgressPhase Phase;
+    bool ClosingBefore; // the window was closing when the event came
+    bool Cancel;        // the handler's answer
+    std::thread::id Thread;
+};
+
+class ExtractionWorker : public ::testing::Test {
+protected:
+    ExtractionWorker() {
+        form.show();
+        server.OnRequest([this](const testhttp::TRecordedRequest& request) {
+            const std::string& line = request.RequestLine;
+            if (line.find("/sendara/ficha2.php") != std::string::npos)
+                return TReply::Text(demo::SignInReply(DemoSchool()));
+            if (line.find("/sendara/facturaDel.php") != std::string::npos)
+                return TReply::Text("%PDF-1.4\n");
+            return TReply::Text(package);
+        });
+        // Records every overall-progress event where the component fires it,
+        // around the window's own handler. Only the worker writes the record
+        // while the run lasts; the run's end joins it.
+        TZFProgressEvent handler = form.Flow.Archiver.OnOverallProgress;
+        form.Flow.Archiver.OnOverallProgress =
+            [this, handler](TZFBaseArchiver& sender, double progress, TZFProcessOperation operation,
+                            TZFProgressPhase phase, bool& cancel) {
+                const bool closing = form.Flow.HTTP.Aborted();
+                handler(sender, progress, operation, phase, cancel);
+                fired.push_back({progress, phase, closing, cancel, std::this_thread::get_id()});
+                if (AfterEvent)
+                    AfterEvent(progress);
+            };
+    }
+
+    void SignInAndRun() {
+        QTest::mouseClick(form.ButComprar, Qt::LeftButton);
+        QTest::keyClicks(form.id, QString::fromStdString(DemoSchool().Identifier));
+        QTest::keyClicks(form.con, QString::fromStdString(DemoSchool().Password));
+        QTest::keyClicks(form.EditPersona, "Ana Ruiz Soler");
+        QTest::mouseClick(form.BotControl, Qt::LeftButton);
+    }
+
+    fs::path Installed(const std::string& relative) const { return installFolder / relative; }
+
+    const ScopedHome home;
+    const fs::path installFolder = home.Documents() / "ProgramaSendara23_24";
+    const std::thread::id windowThread = std::this_thread::get_id();
+    testhttp::TTestHttpServer server;
+    std::string package;
+    std::vector<TShownMessage> shown;
+    const ScopedMessageHandler answer{[this](const TShownMessage& m) { shown.push_back(m); }};
+    ProbeWindow form{{}, {server.Url("sendara/"), server.Url()}};
+    std::vector<Fired> fired;
+    std::function<void(double progress)> AfterEvent;
+};
+
+// Three items of 1.5 MB that do not compress: each is read in two chunks, so
+// every item gives progress events between its start and its end.
+std::string ThreeLargeItems() {
+    std::vector<demo::TZipEntry> entries;
+    for (const char* name : {"uno.bin", "dos.bin", "tres.bin"})
+        entries.push_back({name, ziptest::Incompressible(1'500'000, name[0]), false});
+    return demo::WriteZip(entries);
+}
+
+TEST_F(ExtractionWorker, TheBarFollowsEveryProgressEventOnTheWindowThreadInOrder) {
+    package = ThreeLargeItems();
+    SignInAndRun();
+    ASSERT_TRUE(form.LabelNota2->isVisible()) << "the run ended on the finished screen";
+
+    ASSERT_FALSE(fired.empty());
+    EXPECT_NE(fired[0].Thread, windowThread) << "the component runs on a worker";
+    EXPECT_EQ(fired.front().Progress, 0.0);
+    EXPECT_EQ(fired.back().Progress, 100.0);
+    std::vector<int> expected;
+    for (const Fired& event : fired) {
+        EXPECT_FALSE(event.Cancel);
+        expected.push_back(static_cast<int>(event.Progress));
+    }
+    std::vector<int> positions;
+    for (const ProbeWindow::BarCall& call : form.ExtractionPositions()) {
+        EXPECT_EQ(call.Thread, windowThread) << "position " << call.Value;
+        positions.push_back(call.Value);
+    }
+    EXPECT_EQ(positions, expected);
+    EXPECT_GT(expected.size(), 6u) << "events between the items' starts and ends";
+}
+
+// The window closes as the bar shows the first position between the ends;
+// the component waits for that before it goes on, so the event after it is
+// the next one, and it must stop the run.
+TEST_F(ExtractionWorker, ClosingTheWindowStopsTheExtractionAtTheNextProgressEvent) {
+    package = ThreeLargeItems();
+    std::atomic<bool> closed{false};
+    form.OnPosition = [&](int position) {
+        const bool extracting = !form.ExtractionPositions().empty();
+        if (!closed && extracting && position > 0 && position < 100) {
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            closed = true;
+            closed.notify_all();
+        }
+    };
+    bool waited = false;
+    AfterEvent = [&](double progress) {
+        const int position = static_cast<int>(progress); // as the bar shows it
+        if (!waited && position > 0 && position < 100) {
+            waited = true;
+            closed.wait(false);
+        }
+    };
+    SignInAndRun();
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(shown.empty());
+
+    std::size_t first = 0;
+    while (first < fired.size() && !fired[first].ClosingBefore)
+        ++first;
+    ASSERT_LT(first, fired.size()) << "an event came after the close";
+    EXPECT_TRUE(fired[first].Cancel) << "the next event stops the run";
+    for (std::size_t i = first + 1; i < fired.size(); ++i)
+        EXPECT_EQ(fired[i].Phase, ppEnd) << "only the run's end event follows";
+    EXPECT_FALSE(fs::exists(Installed("tres.bin"))) << "the run stopped before the last item";
+    EXPECT_TRUE(fs::exists(Installed("sendara.zip"))) << "the package stays";
+}
+
+TEST_F(ExtractionWorker, APasswordAskedFromTheWorkerIsAnsweredOnTheWindowThread) {
+    // Made by zip -P (tests/data/README.md).
+    package = ziptest::ReadFile(std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip");
+    form.PasswordAnswer = "Sendara\xF1";
+    SignInAndRun();
+    ASSERT_FALSE(form.Questions.empty());
+    for (const ProbeWindow::Question& question : form.Questions) {
+        EXPECT_EQ(question.Text, u"password");
+        EXPECT_EQ(question.Thread, windowThread);
+    }
+    EXPECT_EQ(ReadFileBytes(Installed("one.txt")), std::string(5000, 'a') + "one\n")
+        << "the answer reached the component";
+    EXPECT_EQ(ReadFileBytes(Installed("two.txt")), "two\n");
+    EXPECT_TRUE(form.LabelNota2->isVisible());
+}
+
+// An item whose data do not match its CRC-32, before a sound one.
+std::string ACorruptItemFirst() {
+    ziptest::ZipSpec layout;
+    ziptest::ZipItem corrupt;
+    corrupt.name = "roto.txt";
+    corrupt.data = "the data as written";
+    corrupt.rawData = "the data as damaged";
+    ziptest::ZipItem sound;
+    sound.name = "sano.txt";
+    sound.data = "sound";
+    layout.items = {corrupt, sound};
+    return ziptest::BuildZip(layout).bytes;
+}
+
+TEST_F(ExtractionWorker, AFailureAskedFromTheWorkerIsAnsweredOnTheWindowThread) {
+    package = ACorruptItemFirst();
+    SignInAndRun();
+    ASSERT_EQ(form.Questions.size(), 1u);
+    EXPECT_NE(form.Questions[0].Text.find(u"Native error: 00008"), std::u16string::npos);
+    EXPECT_EQ(form.Questions[0].Thread, windowThread);
+    EXPECT_FALSE(fs::exists(Installed("roto.txt")));
+    EXPECT_EQ(ReadFileBytes(Installed("sano.txt")), "sound") << "Ignore reached the component";
+    EXPECT_TRUE(form.LabelNota2->isVisible());
+}
+
+// An exception that leaves the component on the worker ends the run in the
+// error box, as it did when the component ran on the window's thread.
+TEST_F(ExtractionWorker, AnExceptionFromTheWorkerEndsTheRunInTheErrorBox) {
+    package = ACorruptItemFirst();
+    form.FailureThrows = true;
+    SignInAndRun();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(shown[0].Text, "the dialog could not be shown.");
+    EXPECT_TRUE(form.isVisible()) << "the program stays open";
+    EXPECT_FALSE(form.LabelNota2->isVisible()) << "still the working screen";
+    EXPECT_TRUE(fs::exists(Installed("sendara.zip"))) << "the package is not deleted";
+    EXPECT_FALSE(fs::exists(Installed("sano.txt")));
+}
+
+} // namespace
