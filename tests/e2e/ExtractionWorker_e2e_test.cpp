@@ -10,8 +10,8 @@
 #include "tests/common/TestHttpServer.h"
 #include "tests/common/ZipWriter.h"
 #include "tests/common/ZipWriterExtras.h"
+#include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/InstalledFiles.h"
-#include "tools/demo-service/CustomerTable.h"
 #include "tools/demo-service/SignInReply.h"
 #include "tools/demo-service/ZipWriter.h"
 
@@ -28,11 +28,6 @@ namespace fs = std::filesystem;
 using testhttp::TReply;
 
 namespace {
-
-const demo::TDemoCustomer& DemoSchool() {
-    static const demo::TCustomerTable table = demo::TCustomerTable::BuiltIn();
-    return table.Customers().front();
-}
 
 // The window, recording what reaches its bar and its questions, and on which
 // thread.

@@ -8,9 +8,9 @@
 #include "service/ServiceMessages.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/InstalledFiles.h"
 #include "tests/e2e/support/RunWatcher.h"
-#include "tools/demo-service/CustomerTable.h"
 #include "tools/demo-service/DemoPackage.h"
 #include "tools/demo-service/SignInReply.h"
 #include "tools/demo-service/ZipWriter.h"
@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 using testhttp::TReply;
 
 namespace {
-
-const demo::TDemoCustomer& DemoSchool() {
-    static const demo::TCustomerTable table = demo::TCustomerTable::BuiltIn();
-    return table.Customers().front();
-}
 
 std::string SmallPackage(bool withProductFolder, std::vector<demo::TZipEntry> more = {}) {
     std::vector<demo::TZipEntry> entries{

@@ -6,11 +6,11 @@
 #include "app/qt/Messages.h"
 #include "app/qt/QStringAnsi.h"
 #include "tests/common/ScopedHome.h"
+#include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
 #include "tests/e2e/support/InstalledFiles.h"
 #include "tests/e2e/support/RunWatcher.h"
 #include "tests/e2e/support/Screens.h"
-#include "tools/demo-service/CustomerTable.h"
 #include "tools/demo-service/DemoPackage.h"
 
 #include <QApplication>
@@ -26,11 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const demo::TDemoCustomer& DemoSchool() {
-    static const demo::TCustomerTable table = demo::TCustomerTable::BuiltIn();
-    return table.Customers().front();
-}
 
 // The moments of the run worth a picture, told apart by what is on disk and
 // on the window (a fresh home folder has neither package nor product folder).
