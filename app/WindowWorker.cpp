@@ -43,11 +43,18 @@ void TWindowWorker::Post(std::function<void()> task) {
         task();
         return;
     }
+    bool wasEmpty = false;
     {
         const std::lock_guard lock(mutex_);
+        wasEmpty = posted_.empty();
         posted_.push_back(std::move(task));
     }
-    view_.WakeUp();
+    // The window's thread runs every task posted before it finds the queue
+    // empty: it needs waking only for the first. A download posts a progress
+    // event per 32 KiB piece, and a wake-up for each would cost more than the
+    // events themselves.
+    if (wasEmpty)
+        view_.WakeUp();
 }
 
 void TWindowWorker::Call(const std::function<void()>& task) {

@@ -37,7 +37,11 @@ struct TGap {
 class TLoopGaps {
 public:
     explicit TLoopGaps(std::function<QString()> screen) : screen_(std::move(screen)) {
-        timer_.setInterval(0);
+        // A timer every 2 ms, not a zero timer: spinning the loop would take a
+        // core from the run's worker threads, which a real window never does.
+        // A gap is at most 2 ms longer than the stall it shows.
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(2);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         last_ = screen_();
         clock_.start();
