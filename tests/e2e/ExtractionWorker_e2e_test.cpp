@@ -127,13 +127,7 @@ protected:
             };
     }
 
-    void SignInAndRun() {
-        QTest::mouseClick(form.ButComprar, Qt::LeftButton);
-        QTest::keyClicks(form.id, QString::fromStdString(DemoSchool().Identifier));
-        QTest::keyClicks(form.con, QString::fromStdString(DemoSchool().Password));
-        QTest::keyClicks(form.EditPersona, "Ana Ruiz Soler");
-        QTest::mouseClick(form.BotControl, Qt::LeftButton);
-    }
+    void SignInAndRun() { SignInAsDemoSchoolAndRun(form); }
 
     fs::path Installed(const std::string& relative) const { return installFolder / relative; }
 
