@@ -32,7 +32,11 @@ void TItemPrefetch::Stop() {
 }
 
 bool TItemPrefetch::Worthwhile() {
-    return TWholeItemInflater::DecodesWhole() && std::thread::hardware_concurrency() > 1;
+    // Asked for every item of a run that has no prefetch: counting the
+    // processors reads the system's files, so it is done once.
+    static const bool worthwhile =
+        TWholeItemInflater::DecodesWhole() && std::thread::hardware_concurrency() > 1;
+    return worthwhile;
 }
 
 void TItemPrefetch::Request(std::int64_t localHeaderOffset, const TItemDataInfo& item,
@@ -122,8 +126,8 @@ void TItemPrefetch::Decode(TJob& job, TSlot& slot) {
         }
         const std::int64_t ratio =
             job.Item.CompressedSize > 0 ? job.Item.UncompressedSize / job.Item.CompressedSize : 0;
-        if (budget <= 0 || budget > chunks::BlockSize ||
-            job.Item.UncompressedSize > MaxPrefetchedSize ||
+        // One chunk holds the whole item only when the chunk length is the budget.
+        if (budget <= 0 || job.Item.UncompressedSize > MaxPrefetchedSize ||
             chunks::ChunkLength(budget, ratio, job.FreeMemory) != budget) {
             return;
         }

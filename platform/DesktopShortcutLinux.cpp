@@ -6,7 +6,6 @@
 #include "platform/FileHandle.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -32,8 +32,8 @@ struct TGap {
     QString After;
 };
 
-// Gaps between two turns of the event loop, measured by a timer that fires on
-// every turn.
+// Gaps between two turns of the event loop, measured by a timer that the loop
+// serves every 2 ms while it is free.
 class TLoopGaps {
 public:
     explicit TLoopGaps(std::function<QString()> screen) : screen_(std::move(screen)) {
