@@ -11,6 +11,7 @@
 
 #include "archive/ZFEvents.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,8 @@ public:
     // Processes the window's events, first waiting for one when none is
     // pending; returns early when WakeUp is called meanwhile.
     virtual void WaitForEvents() = 0;
+    // The same, but waits no longer than atMost for an event.
+    virtual void WaitForEventsAtMost(std::chrono::milliseconds atMost) = 0;
     // Makes a waiting WaitForEvents return. Safe from any thread: a worker
     // calls it when it has something for the window's thread.
     virtual void WakeUp() = 0;

@@ -24,9 +24,14 @@ void TWindowWorker::Run(const std::function<void()>& work) {
         // has ended, whatever the window's events throw meanwhile.
         while (!finished) {
             try {
-                RunPosted();
-                if (!finished)
+                if (RunPosted()) {
+                    // More will come while the work runs: the tasks posted
+                    // in the next few milliseconds run together, on one
+                    // wake-up and one repaint, instead of one by one.
+                    view_.WaitForEventsAtMost(kBatchSpacing);
+                } else if (Sleep() && !finished) {
                     view_.WaitForEvents();
+                }
             } catch (...) {
                 Keep(std::current_exception());
             }
@@ -43,17 +48,17 @@ void TWindowWorker::Post(std::function<void()> task) {
         task();
         return;
     }
-    bool wasEmpty = false;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
-        wasEmpty = posted_.empty();
         posted_.push_back(std::move(task));
+        wake = std::exchange(sleeping_, false);
     }
-    // The window's thread runs every task posted before it finds the queue
-    // empty: it needs waking only for the first. A download posts a progress
-    // event per 32 KiB piece, and a wake-up for each would cost more than the
-    // events themselves.
-    if (wasEmpty)
+    // A window's thread that is not asleep runs the task within the batch
+    // spacing without being woken. A download posts a progress event per
+    // 32 KiB piece, and a wake-up for each would cost more than the events
+    // themselves.
+    if (wake)
         view_.WakeUp();
 }
 
@@ -81,22 +86,30 @@ void TWindowWorker::Call(const std::function<void()>& task) {
         std::rethrow_exception(error);
 }
 
-void TWindowWorker::RunPosted() {
+bool TWindowWorker::RunPosted() {
+    bool ran = false;
     for (;;) {
         std::function<void()> task;
         {
             const std::lock_guard lock(mutex_);
             if (posted_.empty())
-                return;
+                return ran;
             task = std::move(posted_.front());
             posted_.pop_front();
         }
+        ran = true;
         try {
             task();
         } catch (...) {
             Keep(std::current_exception());
         }
     }
+}
+
+bool TWindowWorker::Sleep() {
+    const std::lock_guard lock(mutex_);
+    sleeping_ = posted_.empty();
+    return sleeping_;
 }
 
 void TWindowWorker::Keep(std::exception_ptr error) {

@@ -11,6 +11,7 @@
 
 #include "app/InstallationView.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -42,8 +43,16 @@ public:
     void Call(const std::function<void()>& task);
 
 private:
-    // The window's thread runs what was posted, keeping the first exception.
-    void RunPosted();
+    // How long the window's thread lets posted tasks gather once it has run
+    // some: short beside a screen's refresh, long beside a task.
+    static constexpr std::chrono::milliseconds kBatchSpacing{4};
+
+    // The window's thread runs what was posted, keeping the first exception;
+    // false when there was nothing.
+    bool RunPosted();
+    // Marks the window's thread as about to wait until woken, unless a task
+    // came meanwhile; true when it may wait.
+    bool Sleep();
     void Keep(std::exception_ptr error);
 
     IInstallationView& view_;
@@ -52,5 +61,7 @@ private:
     std::condition_variable answered_;
     std::deque<std::function<void()>> posted_;
     std::exception_ptr firstError_;
+    // The window's thread waits until woken: the next Post wakes it.
+    bool sleeping_ = false;
     bool running_ = false;
 };

@@ -6,15 +6,17 @@
 
 #include "service/CurlHandles.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 namespace {
 
-// libcurl's receive buffer, one piece. It also bounds how long one
-// curl_multi_perform runs: libcurl reads up to 100 buffers while data waits,
-// and a larger buffer would keep the pump waiting too long on a fast link.
-constexpr long kReceiveBuffer = static_cast<long>(THttpClient::kMaxPiece);
+// libcurl's receive buffer: four pieces per read from the socket. libcurl
+// hands its data on in parts of at most 16 KiB (CURL_MAX_WRITE_SIZE); the
+// transport joins them into whole pieces, so a large body costs one write and
+// one progress event per 32 KiB, not two.
+constexpr long kReceiveBuffer = static_cast<long>(4 * THttpClient::kMaxPiece);
 // The longest wait inside libcurl before the pump runs again; together with
 // the pump's own spacing this keeps the window's stalls under 50 ms.
 constexpr int kPollStepMs = 20;
@@ -63,15 +65,24 @@ struct THttpClient::TTransport::TState {
     // The running request's response, and what its handlers threw.
     THttpResponse* response = nullptr;
     std::exception_ptr callbackError;
+    // Body bytes received but not yet handed to the response: less than one
+    // piece, handed on when the piece is full or libcurl has read all that
+    // waited.
+    std::string pendingBody;
 
     void SetConstantOptions(std::chrono::milliseconds connectLimit);
     void PrepareRequest(const THttpUrl& url, const std::vector<std::string>& fieldLines);
     void ThrowOnFailure(CURLcode result);
 
-    // libcurl's header and write callbacks: hand the data to the response,
-    // keeping any exception for Exchange to rethrow.
-    template <void (THttpResponse::*Handler)(std::string_view)>
-    static std::size_t Callback(char* data, std::size_t size, std::size_t count, void* self);
+    // Hands data to the response's handler, keeping any exception for
+    // Exchange to rethrow; false when the handler threw.
+    template <void (THttpResponse::*Handler)(std::string_view)> bool Hand(std::string_view data);
+    // Hands the pending body bytes on; false when the response refused them.
+    bool FlushBody();
+
+    // libcurl's header and write callbacks.
+    static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t BodyCallback(char* data, std::size_t size, std::size_t count, void* self);
 };
 
 void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::milliseconds connectLimit) {
@@ -91,9 +102,9 @@ void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::millisecon
     SetOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     SetOption(handle, CURLOPT_BUFFERSIZE, kReceiveBuffer);
-    SetOption(handle, CURLOPT_HEADERFUNCTION, &TState::Callback<&THttpResponse::HeaderLine>);
+    SetOption(handle, CURLOPT_HEADERFUNCTION, &TState::HeaderCallback);
     SetOption(handle, CURLOPT_HEADERDATA, this);
-    SetOption(handle, CURLOPT_WRITEFUNCTION, &TState::Callback<&THttpResponse::BodyData>);
+    SetOption(handle, CURLOPT_WRITEFUNCTION, &TState::BodyCallback);
     SetOption(handle, CURLOPT_WRITEDATA, this);
 }
 
@@ -111,20 +122,59 @@ void THttpClient::TTransport::TState::PrepareRequest(const THttpUrl& url,
     SetOption(easy.get(), CURLOPT_URL, url.Address.c_str());
     errorBuffer[0] = '\0';
     callbackError = nullptr;
+    pendingBody.clear();
+    pendingBody.reserve(kMaxPiece);
 }
 
 template <void (THttpResponse::*Handler)(std::string_view)>
-std::size_t THttpClient::TTransport::TState::Callback(char* data, std::size_t size,
-                                                      std::size_t count, void* self) {
-    auto* state = static_cast<TState*>(self);
-    const std::size_t length = size * count;
+bool THttpClient::TTransport::TState::Hand(std::string_view data) {
     // No exception may cross libcurl's C frames: keep it and fail the transfer.
     try {
-        (state->response->*Handler)(std::string_view(data, length));
+        (response->*Handler)(data);
+        return true;
     } catch (...) {
-        state->callbackError = std::current_exception();
+        callbackError = std::current_exception();
+        return false;
+    }
+}
+
+bool THttpClient::TTransport::TState::FlushBody() {
+    if (pendingBody.empty() || callbackError) {
+        return !callbackError;
+    }
+    const bool handed = Hand<&THttpResponse::BodyData>(pendingBody);
+    pendingBody.clear();
+    return handed;
+}
+
+std::size_t THttpClient::TTransport::TState::HeaderCallback(char* data, std::size_t size,
+                                                            std::size_t count, void* self) {
+    auto* state = static_cast<TState*>(self);
+    const std::size_t length = size * count;
+    return state->Hand<&THttpResponse::HeaderLine>(std::string_view(data, length)) ? length : 0;
+}
+
+std::size_t THttpClient::TTransport::TState::BodyCallback(char* data, std::size_t size,
+                                                          std::size_t count, void* self) {
+    auto* state = static_cast<TState*>(self);
+    const std::size_t length = size * count;
+    std::string_view rest(data, length);
+    std::string& pending = state->pendingBody;
+    // Whole pieces straight from libcurl's buffer when nothing waits; the
+    // rest joins the pending bytes until a piece is full.
+    if (!pending.empty()) {
+        const std::size_t taken = std::min(rest.size(), kMaxPiece - pending.size());
+        pending.append(rest.substr(0, taken));
+        rest.remove_prefix(taken);
+        if (pending.size() == kMaxPiece && !state->FlushBody()) {
+            return 0;
+        }
+    }
+    const std::size_t whole = rest.size() - rest.size() % kMaxPiece;
+    if (whole > 0 && !state->Hand<&THttpResponse::BodyData>(rest.substr(0, whole))) {
         return 0;
     }
+    pending.append(rest.substr(whole));
     return length;
 }
 
@@ -162,7 +212,9 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
         for (;;) {
             int running = 0;
             CheckMulti(curl_multi_perform(s.multi.get(), &running));
-            if (running == 0) {
+            // libcurl has read what waited: the bytes of a part piece go on
+            // now rather than wait for the next read.
+            if (!s.FlushBody() || running == 0) {
                 break;
             }
             const auto now = std::chrono::steady_clock::now();

@@ -78,6 +78,7 @@ public:
     void SetHourglass(bool on) override;
     void ProcessMessages() override;
     void WaitForEvents() override;
+    void WaitForEventsAtMost(std::chrono::milliseconds atMost) override;
     void WakeUp() override;
     void CloseWindow() override;
     void Terminate() override;

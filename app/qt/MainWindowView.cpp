@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 QWidget* TForm1::ControlOf(TControl control) const {
     switch (control) {
@@ -106,6 +107,15 @@ void TForm1::ProcessMessages() {
 }
 
 void TForm1::WaitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A timer's event ends the wait at the latest.
+void TForm1::WaitForEventsAtMost(std::chrono::milliseconds atMost) {
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.start(atMost);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -92,6 +92,12 @@ void TForm1::WaitForEvents() {
     ProcessPendingMessages(Handle());
 }
 
+void TForm1::WaitForEventsAtMost(std::chrono::milliseconds atMost) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(atMost.count()), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+    ProcessPendingMessages(Handle());
+}
+
 // A message to the window, even a null one, ends a WaitMessage; posting is
 // safe from any thread.
 void TForm1::WakeUp() {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +48,8 @@ public:
         clock_.start();
         timer_.start();
     }
+    // When the window's note changed, and to what: the run's steps in time.
+    const std::vector<std::pair<double, QString>>& Steps() const { return steps_; }
     // Longest gaps first.
     std::vector<TGap> Sorted() const {
         std::vector<TGap> gaps = gaps_;
@@ -60,6 +63,11 @@ private:
         const qint64 now = clock_.nsecsElapsed();
         QString shown = screen_();
         gaps_.push_back({(now - lastTick_) / 1e6, last_, shown});
+        // Figures left out, the screen tells the step.
+        QString step = shown;
+        step.replace(QRegularExpression("[0-9]+"), "#");
+        if (steps_.empty() || steps_.back().second != step)
+            steps_.emplace_back(now / 1e6, step);
         last_ = std::move(shown);
         lastTick_ = now;
     }
@@ -70,6 +78,7 @@ private:
     qint64 lastTick_ = 0;
     QString last_;
     std::vector<TGap> gaps_;
+    std::vector<std::pair<double, QString>> steps_;
 };
 
 // The step of the run as the window shows it: the note, the size label and
@@ -99,11 +108,13 @@ int main(int argc, char** argv) {
 
     QElapsedTimer run;
     std::vector<TGap> gaps;
+    std::vector<std::pair<double, QString>> steps;
     {
         const TLoopGaps loop([&form] { return Screen(form); });
         run.start();
         form.BotControl->click();
         gaps = loop.Sorted();
+        steps = loop.Steps();
     }
     const double seconds = run.nsecsElapsed() / 1e9;
     const bool finished = form.LabelNota2->isVisible();
@@ -123,5 +134,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = besides; i < std::min(gaps.size(), besides + 5); ++i)
         std::printf("stall %.1f ms: from [%s] to [%s]\n", gaps[i].Milliseconds,
                     qPrintable(gaps[i].Before), qPrintable(gaps[i].After));
+    for (const auto& [at, note] : steps)
+        std::printf("step at %.0f ms: [%s]\n", at, qPrintable(note));
     return finished ? 0 : 1;
 }

@@ -34,6 +34,11 @@ public:
         woken_.wait(lock, [this] { return wakeUps_ > 0; });
         wakeUps_ = 0;
     }
+    void WaitForEventsAtMost(std::chrono::milliseconds atMost) override {
+        std::unique_lock lock(wakeMutex_);
+        woken_.wait_for(lock, atMost, [this] { return wakeUps_ > 0; });
+        wakeUps_ = 0;
+    }
     void WakeUp() override {
         {
             const std::lock_guard lock(wakeMutex_);
