@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testhttp::TEnding;
 using testhttp::TFraming;
 using testhttp::TReply;
@@ -72,6 +74,12 @@ TEST_F(HttpClientResponses, MultiMegabyteBodyArrivesInPiecesOfAtMost32768Bytes) 
     ASSERT_FALSE(Fetch());
     EXPECT_TRUE(sink.Data == body);
     ExpectWorkFollowsPieces(static_cast<std::int64_t>(body.size()));
+    // Bytes that wait are handed on in whole pieces: smaller parts would
+    // multiply the writes and the progress events of a download.
+    const auto whole = std::count_if(sink.Pieces.begin(), sink.Pieces.end(), [](const auto& piece) {
+        return piece.size() == THttpClient::kMaxPiece;
+    });
+    EXPECT_GT(2 * whole, static_cast<std::ptrdiff_t>(sink.Pieces.size()));
 }
 
 TEST_F(HttpClientResponses, ChunkedBodyCompletesWithNoExpectedLength) {
