@@ -30,7 +30,7 @@ std::int64_t InflateBound(std::int64_t n) {
 }
 
 std::int64_t OutputCapacity(std::int64_t ratio, std::int64_t n) {
-    return std::min({OutputEstimate(ratio, n), MaxOutputBuffer, InflateBound(n)});
+    return std::min({OutputEstimate(ratio, n), MaxOutputBuffer, MaxPart, InflateBound(n)});
 }
 
 } // namespace chunks

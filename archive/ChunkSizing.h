@@ -15,6 +15,11 @@ inline constexpr std::int64_t BlockSize = 1048576;
 // handed on in parts, so a forged size ratio cannot ask for huge buffers.
 inline constexpr std::int64_t MaxOutputBuffer = 16 * BlockSize;
 
+// Decoded bytes reach the output in parts of at most this size, whatever the
+// output estimate: a part that fits the processor's cache is still there when
+// its CRC-32 is taken and when it is copied to the file.
+inline constexpr std::int64_t MaxPart = 262144;
+
 // Deflate cannot turn n bytes into more than about 1032 n (its longest match,
 // 258 bytes, costs at least two bits): a larger output buffer would only be
 // zero-filled for nothing, however large a size the item claims.
@@ -32,7 +37,8 @@ std::int64_t OutputEstimate(std::int64_t ratio, std::int64_t m);
 std::int64_t ChunkLength(std::int64_t remaining, std::int64_t ratio,
                          std::optional<std::int64_t> freeMemory);
 
-// The output buffer for a chunk of n bytes: the estimate, within both bounds.
+// The output buffer for a chunk of n bytes: the estimate, within the bounds
+// and at most one part.
 std::int64_t OutputCapacity(std::int64_t ratio, std::int64_t n);
 
 } // namespace chunks

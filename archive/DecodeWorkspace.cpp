@@ -1,5 +1,6 @@
 #include "archive/DecodeWorkspace.h"
 
+#include "archive/ChunkDecodeAhead.h"
 #include "archive/ItemPrefetch.h"
 #include "archive/ZFFileStream.h"
 #include "platform/FreeMemory.h"
@@ -9,11 +10,14 @@ TDecodeWorkspace::TDecodeWorkspace() = default;
 TDecodeWorkspace::~TDecodeWorkspace() = default;
 
 void TDecodeWorkspace::StartPrefetch(TZFFileStream& archive) {
+    const auto readAt = [&archive](std::span<std::uint8_t> into, std::int64_t offset) {
+        return archive.ReadAt(into.data(), std::ssize(into), offset);
+    };
     if (!Ahead && TItemPrefetch::Worthwhile()) {
-        Ahead = std::make_unique<TItemPrefetch>(
-            [&archive](std::span<std::uint8_t> into, std::int64_t offset) {
-                return archive.ReadAt(into.data(), std::ssize(into), offset);
-            });
+        Ahead = std::make_unique<TItemPrefetch>(readAt);
+    }
+    if (!Chunks && TChunkDecodeAhead::Worthwhile()) {
+        Chunks = std::make_unique<TChunkDecodeAhead>(readAt);
     }
 }
 
@@ -46,10 +50,15 @@ void TDecodeWorkspace::StopPrefetch() {
     if (Ahead) {
         Ahead->Stop();
     }
+    if (Chunks) {
+        Chunks->Stop();
+    }
 }
 
 void TDecodeWorkspace::Release() {
-    Ahead.reset(); // first: its thread reads the archive
+    // First: their threads read the archive.
+    Ahead.reset();
+    Chunks.reset();
     Input.Release();
     Synthesised.reset();
     InStream.reset();

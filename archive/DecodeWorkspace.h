@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class TChunkDecodeAhead;
 class TItemPrefetch;
 class TZFFileStream;
 
@@ -33,11 +34,12 @@ public:
     // The fast decoder of an item read in one chunk.
     TWholeItemInflater& WholeItemInflater();
 
-    // Decodes the run's next items ahead from the archive file, where that
-    // pays; kept until Release.
+    // Decodes the run's next items, and the chunks of a large item, ahead
+    // from the archive file, where that pays; kept until Release.
     void StartPrefetch(TZFFileStream& archive);
     // Nothing when no prefetch runs.
     TItemPrefetch* Prefetch() { return Ahead.get(); }
+    TChunkDecodeAhead* ChunksAhead() { return Chunks.get(); }
     // No more reads of the archive, which is about to close.
     void StopPrefetch();
 
@@ -53,5 +55,6 @@ private:
     std::optional<TZlibInflater> InStream;
     std::optional<TWholeItemInflater> WholeItem;
     std::unique_ptr<TItemPrefetch> Ahead;
+    std::unique_ptr<TChunkDecodeAhead> Chunks;
     std::optional<std::optional<std::int64_t>> Free;
 };

@@ -2,6 +2,7 @@
 
 #include "archive/BlockLayout.h"
 #include "archive/ByteCursor.h"
+#include "archive/ChunkDecodeAhead.h"
 #include "archive/ChunkSizing.h"
 #include "archive/Crc32.h"
 #include "archive/DirEntry.h"
@@ -108,6 +109,12 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
     const TZlibInflater::TSink sink = [this](std::span<const std::uint8_t> bytes) {
         return Emit(bytes);
     };
+    if (!keys) {
+        if (const std::optional<bool> ahead =
+                DecodeChunksAhead(inflater, input, ratio, freeMemory)) {
+            return *ahead;
+        }
+    }
     while (FConsumed < FBudget) {
         if (!FHost.ReportProgress(FConsumed, FTotal)) {
             return true; // cancelled: the size check fails the item
@@ -141,6 +148,52 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
         if (!decoded) {
             return false;
         }
+        FConsumed += n;
+    }
+    return true;
+}
+
+std::optional<bool> TItemDecoder::DecodeChunksAhead(TZlibInflater& inflater,
+                                                    std::span<std::uint8_t> input,
+                                                    std::int64_t ratio,
+                                                    std::optional<std::int64_t> freeMemory) {
+    using TStepKind = TChunkDecodeAhead::TStepKind;
+    TChunkDecodeAhead* ahead = FWorkspace.ChunksAhead();
+    // An item read in one chunk has nothing to overlap with its own writes.
+    if (ahead == nullptr || FConsumed != 0 ||
+        chunks::ChunkLength(FBudget, ratio, freeMemory) >= FBudget ||
+        !ahead->Begin({FDataStart, FBudget, FItem.Method == MethodDeflated, ratio, freeMemory},
+                      inflater)) {
+        return std::nullopt;
+    }
+    struct TEndItem {
+        TChunkDecodeAhead& Ahead;
+        ~TEndItem() { Ahead.End(); }
+    } const endItem{*ahead};
+    while (FConsumed < FBudget) {
+        if (!FHost.ReportProgress(FConsumed, FTotal)) {
+            return true; // cancelled: the size check fails the item
+        }
+        const std::int64_t n = chunks::ChunkLength(FBudget - FConsumed, ratio, freeMemory);
+        for (TChunkDecodeAhead::TStep step = ahead->Next(); step.Kind != TStepKind::ChunkEnd;
+             step = ahead->Next()) {
+            if (step.Kind == TStepKind::Part) {
+                if (!Emit(step.Bytes)) {
+                    FArchive.Seek(n, TSeekOrigin::soCurrent);
+                    return false;
+                }
+            } else if (step.Kind == TStepKind::ChunkFailed) {
+                FArchive.Seek(n, TSeekOrigin::soCurrent);
+                return false;
+            } else {
+                // The thread could not read the chunk: reading it here ends
+                // as it would have without the thread.
+                ReadExactly(input.first(static_cast<std::size_t>(n)));
+                return false;
+            }
+        }
+        // The chunk was read on the thread: the archive moves past it.
+        FArchive.Seek(n, TSeekOrigin::soCurrent);
         FConsumed += n;
     }
     return true;

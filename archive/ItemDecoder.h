@@ -70,6 +70,11 @@ private:
     TLocalHeader ReadLocalHeader();
     bool DecodeByMethod(const TLocalHeader& local);
     bool DecodeChunks(const TLocalHeader& local);
+    // The chunks of an item that spans several, read and inflated ahead on
+    // the second thread; nothing when that thread cannot take the item.
+    std::optional<bool> DecodeChunksAhead(TZlibInflater& inflater, std::span<std::uint8_t> input,
+                                          std::int64_t ratio,
+                                          std::optional<std::int64_t> freeMemory);
     bool DecodeBlocks();
     // An item read in one chunk that was decoded ahead on the prefetch
     // thread; nothing when it was not.

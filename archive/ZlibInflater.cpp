@@ -28,6 +28,8 @@ void TZlibInflater::Reset() {
     FInitialised = FInitialised && inflateReset(&FStream) == Z_OK;
     FHeaderPending = FHeader == THeader::Synthesised;
     FEnded = false;
+    FAlternate = false;
+    FNext = 0;
 }
 
 bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t outputCapacity,
@@ -55,16 +57,21 @@ bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t output
 bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t outputCapacity,
                             const TSink& sink) {
     outputCapacity = std::min<std::size_t>(outputCapacity, std::numeric_limits<uInt>::max());
-    const std::span<std::uint8_t> output = FOutput.Take(outputCapacity);
     FStream.next_in = const_cast<Bytef*>(input.data());
     FStream.avail_in = static_cast<uInt>(input.size());
     for (;;) {
+        const std::span<std::uint8_t> output = FOutput[FNext].Take(outputCapacity);
         FStream.next_out = output.data();
         FStream.avail_out = static_cast<uInt>(outputCapacity);
         const int rc = inflate(&FStream, Z_NO_FLUSH);
         const std::size_t produced = outputCapacity - FStream.avail_out;
-        if (produced > 0 && !sink(output.first(produced))) {
-            return false;
+        if (produced > 0) {
+            if (FAlternate) {
+                FNext ^= 1;
+            }
+            if (!sink(output.first(produced))) {
+                return false;
+            }
         }
         if (rc == Z_STREAM_END) {
             // Nothing after the check value can belong to the data.

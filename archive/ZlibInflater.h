@@ -29,8 +29,12 @@ public:
     TZlibInflater& operator=(const TZlibInflater&) = delete;
 
     // Ready for a new stream with the same header, keeping zlib's window and
-    // the output buffer.
+    // the output buffers; one output buffer again.
     void Reset();
+
+    // Two output buffers in turn: a part handed to the sink stays valid
+    // while the next one is decoded, until the sink is called again.
+    void SetAlternatingOutput(bool alternate) { FAlternate = alternate; }
 
     bool Initialised() const { return FInitialised; }
     // zlib met the end of the stream (its check value matched).
@@ -52,5 +56,7 @@ private:
     bool FInitialised = false;
     bool FHeaderPending = false;
     bool FEnded = false;
-    TScratchBuffer FOutput;
+    bool FAlternate = false;
+    int FNext = 0; // the output buffer the next part goes to
+    TScratchBuffer FOutput[2];
 };

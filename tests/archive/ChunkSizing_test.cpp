@@ -29,8 +29,7 @@ TEST(ChunkSizingTest, OutputEstimateFollowsTheFormula) {
 TEST(ChunkSizingTest, AForgedRatioDoesNotOverflow) {
     EXPECT_EQ(chunks::OutputEstimate(std::int64_t{1} << 62, chunks::BlockSize),
               std::int64_t{1} << 62);
-    EXPECT_EQ(chunks::OutputCapacity(std::int64_t{1} << 62, chunks::BlockSize),
-              chunks::MaxOutputBuffer);
+    EXPECT_EQ(chunks::OutputCapacity(std::int64_t{1} << 62, chunks::BlockSize), chunks::MaxPart);
 }
 
 // A small item claiming a huge size gets no more buffer than its bytes can

@@ -1,0 +1,101 @@
+#pragma once
+
+// The chunks of an item that spans several are read, and inflated when the
+// item is deflated, on a second thread while the decoder writes the part
+// before. The thread makes the reads and the zlib calls the decoder would
+// make itself, with the same chunk lengths and output buffer sizes, so the
+// parts, the failures and where they happen stay the same. The decoder still
+// raises the progress event before each chunk and checks and writes every
+// part; it only no longer waits for the inflate.
+//
+//   ahead.Begin(plan, inflater);
+//   for each chunk: ReportProgress, then Next() until the chunk's end;
+//   ahead.End(); // also when the item stops early
+
+#include "archive/ScratchBuffer.h"
+#include "archive/ZlibInflater.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+
+class TChunkDecodeAhead {
+public:
+    // Reads up to the span's size at an offset of the archive without moving
+    // any position, from the thread; may throw.
+    using TReadAt = std::function<std::int64_t(std::span<std::uint8_t>, std::int64_t)>;
+
+    // The item's data as the decoder reads it.
+    struct TPlan {
+        std::int64_t DataStart = 0;
+        std::int64_t Budget = 0; // compressed bytes, cut at the directory
+        bool Deflated = false;   // else stored
+        std::int64_t Ratio = 0;  // sizes the chunks and output buffers
+        std::optional<std::int64_t> FreeMemory;
+    };
+
+    enum class TStepKind {
+        Part,        // decoded bytes, in the order the decoder writes them
+        ChunkEnd,    // the chunk is decoded
+        ChunkFailed, // zlib refused the chunk
+        Unread,      // the chunk could not be read here: the decoder reads it itself
+    };
+    struct TStep {
+        TStepKind Kind = TStepKind::Unread;
+        std::span<const std::uint8_t> Bytes; // of a part
+    };
+
+    explicit TChunkDecodeAhead(TReadAt readAt);
+    // Stops the thread.
+    ~TChunkDecodeAhead();
+    TChunkDecodeAhead(const TChunkDecodeAhead&) = delete;
+    TChunkDecodeAhead& operator=(const TChunkDecodeAhead&) = delete;
+
+    // Whether a second thread can overlap with the writes at all.
+    static bool Worthwhile();
+
+    // Reads nothing more from the archive (it is about to close): Next then
+    // answers Unread.
+    void Stop();
+
+    // Starts on an item; false when stopped. inflater is reset for the item
+    // and belongs to the thread until End.
+    bool Begin(const TPlan& plan, TZlibInflater& inflater);
+    // The item's next step, waiting for it. A part's bytes stay valid until
+    // the next call.
+    TStep Next();
+    // Ends the item, whether all of it was taken or not, once the thread has
+    // let go of the inflater and the archive.
+    void End();
+
+private:
+    void Work();
+    void DecodeItem();
+    // Waits until at most one part is still in the decoder's hands, so the
+    // buffer of the one before may be written again; false when the item has
+    // ended meanwhile.
+    bool WaitForRoom();
+    void Publish(TStep step);
+
+    TReadAt ReadAt;
+    TScratchBuffer Inputs[2];
+    TPlan Plan;
+    TZlibInflater* Inflater = nullptr;
+
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<TStep> Steps;
+    std::uint64_t PartsPublished = 0;
+    std::uint64_t PartsReleased = 0;
+    bool HoldsPart = false; // the decoder holds the last part Next gave
+    bool Waiting = false;   // an item waits for the thread
+    bool Busy = false;      // an item is begun and not ended by the thread
+    bool Ending = false;    // the decoder ends the item
+    bool Stopping = false;
+    std::thread Worker;
+};
