@@ -120,4 +120,83 @@ TEST(DecodeAheadTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
     EXPECT_EQ(Written(run), EachAlone(run.Archiver));
 }
 
+constexpr std::size_t MiB = 1048576;
+
+// Random hexadecimal digits: deflate about halves them with Huffman codes, so
+// a damaged byte breaks the stream rather than only the CRC.
+std::string HexText(std::size_t n, std::uint32_t seed) {
+    std::string text(n, '0');
+    std::uint32_t x = seed;
+    for (char& c : text) {
+        x = x * 1664525u + 1013904223u;
+        c = "0123456789abcdef"[x >> 28];
+    }
+    return text;
+}
+
+// Items that span several chunks, of every kind the chunk thread meets: whole
+// ones (deflated and stored), a stream damaged in its middle, one cut short,
+// three and four stray bytes, a wrong CRC and a declared size too small.
+ziptest::ZipImage SeveralChunkArchive() {
+    ziptest::ZipSpec layout;
+    const auto deflatedWith = [](std::string name, std::string data, auto&& change) {
+        ziptest::ZipItem item = FileItem(std::move(name), std::move(data), 8);
+        std::string raw = ziptest::Deflate(item.data);
+        change(raw);
+        item.rawData = raw;
+        return item;
+    };
+    layout.items.push_back(FileItem("deflated.txt", HexText(5 * MiB, 1), 8));
+    layout.items.push_back(FileItem("stored.bin", ziptest::Incompressible(3 * MiB, 2)));
+    layout.items.push_back(deflatedWith("damaged.txt", HexText(5 * MiB, 3), [](std::string& raw) {
+        for (std::size_t i = 0; i < 64; ++i) {
+            raw[raw.size() / 2 + i] ^= 0x5A;
+        }
+    }));
+    layout.items.push_back(deflatedWith("cut.txt", HexText(5 * MiB, 4),
+                                        [](std::string& raw) { raw.resize(raw.size() * 3 / 4); }));
+    layout.items.push_back(
+        deflatedWith("stray3.txt", HexText(5 * MiB, 5), [](std::string& raw) { raw += "ZZZ"; }));
+    layout.items.push_back(
+        deflatedWith("stray4.txt", HexText(5 * MiB, 6), [](std::string& raw) { raw += "ZZZZ"; }));
+    layout.items.push_back(FileItem("crc.txt", HexText(5 * MiB, 7), 8));
+    layout.items.push_back(FileItem("oversize.txt", HexText(5 * MiB, 8), 8));
+    layout.items.push_back(FileItem("last.txt", Numbered(12, 20), 8));
+    ziptest::ZipImage image = ziptest::BuildZip(layout);
+    image.Put32(image.centralHeaders[6] + ziptest::central::Crc, 0x1234);
+    image.Put32(image.centralHeaders[7] + ziptest::central::UncompressedSize,
+                static_cast<std::uint32_t>(5 * MiB - 100'000));
+    return image;
+}
+
+TEST(DecodeAheadTest, ItemsOfSeveralChunksGiveWhatEachGivesOnItsOwn) {
+    TExtraction run(SeveralChunkArchive().bytes);
+    run.Run();
+    const std::vector<std::string> written = Written(run);
+    EXPECT_EQ(written, EachAlone(run.Archiver));
+    EXPECT_TRUE(written[0] == HexText(5 * MiB, 1));
+    EXPECT_TRUE(written[1] == ziptest::Incompressible(3 * MiB, 2));
+    EXPECT_TRUE(written[4] == HexText(5 * MiB, 5));
+    for (const std::size_t failed : {2, 3, 5, 6, 7}) {
+        EXPECT_EQ(written[failed], "<missing>") << failed;
+    }
+    EXPECT_EQ(run.Recorder.FailureErrors().size(), 5u);
+}
+
+// A run cancelled between two chunks of an item leaves the thread ready for
+// the next run, which writes everything.
+TEST(DecodeAheadTest, ARunCancelledBetweenChunksLeavesTheNextRunWhole) {
+    TExtraction run(SeveralChunkArchive().bytes);
+    run.Archiver.Options.OverwriteMode = omAlways;
+    run.Recorder.CancelAt = [](const archivetest::TEventRecord& event) {
+        return event.Event == "file" && event.Name == u"deflated.txt" && event.Progress > 30;
+    };
+    run.Run();
+    EXPECT_EQ(run.Output("deflated.txt"), "<missing>");
+    EXPECT_EQ(run.Output("stored.bin"), "<missing>");
+    run.Recorder.CancelAt = [](const archivetest::TEventRecord&) { return false; };
+    run.Run();
+    EXPECT_EQ(Written(run), EachAlone(run.Archiver));
+}
+
 } // namespace
