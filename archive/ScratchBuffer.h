@@ -2,7 +2,10 @@
 
 // Bytes that are written before they are read: the storage grows to the
 // largest size asked for and is kept, never zero-filled, so a buffer reused
-// item after item costs no allocation once it has reached its size.
+// item after item costs no allocation once it has reached its size. Large
+// storage comes in huge pages where the system has them.
+
+#include "platform/LargeBlock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +18,8 @@ public:
     std::span<std::uint8_t> Take(std::size_t size) {
         if (size > Capacity) {
             Bytes.reset();
-            Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-            Capacity = size;
+            Bytes = platform::AllocateLargeBlock(size);
+            Capacity = platform::LargeBlockSize(size);
         }
         return {Bytes.get(), size};
     }
@@ -27,6 +30,6 @@ public:
     }
 
 private:
-    std::unique_ptr<std::uint8_t[]> Bytes;
+    platform::TLargeBlock Bytes;
     std::size_t Capacity = 0;
 };
