@@ -339,10 +339,18 @@ bool TItemDecoder::Emit(std::span<const std::uint8_t> bytes) {
     if (std::ssize(bytes) > FItem.UncompressedSize - FProduced) {
         return false;
     }
-    AccumulateCrc(FCrc, bytes);
-    if (!FHost.WriteDecoded(bytes)) {
-        return false;
+    // Checked and written in parts that stay in the processor's cache from
+    // the CRC-32 to the copy into the file: copying a whole 1 MiB chunk of a
+    // stored item took the kernel twice as long.
+    while (!bytes.empty()) {
+        const std::span<const std::uint8_t> part =
+            bytes.first(std::min<std::size_t>(bytes.size(), chunks::MaxPart));
+        AccumulateCrc(FCrc, part);
+        if (!FHost.WriteDecoded(part)) {
+            return false;
+        }
+        FProduced += std::ssize(part);
+        bytes = bytes.subspan(part.size());
     }
-    FProduced += std::ssize(bytes);
     return true;
 }
