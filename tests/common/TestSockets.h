@@ -12,7 +12,7 @@ namespace testsock {
 
 // An int on Linux, a SOCKET on Windows.
 using TNative = std::uintptr_t;
-inline constexpr TNative kNone = ~TNative{0};
+inline constexpr TNative NoSocket = ~TNative{0};
 
 // Owns one socket; closes it once.
 class TSocket {
@@ -29,16 +29,16 @@ public:
         return *this;
     }
     TNative Get() const noexcept { return socket_; }
-    bool Valid() const noexcept { return socket_ != kNone; }
+    bool Valid() const noexcept { return socket_ != NoSocket; }
     TNative Release() noexcept {
         const TNative socket = socket_;
-        socket_ = kNone;
+        socket_ = NoSocket;
         return socket;
     }
     void Close() noexcept;
 
 private:
-    TNative socket_ = kNone;
+    TNative socket_ = NoSocket;
 };
 
 // A TCP socket bound to 127.0.0.1 at a port of the system's choosing, which

@@ -32,7 +32,7 @@ bool Wait(TNative socket, short events, int ms) {
 } // namespace
 
 void TSocket::Close() noexcept {
-    if (socket_ != kNone) {
+    if (socket_ != NoSocket) {
         close(Fd(Release()));
     }
 }

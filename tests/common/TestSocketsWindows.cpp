@@ -56,7 +56,7 @@ bool Wait(TNative socket, bool write, int ms) {
 } // namespace
 
 void TSocket::Close() noexcept {
-    if (socket_ != kNone) {
+    if (socket_ != NoSocket) {
         closesocket(Sock(Release()));
     }
 }
