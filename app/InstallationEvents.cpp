@@ -8,8 +8,9 @@ void TInstallationFlow::BindEvents() {
     // window's events while it waits; one on the worker (the package) leaves
     // that to the window's own loop, and its events go to the window's thread.
     HTTP.Pump = [this] {
-        if (worker_.OnWindowThread())
+        if (worker_.OnWindowThread()) {
             view_.ProcessMessages();
+        }
     };
     HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) {
         worker_.Post([=, this] { HTTPWorkBegin(mode, length); });

@@ -24,8 +24,9 @@ bool PackageLooksDownloaded(const std::string& ansiPath) {
 } // namespace
 
 void TInstallationFlow::ButBajarZipClick() {
-    if (DownloadPackage() && !Closing())
+    if (DownloadPackage() && !Closing()) {
         RunInstallation();
+    }
 }
 
 void TInstallationFlow::RunInstallation() {
@@ -36,14 +37,17 @@ void TInstallationFlow::RunInstallation() {
         view_.ShowMessage(texts::PackageProblem);
         return;
     }
-    if (!ExtractPackage(package))
+    if (!ExtractPackage(package)) {
         return;
+    }
     RemovePackage(package);
-    if (!WriteMarker())
+    if (!WriteMarker()) {
         return;
+    }
     FetchInvoice();
-    if (Closing())
+    if (Closing()) {
         return;
+    }
     MakeShortcut();
     ShowFinishedScreen();
 }
@@ -54,8 +58,9 @@ void TInstallationFlow::RunInstallation() {
 bool TInstallationFlow::ExtractPackage(const std::string& package) {
     Archiver.Options.OverwriteMode = omAlways;
     view_.ProcessMessages();
-    if (Closing())
+    if (Closing()) {
         return false;
+    }
     Archiver.FileName = codepages::AnsiToWide(package);
     Archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
     Archiver.BaseDir = codepages::AnsiToWide(State.InstallFolder);
@@ -66,11 +71,13 @@ bool TInstallationFlow::ExtractPackage(const std::string& package) {
     // Inflating a large item takes far longer than the window may wait.
     worker_.Run([this] { Archiver.ExtractFiles(); });
     Archiver.CloseArchive();
-    if (Closing())
+    if (Closing()) {
         return false;
+    }
     // Items are missing: an installation cut short is not reported as finished.
-    if (diskFull_)
+    if (diskFull_) {
         view_.ShowMessage(texts::DiskFull);
+    }
     return !diskFull_;
 }
 
@@ -86,8 +93,9 @@ void TInstallationFlow::RemovePackage(const std::string& package) {
 // Any other failure of the marker is left alone: the run goes on without it.
 bool TInstallationFlow::WriteMarker() {
     const TWriteLineOutcome outcome = WriteTextLine(MarkerFilePath(State), "");
-    if (outcome == TWriteLineOutcome::DiskFull)
+    if (outcome == TWriteLineOutcome::DiskFull) {
         view_.ShowMessage(texts::DiskFull);
+    }
     return outcome != TWriteLineOutcome::DiskFull;
 }
 
@@ -95,8 +103,9 @@ bool TInstallationFlow::WriteMarker() {
 // root folder would be no one's desktop.
 void TInstallationFlow::MakeShortcut() {
     const std::string desktop = DesktopFolder();
-    if (desktop.empty())
+    if (desktop.empty()) {
         return;
+    }
     CreateShortcut(State.InstallFolder + std::string(State.ExecutableFileName), "",
                    State.InstallFolder, desktop, State.ShortcutFileName);
 }
@@ -110,6 +119,7 @@ void TInstallationFlow::ArchiverOverallProgress(TZFBaseArchiver&, double Progres
     const int position = static_cast<int>(Progress);
     worker_.Post([this, position] { view_.SetBarPosition(position); });
     // Closing the window ends the extraction and with it the program.
-    if (Closing())
+    if (Closing()) {
         Cancel = true;
+    }
 }

@@ -14,8 +14,9 @@ void TInstallationFlow::FetchInvoice() {
         const TDefaultCursorAtEnd cursor(view_);
         return GetIntoNewFile(HTTP, InvoiceUrl(Urls.ServiceBaseUrl, asSignedIn), file);
     }();
-    if (outcome == TRequestOutcome::Failed)
+    if (outcome == TRequestOutcome::Failed) {
         view_.ShowMessage(texts::InvoiceFailed);
-    else if (outcome == TRequestOutcome::Completed)
+    } else if (outcome == TRequestOutcome::Completed) {
         view_.ShowMessage(texts::InvoiceSaved);
+    }
 }

@@ -19,7 +19,7 @@ bool TInstallationFlow::DownloadPackage() {
                                  State.InstallFolder + std::string(State.PackageFileName));
     });
     if (outcome == TRequestOutcome::Failed) {
-        view_.ShowMessage(kConnectionFailedMessage);
+        view_.ShowMessage(ConnectionFailedMessage);
         // The program ends once the running handler has returned.
         view_.Terminate();
     }

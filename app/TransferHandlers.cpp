@@ -15,10 +15,13 @@ void TInstallationFlow::HTTPWorkEnd(TWorkMode) {
 }
 
 void TInstallationFlow::ApplyProgress(const TProgressChange& change) {
-    if (change.Maximum)
+    if (change.Maximum) {
         view_.SetBarRange(0, *change.Maximum);
-    if (change.Position)
+    }
+    if (change.Position) {
         view_.SetBarPosition(*change.Position);
-    if (change.SizeText)
+    }
+    if (change.SizeText) {
         view_.SetCaption(TControl::lblSize, *change.SizeText);
+    }
 }

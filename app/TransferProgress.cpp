@@ -11,17 +11,19 @@ std::int32_t Thousands(std::int64_t bytes) {
 } // namespace
 
 TProgressChange TTransferProgress::WorkBegin(std::int64_t expectedLength) {
-    Maximum_ = Thousands(expectedLength);
-    TProgressChange change{Maximum_, 0, std::nullopt};
-    if (expectedLength > 0)
-        change.SizeText = "Transfiriendo: " + std::to_string(Maximum_);
+    maximum_ = Thousands(expectedLength);
+    TProgressChange change{maximum_, 0, std::nullopt};
+    if (expectedLength > 0) {
+        change.SizeText = "Transfiriendo: " + std::to_string(maximum_);
+    }
     return change;
 }
 
 TProgressChange TTransferProgress::Work(std::int64_t count) const {
     const std::int32_t n = Thousands(count);
-    if (Maximum_ > 0)
-        return {std::nullopt, n, std::to_string(n) + " de " + std::to_string(Maximum_) + " KB."};
+    if (maximum_ > 0) {
+        return {std::nullopt, n, std::to_string(n) + " de " + std::to_string(maximum_) + " KB."};
+    }
     return {std::nullopt, std::nullopt, std::to_string(n) + " KB."};
 }
 

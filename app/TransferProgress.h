@@ -25,8 +25,8 @@ public:
     // When the body has ended; the maximum stays.
     TProgressChange WorkEnd() const;
 
-    std::int32_t Maximum() const { return Maximum_; }
+    std::int32_t Maximum() const { return maximum_; }
 
 private:
-    std::int32_t Maximum_ = 0;
+    std::int32_t maximum_ = 0;
 };

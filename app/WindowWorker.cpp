@@ -28,7 +28,7 @@ void TWindowWorker::Run(const std::function<void()>& work) {
                     // More will come while the work runs: the tasks posted
                     // in the next few milliseconds run together, on one
                     // wake-up and one repaint, instead of one by one.
-                    view_.WaitForEventsAtMost(kBatchSpacing);
+                    view_.WaitForEventsAtMost(BatchSpacing);
                 } else if (Sleep() && !finished) {
                     view_.WaitForEvents();
                 }
@@ -39,8 +39,9 @@ void TWindowWorker::Run(const std::function<void()>& work) {
     }
     RunPosted();
     running_ = false;
-    if (firstError_)
+    if (firstError_) {
         std::rethrow_exception(std::exchange(firstError_, nullptr));
+    }
 }
 
 void TWindowWorker::Post(std::function<void()> task) {
@@ -58,8 +59,9 @@ void TWindowWorker::Post(std::function<void()> task) {
     // spacing without being woken. A download posts a progress event per
     // 32 KiB piece, and a wake-up for each would cost more than the events
     // themselves.
-    if (wake)
+    if (wake) {
         view_.WakeUp();
+    }
 }
 
 void TWindowWorker::Call(const std::function<void()>& task) {
@@ -82,8 +84,9 @@ void TWindowWorker::Call(const std::function<void()>& task) {
     std::unique_lock lock(mutex_);
     answered_.wait(lock, [&] { return done; });
     lock.unlock();
-    if (error)
+    if (error) {
         std::rethrow_exception(error);
+    }
 }
 
 bool TWindowWorker::RunPosted() {
@@ -92,8 +95,9 @@ bool TWindowWorker::RunPosted() {
         std::function<void()> task;
         {
             const std::lock_guard lock(mutex_);
-            if (posted_.empty())
+            if (posted_.empty()) {
                 return ran;
+            }
             task = std::move(posted_.front());
             posted_.pop_front();
         }
@@ -114,6 +118,7 @@ bool TWindowWorker::Sleep() {
 
 void TWindowWorker::Keep(std::exception_ptr error) {
     const std::lock_guard lock(mutex_);
-    if (!firstError_)
+    if (!firstError_) {
         firstError_ = std::move(error);
+    }
 }

@@ -45,7 +45,7 @@ public:
 private:
     // How long the window's thread lets posted tasks gather once it has run
     // some: short beside a screen's refresh, long beside a task.
-    static constexpr std::chrono::milliseconds kBatchSpacing{4};
+    static constexpr std::chrono::milliseconds BatchSpacing{4};
 
     // The window's thread runs what was posted, keeping the first exception;
     // false when there was nothing.

@@ -27,24 +27,24 @@ void TZFBaseArchiver::CheckOpenPreconditions(std::uint16_t mode) const {
 }
 
 void TZFBaseArchiver::ReadDirectoryOf(std::unique_ptr<TStream> stream, bool customStream) {
-    ArchiveStreamValue = std::move(stream);
-    DirManagerValue =
-        std::make_unique<TZFDirManager>(*ArchiveStreamValue, *this, false, customStream);
-    if (!DirManagerValue->ProbeEndRecord()) {
+    archiveStreamValue_ = std::move(stream);
+    dirManagerValue_ =
+        std::make_unique<TZFDirManager>(*archiveStreamValue_, *this, false, customStream);
+    if (!dirManagerValue_->ProbeEndRecord()) {
         ReleaseArchive();
         throw EZFException(48, this);
     }
     // Multi-part archives are not supported: an end record that names another
     // disk is read as a single file, without prefix detection.
-    SpanningModeValue = smNone;
-    DirManagerValue->ReadDirectory();
+    spanningModeValue_ = smNone;
+    dirManagerValue_->ReadDirectory();
 }
 
 void TZFBaseArchiver::OpenArchive(std::uint16_t mode) {
     CheckOpenPreconditions(mode);
     CloseArchive();
     OpenMode = mode;
-    SpanningModeValue = smNone;
+    spanningModeValue_ = smNone;
     if (mode == ModeCreateNew) {
         throw std::runtime_error("Creating archives is not supported");
     }
@@ -56,7 +56,7 @@ void TZFBaseArchiver::OpenArchive(std::uint16_t mode) {
 void TZFBaseArchiver::OpenArchiveStream(std::unique_ptr<TStream> stream) {
     CloseArchive();
     OpenMode = ModeReadShareDenyNone;
-    SpanningModeValue = smNone;
+    spanningModeValue_ = smNone;
     ReadDirectoryOf(std::move(stream), true);
     ArchiveOpen = true;
     FireAfterOpen();
@@ -77,10 +77,10 @@ void TZFBaseArchiver::OpenArchive() {
 void TZFBaseArchiver::ReleaseArchive() {
     // Even while an item decodes (a handler closing the archive), nothing may
     // read the archive once it is gone.
-    Workspace.StopPrefetch();
+    workspace_.StopPrefetch();
     ReleaseRunState();
-    DirManagerValue.reset();
-    ArchiveStreamValue.reset();
+    dirManagerValue_.reset();
+    archiveStreamValue_.reset();
 }
 
 void TZFBaseArchiver::CloseArchive() {

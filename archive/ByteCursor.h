@@ -10,9 +10,9 @@
 
 class TByteCursor {
 public:
-    explicit TByteCursor(std::span<const std::uint8_t> bytes) : Bytes(bytes) {}
+    explicit TByteCursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::size_t Remaining() const { return Bytes.size(); }
+    std::size_t Remaining() const { return bytes_.size(); }
 
     std::uint8_t U8() { return static_cast<std::uint8_t>(Take(1)); }
     std::uint16_t U16() { return static_cast<std::uint16_t>(Take(2)); }
@@ -25,14 +25,14 @@ public:
     // Steps over n bytes and returns them.
     std::span<const std::uint8_t> Skip(std::size_t n) {
         Need(n);
-        auto part = Bytes.first(n);
-        Bytes = Bytes.subspan(n);
+        auto part = bytes_.first(n);
+        bytes_ = bytes_.subspan(n);
         return part;
     }
 
 private:
     void Need(std::size_t n) const {
-        if (n > Bytes.size()) {
+        if (n > bytes_.size()) {
             throw std::out_of_range("record field beyond its buffer");
         }
     }
@@ -41,11 +41,11 @@ private:
         Need(width);
         std::uint64_t value = 0;
         for (std::size_t i = width; i-- > 0;) {
-            value = (value << 8) | Bytes[i];
+            value = (value << 8) | bytes_[i];
         }
-        Bytes = Bytes.subspan(width);
+        bytes_ = bytes_.subspan(width);
         return value;
     }
 
-    std::span<const std::uint8_t> Bytes;
+    std::span<const std::uint8_t> bytes_;
 };

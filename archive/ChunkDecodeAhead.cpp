@@ -3,7 +3,7 @@
 #include "archive/ChunkSizing.h"
 
 TChunkDecodeAhead::TChunkDecodeAhead(TReadAt readAt)
-    : ReadAt(std::move(readAt)), Worker([this] { Work(); }) {}
+    : readAt_(std::move(readAt)), worker_([this] { Work(); }) {}
 
 TChunkDecodeAhead::~TChunkDecodeAhead() {
     Stop();
@@ -16,100 +16,100 @@ bool TChunkDecodeAhead::Worthwhile() {
 
 void TChunkDecodeAhead::Stop() {
     {
-        const std::lock_guard guard(Lock);
-        Stopping = true;
+        const std::lock_guard guard(lock_);
+        stopping_ = true;
     }
-    Changed.notify_all();
-    if (Worker.joinable()) {
-        Worker.join();
+    changed_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
     }
 }
 
 bool TChunkDecodeAhead::Begin(const TPlan& plan, TZlibInflater& inflater) {
     {
-        const std::lock_guard guard(Lock);
-        if (Stopping) {
+        const std::lock_guard guard(lock_);
+        if (stopping_) {
             return false;
         }
-        Plan = plan;
-        Inflater = &inflater;
+        plan_ = plan;
+        inflater_ = &inflater;
         // Two output buffers in turn: the thread fills one while the decoder
         // writes the other.
-        Inflater->SetAlternatingOutput(true);
-        Steps.clear();
-        PartsPublished = 0;
-        PartsReleased = 0;
-        HoldsPart = false;
-        Ending = false;
-        Waiting = true;
-        Busy = true;
+        inflater_->SetAlternatingOutput(true);
+        steps_.clear();
+        partsPublished_ = 0;
+        partsReleased_ = 0;
+        holdsPart_ = false;
+        ending_ = false;
+        waiting_ = true;
+        busy_ = true;
     }
-    Changed.notify_all();
+    changed_.notify_all();
     return true;
 }
 
 TChunkDecodeAhead::TStep TChunkDecodeAhead::Next() {
-    std::unique_lock guard(Lock);
-    if (HoldsPart) {
-        HoldsPart = false;
-        ++PartsReleased;
-        Changed.notify_all();
+    std::unique_lock guard(lock_);
+    if (holdsPart_) {
+        holdsPart_ = false;
+        ++partsReleased_;
+        changed_.notify_all();
     }
-    Changed.wait(guard, [this] { return Stopping || !Steps.empty(); });
+    changed_.wait(guard, [this] { return stopping_ || !steps_.empty(); });
     // Once the archive is closing, what was read before counts for nothing:
     // the decoder's own read meets the closed archive.
-    if (Stopping) {
+    if (stopping_) {
         return {};
     }
-    const TStep step = Steps.front();
-    Steps.pop_front();
-    HoldsPart = step.Kind == TStepKind::Part;
+    const TStep step = steps_.front();
+    steps_.pop_front();
+    holdsPart_ = step.Kind == TStepKind::Part;
     return step;
 }
 
 void TChunkDecodeAhead::End() {
-    std::unique_lock guard(Lock);
-    Ending = true;
-    Changed.notify_all();
+    std::unique_lock guard(lock_);
+    ending_ = true;
+    changed_.notify_all();
     // A stopped thread has ended: Stop joined it.
-    Changed.wait(guard, [this] { return !Busy || Stopping; });
-    Steps.clear();
-    Waiting = false;
-    Busy = false;
-    if (Inflater != nullptr) {
-        Inflater->SetAlternatingOutput(false);
-        Inflater = nullptr;
+    changed_.wait(guard, [this] { return !busy_ || stopping_; });
+    steps_.clear();
+    waiting_ = false;
+    busy_ = false;
+    if (inflater_ != nullptr) {
+        inflater_->SetAlternatingOutput(false);
+        inflater_ = nullptr;
     }
 }
 
 void TChunkDecodeAhead::Work() {
-    std::unique_lock guard(Lock);
+    std::unique_lock guard(lock_);
     for (;;) {
-        Changed.wait(guard, [this] { return Stopping || Waiting; });
-        if (Stopping) {
+        changed_.wait(guard, [this] { return stopping_ || waiting_; });
+        if (stopping_) {
             return;
         }
-        Waiting = false;
+        waiting_ = false;
         guard.unlock();
         DecodeItem();
         guard.lock();
-        Busy = false;
-        Changed.notify_all();
+        busy_ = false;
+        changed_.notify_all();
     }
 }
 
 void TChunkDecodeAhead::DecodeItem() {
     std::int64_t consumed = 0;
-    for (int k = 0; consumed < Plan.Budget; ++k) {
+    for (int k = 0; consumed < plan_.Budget; ++k) {
         const std::int64_t n =
-            chunks::ChunkLength(Plan.Budget - consumed, Plan.Ratio, Plan.FreeMemory);
+            chunks::ChunkLength(plan_.Budget - consumed, plan_.Ratio, plan_.FreeMemory);
         if (!WaitForRoom()) {
             return;
         }
-        const std::span<std::uint8_t> input = Inputs[k % 2].Take(static_cast<std::size_t>(n));
+        const std::span<std::uint8_t> input = inputs_[k % 2].Take(static_cast<std::size_t>(n));
         std::int64_t got = -1;
         try {
-            got = ReadAt(input, Plan.DataStart + consumed);
+            got = readAt_(input, plan_.DataStart + consumed);
         } catch (...) {
             // The decoder reads the chunk itself and meets the failure there.
         }
@@ -118,9 +118,9 @@ void TChunkDecodeAhead::DecodeItem() {
             return;
         }
         bool decoded = true;
-        if (Plan.Deflated) {
-            const auto capacity = static_cast<std::size_t>(chunks::OutputCapacity(Plan.Ratio, n));
-            decoded = Inflater->Feed(input, capacity, [this](std::span<const std::uint8_t> part) {
+        if (plan_.Deflated) {
+            const auto capacity = static_cast<std::size_t>(chunks::OutputCapacity(plan_.Ratio, n));
+            decoded = inflater_->Feed(input, capacity, [this](std::span<const std::uint8_t> part) {
                 Publish({TStepKind::Part, part});
                 return WaitForRoom();
             });
@@ -136,19 +136,19 @@ void TChunkDecodeAhead::DecodeItem() {
 }
 
 bool TChunkDecodeAhead::WaitForRoom() {
-    std::unique_lock guard(Lock);
-    Changed.wait(guard,
-                 [this] { return Stopping || Ending || PartsReleased + 1 >= PartsPublished; });
-    return !Stopping && !Ending;
+    std::unique_lock guard(lock_);
+    changed_.wait(guard,
+                  [this] { return stopping_ || ending_ || partsReleased_ + 1 >= partsPublished_; });
+    return !stopping_ && !ending_;
 }
 
 void TChunkDecodeAhead::Publish(TStep step) {
     {
-        const std::lock_guard guard(Lock);
+        const std::lock_guard guard(lock_);
         if (step.Kind == TStepKind::Part) {
-            ++PartsPublished;
+            ++partsPublished_;
         }
-        Steps.push_back(step);
+        steps_.push_back(step);
     }
-    Changed.notify_all();
+    changed_.notify_all();
 }

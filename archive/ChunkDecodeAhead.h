@@ -82,20 +82,20 @@ private:
     bool WaitForRoom();
     void Publish(TStep step);
 
-    TReadAt ReadAt;
-    TScratchBuffer Inputs[2];
-    TPlan Plan;
-    TZlibInflater* Inflater = nullptr;
+    TReadAt readAt_;
+    TScratchBuffer inputs_[2];
+    TPlan plan_;
+    TZlibInflater* inflater_ = nullptr;
 
-    std::mutex Lock;
-    std::condition_variable Changed;
-    std::deque<TStep> Steps;
-    std::uint64_t PartsPublished = 0;
-    std::uint64_t PartsReleased = 0;
-    bool HoldsPart = false; // the decoder holds the last part Next gave
-    bool Waiting = false;   // an item waits for the thread
-    bool Busy = false;      // an item is begun and not ended by the thread
-    bool Ending = false;    // the decoder ends the item
-    bool Stopping = false;
-    std::thread Worker;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<TStep> steps_;
+    std::uint64_t partsPublished_ = 0;
+    std::uint64_t partsReleased_ = 0;
+    bool holdsPart_ = false; // the decoder holds the last part Next gave
+    bool waiting_ = false;   // an item waits for the thread
+    bool busy_ = false;      // an item is begun and not ended by the thread
+    bool ending_ = false;    // the decoder ends the item
+    bool stopping_ = false;
+    std::thread worker_;
 };

@@ -13,17 +13,17 @@ void TDecodeWorkspace::StartPrefetch(TZFFileStream& archive) {
     const auto readAt = [&archive](std::span<std::uint8_t> into, std::int64_t offset) {
         return archive.ReadAt(into.data(), std::ssize(into), offset);
     };
-    if (!Ahead && TItemPrefetch::Worthwhile()) {
-        Ahead = std::make_unique<TItemPrefetch>(readAt);
+    if (!ahead_ && TItemPrefetch::Worthwhile()) {
+        ahead_ = std::make_unique<TItemPrefetch>(readAt);
     }
-    if (!Chunks && TChunkDecodeAhead::Worthwhile()) {
-        Chunks = std::make_unique<TChunkDecodeAhead>(readAt);
+    if (!chunks_ && TChunkDecodeAhead::Worthwhile()) {
+        chunks_ = std::make_unique<TChunkDecodeAhead>(readAt);
     }
 }
 
 TZlibInflater& TDecodeWorkspace::Inflater(TZlibInflater::THeader header) {
     std::optional<TZlibInflater>& slot =
-        header == TZlibInflater::THeader::Synthesised ? Synthesised : InStream;
+        header == TZlibInflater::THeader::Synthesised ? synthesised_ : inStream_;
     if (slot) {
         slot->Reset();
     } else {
@@ -33,35 +33,35 @@ TZlibInflater& TDecodeWorkspace::Inflater(TZlibInflater::THeader header) {
 }
 
 TWholeItemInflater& TDecodeWorkspace::WholeItemInflater() {
-    if (!WholeItem) {
-        WholeItem.emplace();
+    if (!wholeItem_) {
+        wholeItem_.emplace();
     }
-    return *WholeItem;
+    return *wholeItem_;
 }
 
 std::optional<std::int64_t> TDecodeWorkspace::FreeMemory() {
-    if (!Free) {
-        Free = platform::FreePhysicalMemory();
+    if (!free_) {
+        free_ = platform::FreePhysicalMemory();
     }
-    return *Free;
+    return *free_;
 }
 
 void TDecodeWorkspace::StopPrefetch() {
-    if (Ahead) {
-        Ahead->Stop();
+    if (ahead_) {
+        ahead_->Stop();
     }
-    if (Chunks) {
-        Chunks->Stop();
+    if (chunks_) {
+        chunks_->Stop();
     }
 }
 
 void TDecodeWorkspace::Release() {
     // First: their threads read the archive.
-    Ahead.reset();
-    Chunks.reset();
+    ahead_.reset();
+    chunks_.reset();
     Input.Release();
-    Synthesised.reset();
-    InStream.reset();
-    WholeItem.reset();
-    Free.reset();
+    synthesised_.reset();
+    inStream_.reset();
+    wholeItem_.reset();
+    free_.reset();
 }

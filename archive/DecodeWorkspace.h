@@ -38,8 +38,8 @@ public:
     // from the archive file, where that pays; kept until Release.
     void StartPrefetch(TZFFileStream& archive);
     // Nothing when no prefetch runs.
-    TItemPrefetch* Prefetch() { return Ahead.get(); }
-    TChunkDecodeAhead* ChunksAhead() { return Chunks.get(); }
+    TItemPrefetch* Prefetch() { return ahead_.get(); }
+    TChunkDecodeAhead* ChunksAhead() { return chunks_.get(); }
     // No more reads of the archive, which is about to close.
     void StopPrefetch();
 
@@ -51,10 +51,10 @@ public:
     void Release();
 
 private:
-    std::optional<TZlibInflater> Synthesised;
-    std::optional<TZlibInflater> InStream;
-    std::optional<TWholeItemInflater> WholeItem;
-    std::unique_ptr<TItemPrefetch> Ahead;
-    std::unique_ptr<TChunkDecodeAhead> Chunks;
-    std::optional<std::optional<std::int64_t>> Free;
+    std::optional<TZlibInflater> synthesised_;
+    std::optional<TZlibInflater> inStream_;
+    std::optional<TWholeItemInflater> wholeItem_;
+    std::unique_ptr<TItemPrefetch> ahead_;
+    std::unique_ptr<TChunkDecodeAhead> chunks_;
+    std::optional<std::optional<std::int64_t>> free_;
 };

@@ -13,7 +13,7 @@ std::size_t TDirEntry::BlockSize(std::size_t nameUnits, bool zip64, std::size_t 
 }
 
 std::size_t TDirEntry::BlockSize() const {
-    return BlockSize(ItemName.size(), Zip64Present, ExtraSize, CommentSize);
+    return BlockSize(ItemName.size(), zip64Present_, extraSize_, commentSize_);
 }
 
 void TDirEntry::Attach(std::byte* block, std::u16string_view name,
@@ -36,9 +36,9 @@ void TDirEntry::Attach(std::byte* block, std::u16string_view name,
         std::memcpy(at, comment.data(), comment.size());
     }
     ItemName = std::u16string_view(reinterpret_cast<const char16_t*>(block), name.size());
-    Zip64Present = zip64.has_value();
-    ExtraSize = static_cast<std::uint16_t>(extra.size());
-    CommentSize = static_cast<std::uint16_t>(comment.size());
+    zip64Present_ = zip64.has_value();
+    extraSize_ = static_cast<std::uint16_t>(extra.size());
+    commentSize_ = static_cast<std::uint16_t>(comment.size());
 }
 
 const std::byte* TDirEntry::Block() const {
@@ -51,24 +51,24 @@ const std::byte* TDirEntry::AfterName() const {
 
 TZip64Values TDirEntry::Zip64() const {
     TZip64Values values;
-    if (Zip64Present) {
+    if (zip64Present_) {
         std::memcpy(&values, AfterName(), sizeof values);
     }
     return values;
 }
 
 std::span<const std::uint8_t> TDirEntry::ExtraData() const {
-    if (ExtraSize == 0) {
+    if (extraSize_ == 0) {
         return {};
     }
-    const std::byte* at = AfterName() + (Zip64Present ? sizeof(TZip64Values) : 0);
-    return {reinterpret_cast<const std::uint8_t*>(at), ExtraSize};
+    const std::byte* at = AfterName() + (zip64Present_ ? sizeof(TZip64Values) : 0);
+    return {reinterpret_cast<const std::uint8_t*>(at), extraSize_};
 }
 
 std::string_view TDirEntry::ItemComment() const {
-    if (CommentSize == 0) {
+    if (commentSize_ == 0) {
         return {};
     }
-    const std::byte* at = AfterName() + (Zip64Present ? sizeof(TZip64Values) : 0) + ExtraSize;
-    return {reinterpret_cast<const char*>(at), CommentSize};
+    const std::byte* at = AfterName() + (zip64Present_ ? sizeof(TZip64Values) : 0) + extraSize_;
+    return {reinterpret_cast<const char*>(at), commentSize_};
 }

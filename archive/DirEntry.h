@@ -40,7 +40,7 @@ struct TDirEntry : zipformat::TCentralHeader {
     bool Selected = false;
     TZFProcessOperation Operation = poAdd;
 
-    bool HasZip64Extra() const { return Zip64Present; }
+    bool HasZip64Extra() const { return zip64Present_; }
     TZip64Values Zip64() const;
     // The extra field's bytes as read; none for an item rebuilt from a local header.
     std::span<const std::uint8_t> ExtraData() const;
@@ -76,7 +76,7 @@ private:
     const std::byte* Block() const;
     const std::byte* AfterName() const;
 
-    std::uint16_t ExtraSize = 0;
-    std::uint16_t CommentSize = 0;
-    bool Zip64Present = false;
+    std::uint16_t extraSize_ = 0;
+    std::uint16_t commentSize_ = 0;
+    bool zip64Present_ = false;
 };

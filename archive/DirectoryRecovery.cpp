@@ -14,11 +14,11 @@
 using namespace zipformat;
 
 std::int64_t TZFDirManager::FindLocalHeader(std::int64_t start) {
-    if (!LocalHeaderSearch) {
-        LocalHeaderSearch = std::make_unique<TSignatureSearch>(
+    if (!localHeaderSearch_) {
+        localHeaderSearch_ = std::make_unique<TSignatureSearch>(
             ArchiveStream, Owner.Signatures.LocalHeader, LocalHeaderSearchWindow);
     }
-    const std::int64_t hit = LocalHeaderSearch->Find(start);
+    const std::int64_t hit = localHeaderSearch_->Find(start);
     if (hit < 0 || ArchiveStream.Size() - hit < static_cast<std::int64_t>(LocalHeaderLen)) {
         return -1;
     }
@@ -27,11 +27,11 @@ std::int64_t TZFDirManager::FindLocalHeader(std::int64_t start) {
 
 void TZFDirManager::TakeDataDescriptor(std::int64_t position, TDirEntry& item,
                                        std::int64_t fileSize) {
-    if (!DescriptorSearch) {
-        DescriptorSearch = std::make_unique<TSignatureSearch>(
+    if (!descriptorSearch_) {
+        descriptorSearch_ = std::make_unique<TSignatureSearch>(
             ArchiveStream, Owner.Signatures.DataDescriptor, LocalHeaderSearchWindow);
     }
-    const std::int64_t hit = DescriptorSearch->Find(position);
+    const std::int64_t hit = descriptorSearch_->Find(position);
     if (hit < 0 || fileSize - hit < static_cast<std::int64_t>(DataDescriptorLen)) {
         return; // the local header's values stand
     }

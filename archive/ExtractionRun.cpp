@@ -51,10 +51,10 @@ void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
 
 void TZFBaseArchiver::ReleaseRunState() {
     // A handler may start a run while an item decodes: its buffers stay.
-    if (!WorkspaceBusy) {
-        Workspace.Release();
+    if (!workspaceBusy_) {
+        workspace_.Release();
     }
-    FoldersMade.clear();
+    foldersMade_.clear();
 }
 
 // The next marked item after index, or -1.
@@ -72,15 +72,15 @@ void TZFBaseArchiver::PrefetchItem(int index) {
     auto* file = dynamic_cast<TZFFileStream*>(ArchiveStream());
     // A run that a handler starts while an item decodes leaves the workspace
     // to that item; spanned archives are read through their volumes.
-    if (index < 0 || file == nullptr || WorkspaceBusy || SpanningMode() != smNone) {
+    if (index < 0 || file == nullptr || workspaceBusy_ || SpanningMode() != smNone) {
         return;
     }
-    Workspace.StartPrefetch(*file);
-    if (TItemPrefetch* prefetch = Workspace.Prefetch()) {
+    workspace_.StartPrefetch(*file);
+    if (TItemPrefetch* prefetch = workspace_.Prefetch()) {
         const TDirEntry& item = DirManager()->Directory.ItemAt(index);
         if (item.Method == zipformat::MethodDeflated && !(item.Flags & zipformat::FlagEncrypted)) {
             prefetch->Request(item.EffectiveLocalHeaderOffset(), DataInfoOf(item),
-                              DirManager()->DirectoryStart, Workspace.FreeMemory());
+                              DirManager()->DirectoryStart, workspace_.FreeMemory());
         }
     }
 }

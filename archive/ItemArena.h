@@ -20,7 +20,7 @@ public:
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<std::byte[]>> Blocks;
-    std::byte* Free = nullptr; // the rest of the current block
-    std::size_t FreeSize = 0;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* free_ = nullptr; // the rest of the current block
+    std::size_t freeSize_ = 0;
 };

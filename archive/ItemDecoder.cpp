@@ -45,24 +45,24 @@ TItemDataInfo DataInfoOf(const TDirEntry& item) {
 TItemDecoder::TItemDecoder(TStream& archive, const TItemDataInfo& item,
                            std::optional<std::int64_t> directoryStart, IItemDecodeHost& host,
                            TDecodeWorkspace& workspace)
-    : FArchive(archive), FItem(item), FDirectoryStart(directoryStart), FHost(host),
-      FWorkspace(workspace) {}
+    : archive_(archive), item_(item), directoryStart_(directoryStart), host_(host),
+      workspace_(workspace) {}
 
 bool TItemDecoder::Decode() {
-    FLocalHeaderOffset = FArchive.Position();
+    localHeaderOffset_ = archive_.Position();
     const TLocalHeader local = ReadLocalHeader();
     // The local header's own lengths: they may differ from the central ones.
-    FArchive.Seek(local.NameLength + local.ExtraLength, TSeekOrigin::soCurrent);
-    FDataStart = FArchive.Position();
-    FBudget = FItem.CompressedSize;
-    if (FDirectoryStart && FDataStart + FBudget > *FDirectoryStart) {
-        FBudget = *FDirectoryStart - FDataStart;
+    archive_.Seek(local.NameLength + local.ExtraLength, TSeekOrigin::soCurrent);
+    dataStart_ = archive_.Position();
+    budget_ = item_.CompressedSize;
+    if (directoryStart_ && dataStart_ + budget_ > *directoryStart_) {
+        budget_ = *directoryStart_ - dataStart_;
     }
-    FTotal = FBudget;
+    total_ = budget_;
     bool result = DecodeByMethod(local);
-    result = result && FProduced == FItem.UncompressedSize;
-    if (result && !FSkipped) {
-        result = (FCrc ^ 0xFFFFFFFFu) == FItem.Crc32;
+    result = result && produced_ == item_.UncompressedSize;
+    if (result && !skipped_) {
+        result = (crc_ ^ 0xFFFFFFFFu) == item_.Crc32;
     }
     return result;
 }
@@ -71,12 +71,12 @@ TItemDecoder::TLocalHeader TItemDecoder::ReadLocalHeader() {
     // A short read here is the stream's own error, not an archive error: it
     // ends the run.
     std::array<std::uint8_t, zipformat::LocalHeaderLen> raw{};
-    ReadBuffer(FArchive, raw);
+    ReadBuffer(archive_, raw);
     return zipformat::DecodeLocalHeader(raw);
 }
 
 bool TItemDecoder::DecodeByMethod(const TLocalHeader& local) {
-    switch (FItem.Method) {
+    switch (item_.Method) {
     case MethodStored:
     case MethodDeflated:
         return DecodeChunks(local);
@@ -84,28 +84,28 @@ bool TItemDecoder::DecodeByMethod(const TLocalHeader& local) {
         throw EZFException(55);
     default:
         // Newer methods are taken for the component's own block layout.
-        return FItem.VersionNeeded > 10 && DecodeBlocks();
+        return item_.VersionNeeded > 10 && DecodeBlocks();
     }
 }
 
 bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
     std::optional<TPkwareDecryptor> keys;
-    if (FItem.Flags & FlagEncrypted) {
-        FBudget -= TPkwareDecryptor::HeaderLength;
+    if (item_.Flags & FlagEncrypted) {
+        budget_ -= TPkwareDecryptor::HeaderLength;
         if (!ObtainPassword(local, keys)) {
             return false;
         }
     }
-    TZlibInflater& inflater = FWorkspace.Inflater(TZlibInflater::THeader::Synthesised);
+    TZlibInflater& inflater = workspace_.Inflater(TZlibInflater::THeader::Synthesised);
     if (!inflater.Initialised()) {
         return false;
     }
     // Never more than one block, and no more than the item holds.
-    const std::span<std::uint8_t> input = FWorkspace.Input.Take(
-        static_cast<std::size_t>(std::clamp<std::int64_t>(FBudget, 0, chunks::BlockSize)));
-    const std::optional<std::int64_t> freeMemory = FWorkspace.FreeMemory();
+    const std::span<std::uint8_t> input = workspace_.Input.Take(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(budget_, 0, chunks::BlockSize)));
+    const std::optional<std::int64_t> freeMemory = workspace_.FreeMemory();
     const std::int64_t ratio =
-        FItem.CompressedSize > 0 ? FItem.UncompressedSize / FItem.CompressedSize : 0;
+        item_.CompressedSize > 0 ? item_.UncompressedSize / item_.CompressedSize : 0;
     const TZlibInflater::TSink sink = [this](std::span<const std::uint8_t> bytes) {
         return Emit(bytes);
     };
@@ -115,18 +115,18 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
             return *ahead;
         }
     }
-    while (FConsumed < FBudget) {
-        if (!FHost.ReportProgress(FConsumed, FTotal)) {
+    while (consumed_ < budget_) {
+        if (!host_.ReportProgress(consumed_, total_)) {
             return true; // cancelled: the size check fails the item
         }
-        const std::int64_t n = chunks::ChunkLength(FBudget - FConsumed, ratio, freeMemory);
+        const std::int64_t n = chunks::ChunkLength(budget_ - consumed_, ratio, freeMemory);
         const auto capacity = static_cast<std::size_t>(chunks::OutputCapacity(ratio, n));
-        if (!keys && FItem.Method == MethodDeflated) {
+        if (!keys && item_.Method == MethodDeflated) {
             if (const std::optional<bool> ahead = TakeDecodedAhead(n, capacity, sink)) {
                 if (!*ahead) {
                     return false;
                 }
-                FConsumed += n;
+                consumed_ += n;
                 continue;
             }
         }
@@ -138,7 +138,7 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
             keys->Decrypt(chunk);
         }
         bool decoded = false;
-        if (FItem.Method == MethodStored) {
+        if (item_.Method == MethodStored) {
             decoded = Emit(chunk);
         } else if (const std::optional<bool> whole = DecodeWholeItem(chunk, capacity, sink)) {
             decoded = *whole;
@@ -148,7 +148,7 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
         if (!decoded) {
             return false;
         }
-        FConsumed += n;
+        consumed_ += n;
     }
     return true;
 }
@@ -158,11 +158,11 @@ std::optional<bool> TItemDecoder::DecodeChunksAhead(TZlibInflater& inflater,
                                                     std::int64_t ratio,
                                                     std::optional<std::int64_t> freeMemory) {
     using TStepKind = TChunkDecodeAhead::TStepKind;
-    TChunkDecodeAhead* ahead = FWorkspace.ChunksAhead();
+    TChunkDecodeAhead* ahead = workspace_.ChunksAhead();
     // An item read in one chunk has nothing to overlap with its own writes.
-    if (ahead == nullptr || FConsumed != 0 ||
-        chunks::ChunkLength(FBudget, ratio, freeMemory) >= FBudget ||
-        !ahead->Begin({FDataStart, FBudget, FItem.Method == MethodDeflated, ratio, freeMemory},
+    if (ahead == nullptr || consumed_ != 0 ||
+        chunks::ChunkLength(budget_, ratio, freeMemory) >= budget_ ||
+        !ahead->Begin({dataStart_, budget_, item_.Method == MethodDeflated, ratio, freeMemory},
                       inflater)) {
         return std::nullopt;
     }
@@ -170,20 +170,20 @@ std::optional<bool> TItemDecoder::DecodeChunksAhead(TZlibInflater& inflater,
         TChunkDecodeAhead& Ahead;
         ~TEndItem() { Ahead.End(); }
     } const endItem{*ahead};
-    while (FConsumed < FBudget) {
-        if (!FHost.ReportProgress(FConsumed, FTotal)) {
+    while (consumed_ < budget_) {
+        if (!host_.ReportProgress(consumed_, total_)) {
             return true; // cancelled: the size check fails the item
         }
-        const std::int64_t n = chunks::ChunkLength(FBudget - FConsumed, ratio, freeMemory);
+        const std::int64_t n = chunks::ChunkLength(budget_ - consumed_, ratio, freeMemory);
         for (TChunkDecodeAhead::TStep step = ahead->Next(); step.Kind != TStepKind::ChunkEnd;
              step = ahead->Next()) {
             if (step.Kind == TStepKind::Part) {
                 if (!Emit(step.Bytes)) {
-                    FArchive.Seek(n, TSeekOrigin::soCurrent);
+                    archive_.Seek(n, TSeekOrigin::soCurrent);
                     return false;
                 }
             } else if (step.Kind == TStepKind::ChunkFailed) {
-                FArchive.Seek(n, TSeekOrigin::soCurrent);
+                archive_.Seek(n, TSeekOrigin::soCurrent);
                 return false;
             } else {
                 // The thread could not read the chunk: reading it here ends
@@ -193,25 +193,25 @@ std::optional<bool> TItemDecoder::DecodeChunksAhead(TZlibInflater& inflater,
             }
         }
         // The chunk was read on the thread: the archive moves past it.
-        FArchive.Seek(n, TSeekOrigin::soCurrent);
-        FConsumed += n;
+        archive_.Seek(n, TSeekOrigin::soCurrent);
+        consumed_ += n;
     }
     return true;
 }
 
 std::optional<bool> TItemDecoder::TakeDecodedAhead(std::int64_t n, std::size_t capacity,
                                                    const TZlibInflater::TSink& sink) {
-    TItemPrefetch* prefetch = FWorkspace.Prefetch();
-    if (prefetch == nullptr || FConsumed != 0 || n != FBudget) {
+    TItemPrefetch* prefetch = workspace_.Prefetch();
+    if (prefetch == nullptr || consumed_ != 0 || n != budget_) {
         return std::nullopt;
     }
     const std::optional<std::span<const std::uint8_t>> decoded =
-        prefetch->Take(FLocalHeaderOffset, FDataStart, n, FItem.UncompressedSize);
+        prefetch->Take(localHeaderOffset_, dataStart_, n, item_.UncompressedSize);
     if (!decoded) {
         return std::nullopt;
     }
     // The bytes were read on the prefetch thread: the archive moves past them.
-    FArchive.Seek(n, TSeekOrigin::soCurrent);
+    archive_.Seek(n, TSeekOrigin::soCurrent);
     return HandInPieces(*decoded, capacity, sink);
 }
 
@@ -220,10 +220,10 @@ std::optional<bool> TItemDecoder::DecodeWholeItem(std::span<const std::uint8_t> 
                                                   const TZlibInflater::TSink& sink) {
     // Only an item whose data is all in this chunk, so that the events and
     // the writes keep their order.
-    if (FConsumed != 0 || std::ssize(chunk) != FBudget) {
+    if (consumed_ != 0 || std::ssize(chunk) != budget_) {
         return std::nullopt;
     }
-    return FWorkspace.WholeItemInflater().Inflate(chunk, FItem.UncompressedSize, capacity, sink);
+    return workspace_.WholeItemInflater().Inflate(chunk, item_.UncompressedSize, capacity, sink);
 }
 
 bool TItemDecoder::ObtainPassword(const TLocalHeader& local,
@@ -236,15 +236,15 @@ bool TItemDecoder::ObtainPassword(const TLocalHeader& local,
     // so the time stands in for it (APPNOTE 6.1.6).
     const auto checkByte = static_cast<std::uint8_t>(
         (local.Flags & FlagDataDescriptor) ? local.ModTime >> 8 : local.Crc32 >> 24);
-    std::string password = FHost.InitialPassword();
+    std::string password = host_.InitialPassword();
     for (;;) {
         TPkwareDecryptor candidate(password);
         if (candidate.AcceptsHeader(header, checkByte)) {
             keys.emplace(candidate);
             return true;
         }
-        if (!FHost.AskPassword(password)) {
-            FSkipped = true;
+        if (!host_.AskPassword(password)) {
+            skipped_ = true;
             return false;
         }
     }
@@ -255,46 +255,46 @@ bool TItemDecoder::DecodeBlocks() {
     if (!ReadExactly(raw)) {
         return false;
     }
-    FConsumed += blocklayout::HeaderLength;
+    consumed_ += blocklayout::HeaderLength;
     const blocklayout::THeader header = blocklayout::DecodeHeader(raw);
     if (header.Cipher != blocklayout::NotEnciphered) {
         // Enciphered blocks: the password is asked for, but this reader has no
         // cipher for them, so the item fails unless the request is cancelled.
-        std::string password = FHost.InitialPassword();
-        FSkipped = !FHost.AskPassword(password);
+        std::string password = host_.InitialPassword();
+        skipped_ = !host_.AskPassword(password);
         return false;
     }
     const std::uint32_t count = header.Count;
     const bool compressible = header.Byte20 == 0;
     const bool zlibBlocks = header.ZlibBlocks != 0;
     const std::int64_t limit =
-        FDirectoryStart ? *FDirectoryStart - FDataStart : std::numeric_limits<std::int64_t>::max();
+        directoryStart_ ? *directoryStart_ - dataStart_ : std::numeric_limits<std::int64_t>::max();
     for (std::uint32_t i = 1; i <= count && i != 0; ++i) {
-        if (!FHost.ReportProgress(FConsumed, FTotal)) {
+        if (!host_.ReportProgress(consumed_, total_)) {
             return true;
         }
         std::array<std::uint8_t, blocklayout::BlockLengthLength> length{};
         // The count comes from the archive: every block, its length included,
         // must lie before the directory, so a forged count ends there.
-        if (std::ssize(length) > limit - FConsumed || !ReadExactly(length)) {
+        if (std::ssize(length) > limit - consumed_ || !ReadExactly(length)) {
             return false;
         }
-        FConsumed += std::ssize(length);
+        consumed_ += std::ssize(length);
         const std::int64_t L = TByteCursor(length).U32();
-        if (L > limit - FConsumed) {
+        if (L > limit - consumed_) {
             return false;
         }
-        const std::span<std::uint8_t> block = FWorkspace.Input.Take(static_cast<std::size_t>(L));
+        const std::span<std::uint8_t> block = workspace_.Input.Take(static_cast<std::size_t>(L));
         if (!ReadExactly(block)) {
             return false;
         }
-        FConsumed += L;
+        consumed_ += L;
         std::int64_t expected = header.BlockSize;
         if (i == count) {
-            const std::int64_t whole = FItem.UncompressedSize32 == zipformat::Unset32
-                                           ? FItem.UncompressedSize
+            const std::int64_t whole = item_.UncompressedSize32 == zipformat::Unset32
+                                           ? item_.UncompressedSize
                                            : header.TotalLength;
-            expected = whole - FProduced;
+            expected = whole - produced_;
         }
         if (!DecodeBlock(block, expected, zlibBlocks, compressible)) {
             return false;
@@ -312,20 +312,20 @@ bool TItemDecoder::DecodeBlock(std::span<const std::uint8_t> block, std::int64_t
         return false;
     }
     // Each block is a whole zlib stream, header and check value included.
-    TZlibInflater& inflater = FWorkspace.Inflater(TZlibInflater::THeader::InStream);
+    TZlibInflater& inflater = workspace_.Inflater(TZlibInflater::THeader::InStream);
     std::int64_t capacity = expected > 0 ? expected : RoundUp256(std::ssize(block));
     capacity =
         std::min({capacity, chunks::MaxOutputBuffer, chunks::InflateBound(std::ssize(block))});
-    const std::int64_t before = FProduced;
+    const std::int64_t before = produced_;
     const bool fed =
         inflater.Feed(block, static_cast<std::size_t>(capacity),
                       [this](std::span<const std::uint8_t> bytes) { return Emit(bytes); });
-    return fed && inflater.Ended() && FProduced > before;
+    return fed && inflater.Ended() && produced_ > before;
 }
 
 bool TItemDecoder::ReadExactly(std::span<std::uint8_t> into) {
     while (!into.empty()) {
-        const std::int64_t got = FArchive.Read(into.data(), std::ssize(into));
+        const std::int64_t got = archive_.Read(into.data(), std::ssize(into));
         if (got <= 0) {
             return false;
         }
@@ -336,7 +336,7 @@ bool TItemDecoder::ReadExactly(std::span<std::uint8_t> into) {
 
 bool TItemDecoder::Emit(std::span<const std::uint8_t> bytes) {
     // Never more than the declared size: a forged size cannot fill the disk.
-    if (std::ssize(bytes) > FItem.UncompressedSize - FProduced) {
+    if (std::ssize(bytes) > item_.UncompressedSize - produced_) {
         return false;
     }
     // Checked and written in parts that stay in the processor's cache from
@@ -345,11 +345,11 @@ bool TItemDecoder::Emit(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const std::span<const std::uint8_t> part =
             bytes.first(std::min<std::size_t>(bytes.size(), chunks::MaxPart));
-        AccumulateCrc(FCrc, part);
-        if (!FHost.WriteDecoded(part)) {
+        AccumulateCrc(crc_, part);
+        if (!host_.WriteDecoded(part)) {
             return false;
         }
-        FProduced += std::ssize(part);
+        produced_ += std::ssize(part);
         bytes = bytes.subspan(part.size());
     }
     return true;

@@ -59,10 +59,10 @@ public:
     bool Decode();
 
     // A password request was cancelled: the item is to be dropped.
-    bool Skipped() const { return FSkipped; }
-    std::int64_t Produced() const { return FProduced; }
+    bool Skipped() const { return skipped_; }
+    std::int64_t Produced() const { return produced_; }
     // Compressed bytes to consume: the compressed size as cut at the directory.
-    std::int64_t Total() const { return FTotal; }
+    std::int64_t Total() const { return total_; }
 
 private:
     using TLocalHeader = zipformat::TLocalHeader;
@@ -90,17 +90,17 @@ private:
     bool ReadExactly(std::span<std::uint8_t> into);
     bool Emit(std::span<const std::uint8_t> bytes);
 
-    TStream& FArchive;
-    TItemDataInfo FItem;
-    std::optional<std::int64_t> FDirectoryStart;
-    IItemDecodeHost& FHost;
-    TDecodeWorkspace& FWorkspace;
-    std::int64_t FLocalHeaderOffset = 0;
-    std::int64_t FDataStart = 0;
-    std::int64_t FBudget = 0;
-    std::int64_t FTotal = 0;
-    std::int64_t FConsumed = 0;
-    std::int64_t FProduced = 0;
-    std::uint32_t FCrc = 0xFFFFFFFFu;
-    bool FSkipped = false;
+    TStream& archive_;
+    TItemDataInfo item_;
+    std::optional<std::int64_t> directoryStart_;
+    IItemDecodeHost& host_;
+    TDecodeWorkspace& workspace_;
+    std::int64_t localHeaderOffset_ = 0;
+    std::int64_t dataStart_ = 0;
+    std::int64_t budget_ = 0;
+    std::int64_t total_ = 0;
+    std::int64_t consumed_ = 0;
+    std::int64_t produced_ = 0;
+    std::uint32_t crc_ = 0xFFFFFFFFu;
+    bool skipped_ = false;
 };

@@ -19,29 +19,29 @@ double Percent(double part, double whole) {
 class TDecodeHost final : public IItemDecodeHost {
 public:
     TDecodeHost(TZFBaseArchiver& archiver, const TDirEntry& item, TStream& destination)
-        : Archiver(archiver), Item(item), Name(WithBackslashes(item.ItemName)),
-          Destination(destination) {}
+        : archiver_(archiver), item_(item), name_(WithBackslashes(item.ItemName)),
+          destination_(destination) {}
 
     bool ReportProgress(std::int64_t done, std::int64_t total) override {
-        TZFBaseArchiver& a = Archiver;
+        TZFBaseArchiver& a = archiver_;
         a.ItemBytesDone = done;
         a.ItemBytesTotal = total;
         const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0;
-        a.FireFileProgress(Name, Item.Operation, share * 100.0, ppProcess, a.CancelRequested);
+        a.FireFileProgress(name_, item_.Operation, share * 100.0, ppProcess, a.CancelRequested);
         if (a.CancelRequested) {
             return false;
         }
-        a.FireOverallProgress(Item.Operation, ppProcess,
+        a.FireOverallProgress(item_.Operation, ppProcess,
                               Percent(share + a.ProcessedCount, a.SelectedCount),
                               a.CancelRequested);
         return !a.CancelRequested;
     }
 
-    std::string InitialPassword() override { return Archiver.Password; }
+    std::string InitialPassword() override { return archiver_.Password; }
 
     bool AskPassword(std::string& password) override {
         bool skip = false;
-        Archiver.FirePassword(std::u16string(Item.ItemName), password, skip);
+        archiver_.FirePassword(std::u16string(item_.ItemName), password, skip);
         return !skip;
     }
 
@@ -50,22 +50,22 @@ public:
     bool WriteDecoded(std::span<const std::uint8_t> bytes) override {
         const auto count = static_cast<std::int64_t>(bytes.size());
         for (;;) {
-            const std::int64_t start = Destination.Position();
-            if (Destination.Write(bytes.data(), count) == count) {
+            const std::int64_t start = destination_.Position();
+            if (destination_.Write(bytes.data(), count) == count) {
                 return true;
             }
-            if (Archiver.CancelForFullDisk()) {
+            if (archiver_.CancelForFullDisk()) {
                 return false;
             }
-            Destination.Seek(start, TSeekOrigin::soBeginning);
+            destination_.Seek(start, TSeekOrigin::soBeginning);
         }
     }
 
 private:
-    TZFBaseArchiver& Archiver;
-    const TDirEntry& Item;
-    std::u16string Name;
-    TStream& Destination;
+    TZFBaseArchiver& archiver_;
+    const TDirEntry& item_;
+    std::u16string name_;
+    TStream& destination_;
 };
 
 // Lends the archiver's workspace to one item. A progress handler may decode
@@ -74,28 +74,29 @@ private:
 class TWorkspaceLoan {
 public:
     TWorkspaceLoan(TDecodeWorkspace& shared, bool& busy, TStream& archive)
-        : Busy(busy), Archive(archive), Outermost(!busy),
-          Resume(Outermost ? 0 : archive.Position()), Lent(Outermost ? &shared : &Own.emplace()) {
-        Busy = true;
+        : busy_(busy), archive_(archive), outermost_(!busy),
+          resume_(outermost_ ? 0 : archive.Position()),
+          lent_(outermost_ ? &shared : &own_.emplace()) {
+        busy_ = true;
     }
     ~TWorkspaceLoan() {
-        Busy = !Outermost;
-        if (!Outermost) {
-            Archive.Seek(Resume, TSeekOrigin::soBeginning);
+        busy_ = !outermost_;
+        if (!outermost_) {
+            archive_.Seek(resume_, TSeekOrigin::soBeginning);
         }
     }
     TWorkspaceLoan(const TWorkspaceLoan&) = delete;
     TWorkspaceLoan& operator=(const TWorkspaceLoan&) = delete;
 
-    TDecodeWorkspace& Workspace() { return *Lent; }
+    TDecodeWorkspace& Workspace() { return *lent_; }
 
 private:
-    bool& Busy;
-    TStream& Archive;
-    bool Outermost;
-    std::int64_t Resume;
-    std::optional<TDecodeWorkspace> Own;
-    TDecodeWorkspace* Lent;
+    bool& busy_;
+    TStream& archive_;
+    bool outermost_;
+    std::int64_t resume_;
+    std::optional<TDecodeWorkspace> own_;
+    TDecodeWorkspace* lent_;
 };
 
 } // namespace
@@ -119,7 +120,7 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
         throw EZFException(16, this);
     }
     const TDirEntry& item = directory.ItemAt(index);
-    TWorkspaceLoan loan(Workspace, WorkspaceBusy, *ArchiveStream());
+    TWorkspaceLoan loan(workspace_, workspaceBusy_, *ArchiveStream());
     ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
     const bool verified = DecodeItemData(*ArchiveStream(), destination, item, loan.Workspace());
     if (verified || CancelRequested || SkipCurrentItem) {

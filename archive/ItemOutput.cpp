@@ -58,9 +58,9 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
         n = std::u16string(NamePart(n));
     } else {
         std::u16string folders = codepages::Utf8ToWide(ToFileSystemPath(folder, FolderPart(n)));
-        if (!FoldersMade.contains(folders)) {
+        if (!foldersMade_.contains(folders)) {
             CreateFolders(folders, this);
-            FoldersMade.insert(std::move(folders));
+            foldersMade_.insert(std::move(folders));
         }
     }
     if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {

@@ -12,23 +12,23 @@ constexpr std::int64_t MaxPrefetchedSize = 4 * 1048576;
 } // namespace
 
 TItemPrefetch::TItemPrefetch(TReadAt readAt)
-    : ReadAt(std::move(readAt)), Worker([this] { Work(); }) {}
+    : readAt_(std::move(readAt)), worker_([this] { Work(); }) {}
 
 TItemPrefetch::~TItemPrefetch() {
     Stop();
 }
 
 void TItemPrefetch::Stop() {
-    if (Joined) {
+    if (joined_) {
         return;
     }
     {
-        const std::lock_guard guard(Lock);
-        Stopping = true;
+        const std::lock_guard guard(lock_);
+        stopping_ = true;
     }
-    Changed.notify_all();
-    Worker.join();
-    Joined = true;
+    changed_.notify_all();
+    worker_.join();
+    joined_ = true;
 }
 
 bool TItemPrefetch::Worthwhile() {
@@ -43,38 +43,38 @@ void TItemPrefetch::Request(std::int64_t localHeaderOffset, const TItemDataInfo&
                             std::optional<std::int64_t> directoryStart,
                             std::optional<std::int64_t> freeMemory) {
     {
-        const std::lock_guard guard(Lock);
-        if (Stopping) {
+        const std::lock_guard guard(lock_);
+        if (stopping_) {
             return;
         }
         // Two slots: the item being written and the one decoded ahead. A job
         // still running keeps its slot until it is done.
-        while (Jobs.size() > 1 && Jobs.front().Done) {
-            Jobs.pop_front();
+        while (jobs_.size() > 1 && jobs_.front().Done) {
+            jobs_.pop_front();
         }
         TJob job;
-        job.Sequence = NextSequence++;
+        job.Sequence = nextSequence_++;
         job.LocalHeaderOffset = localHeaderOffset;
         job.Item = item;
         job.DirectoryStart = directoryStart;
         job.FreeMemory = freeMemory;
-        Jobs.push_back(job);
+        jobs_.push_back(job);
     }
-    Changed.notify_all();
+    changed_.notify_all();
 }
 
 std::optional<std::span<const std::uint8_t>> TItemPrefetch::Take(std::int64_t localHeaderOffset,
                                                                  std::int64_t dataStart,
                                                                  std::int64_t length,
                                                                  std::int64_t expectedSize) {
-    std::unique_lock guard(Lock);
-    for (TJob& job : Jobs) {
+    std::unique_lock guard(lock_);
+    for (TJob& job : jobs_) {
         // Only the last two requests still own their slots: an older job's
         // slot may be taken by a newer one (two items at one offset).
-        if (job.Sequence + 2 < NextSequence || job.LocalHeaderOffset != localHeaderOffset) {
+        if (job.Sequence + 2 < nextSequence_ || job.LocalHeaderOffset != localHeaderOffset) {
             continue;
         }
-        Changed.wait(guard, [&job, this] { return job.Done || Stopping; });
+        changed_.wait(guard, [&job, this] { return job.Done || stopping_; });
         if (job.Done && job.Output && job.DataStart == dataStart && job.Length == length &&
             job.Item.UncompressedSize == expectedSize) {
             return job.Output;
@@ -85,36 +85,36 @@ std::optional<std::span<const std::uint8_t>> TItemPrefetch::Take(std::int64_t lo
 }
 
 void TItemPrefetch::Work() {
-    std::unique_lock guard(Lock);
+    std::unique_lock guard(lock_);
     for (;;) {
         TJob* next = nullptr;
-        Changed.wait(guard, [&] {
+        changed_.wait(guard, [&] {
             next = nullptr;
-            for (TJob& job : Jobs) {
+            for (TJob& job : jobs_) {
                 if (!job.Done) {
                     next = &job;
                     break;
                 }
             }
-            return Stopping || next != nullptr;
+            return stopping_ || next != nullptr;
         });
-        if (Stopping) {
+        if (stopping_) {
             return;
         }
         // A deque keeps its elements in place while others are added at its
         // end, and only done jobs are removed, so the job stays put meanwhile.
         guard.unlock();
-        Decode(*next, Slots[next->Sequence % 2]);
+        Decode(*next, slots_[next->Sequence % 2]);
         guard.lock();
         next->Done = true;
-        Changed.notify_all();
+        changed_.notify_all();
     }
 }
 
 void TItemPrefetch::Decode(TJob& job, TSlot& slot) {
     try {
         std::array<std::uint8_t, zipformat::LocalHeaderLen> raw{};
-        if (ReadAt(raw, job.LocalHeaderOffset) != std::ssize(raw)) {
+        if (readAt_(raw, job.LocalHeaderOffset) != std::ssize(raw)) {
             return;
         }
         const zipformat::TLocalHeader local = zipformat::DecodeLocalHeader(raw);
@@ -133,7 +133,7 @@ void TItemPrefetch::Decode(TJob& job, TSlot& slot) {
         }
         job.Length = budget;
         const std::span<std::uint8_t> input = slot.Input.Take(static_cast<std::size_t>(budget));
-        if (ReadAt(input, job.DataStart) != budget) {
+        if (readAt_(input, job.DataStart) != budget) {
             return;
         }
         job.Output = slot.Inflater.Decode(input, job.Item.UncompressedSize);

@@ -71,13 +71,13 @@ private:
     void Work();
     void Decode(TJob& job, TSlot& slot);
 
-    TReadAt ReadAt;
-    TSlot Slots[2];
-    std::mutex Lock;
-    std::condition_variable Changed;
-    std::deque<TJob> Jobs; // in request order; the worker takes the first not done
-    std::uint64_t NextSequence = 0;
-    bool Stopping = false;
-    std::thread Worker;
-    bool Joined = false;
+    TReadAt readAt_;
+    TSlot slots_[2];
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<TJob> jobs_; // in request order; the worker takes the first not done
+    std::uint64_t nextSequence_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+    bool joined_ = false;
 };

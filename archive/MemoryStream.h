@@ -14,14 +14,14 @@
 class TMemoryStream final : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(std::string bytes) : Bytes(std::move(bytes)) {}
+    explicit TMemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
 
     std::int64_t Read(void* buffer, std::int64_t count) override {
-        const std::int64_t n = std::clamp<std::int64_t>(Length() - Pos, 0, count);
+        const std::int64_t n = std::clamp<std::int64_t>(Length() - pos_, 0, count);
         if (n > 0) {
-            std::memcpy(buffer, Bytes.data() + Pos, static_cast<std::size_t>(n));
+            std::memcpy(buffer, bytes_.data() + pos_, static_cast<std::size_t>(n));
         }
-        Pos += n;
+        pos_ += n;
         return n;
     }
 
@@ -29,12 +29,12 @@ public:
         if (count <= 0) {
             return 0;
         }
-        const auto end = static_cast<std::size_t>(Pos + count);
-        if (Bytes.size() < end) {
-            Bytes.resize(end);
+        const auto end = static_cast<std::size_t>(pos_ + count);
+        if (bytes_.size() < end) {
+            bytes_.resize(end);
         }
-        std::memcpy(Bytes.data() + Pos, buffer, static_cast<std::size_t>(count));
-        Pos += count;
+        std::memcpy(bytes_.data() + pos_, buffer, static_cast<std::size_t>(count));
+        pos_ += count;
         return count;
     }
 
@@ -42,20 +42,20 @@ public:
     // allowed (a read there returns nothing).
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
         const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
-                                  : origin == TSeekOrigin::soCurrent ? Pos
+                                  : origin == TSeekOrigin::soCurrent ? pos_
                                                                      : Length();
         if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset)) {
             throw EStreamError("Seek outside the stream");
         }
-        Pos = base + offset;
-        return Pos;
+        pos_ = base + offset;
+        return pos_;
     }
 
-    const std::string& Data() const { return Bytes; }
+    const std::string& Data() const { return bytes_; }
 
 private:
-    std::int64_t Length() const { return static_cast<std::int64_t>(Bytes.size()); }
+    std::int64_t Length() const { return static_cast<std::int64_t>(bytes_.size()); }
 
-    std::string Bytes;
-    std::int64_t Pos = 0;
+    std::string bytes_;
+    std::int64_t pos_ = 0;
 };

@@ -13,20 +13,20 @@ public:
         if (count <= 0) {
             return 0;
         }
-        FPosition += count;
-        FSize = std::max(FSize, FPosition);
+        position_ += count;
+        size_ = std::max(size_, position_);
         return count;
     }
 
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
         const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
-                                  : origin == TSeekOrigin::soCurrent ? FPosition
-                                                                     : FSize;
-        FPosition = std::max<std::int64_t>(0, base + offset);
-        return FPosition;
+                                  : origin == TSeekOrigin::soCurrent ? position_
+                                                                     : size_;
+        position_ = std::max<std::int64_t>(0, base + offset);
+        return position_;
     }
 
 private:
-    std::int64_t FPosition = 0;
-    std::int64_t FSize = 0;
+    std::int64_t position_ = 0;
+    std::int64_t size_ = 0;
 };

@@ -12,20 +12,20 @@ std::uint32_t CrcStep(std::uint32_t crc, std::uint8_t byte) {
 } // namespace
 
 TPkwareDecryptor::TPkwareDecryptor(std::string_view password)
-    : Keys{0x12345678u, 0x23456789u, 0x34567890u} {
+    : keys_{0x12345678u, 0x23456789u, 0x34567890u} {
     for (const char c : password) {
         UpdateKeys(static_cast<std::uint8_t>(c));
     }
 }
 
 void TPkwareDecryptor::UpdateKeys(std::uint8_t plain) {
-    Keys[0] = CrcStep(Keys[0], plain);
-    Keys[1] = (Keys[1] + (Keys[0] & 0xFF)) * 134775813u + 1;
-    Keys[2] = CrcStep(Keys[2], static_cast<std::uint8_t>(Keys[1] >> 24));
+    keys_[0] = CrcStep(keys_[0], plain);
+    keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813u + 1;
+    keys_[2] = CrcStep(keys_[2], static_cast<std::uint8_t>(keys_[1] >> 24));
 }
 
 std::uint8_t TPkwareDecryptor::DecryptByte(std::uint8_t cipher) {
-    const std::uint32_t temp = (Keys[2] | 2) & 0xFFFF;
+    const std::uint32_t temp = (keys_[2] | 2) & 0xFFFF;
     const auto plain = static_cast<std::uint8_t>(cipher ^ ((temp * (temp ^ 1)) >> 8));
     UpdateKeys(plain);
     return plain;

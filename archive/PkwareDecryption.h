@@ -24,5 +24,5 @@ private:
     std::uint8_t DecryptByte(std::uint8_t cipher);
     void UpdateKeys(std::uint8_t plain);
 
-    std::array<std::uint32_t, 3> Keys;
+    std::array<std::uint32_t, 3> keys_;
 };

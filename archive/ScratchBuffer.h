@@ -16,20 +16,20 @@ class TScratchBuffer {
 public:
     // At least size bytes of unspecified content; earlier spans are invalid.
     std::span<std::uint8_t> Take(std::size_t size) {
-        if (size > Capacity) {
-            Bytes.reset();
-            Bytes = platform::AllocateLargeBlock(size);
-            Capacity = platform::LargeBlockSize(size);
+        if (size > capacity_) {
+            bytes_.reset();
+            bytes_ = platform::AllocateLargeBlock(size);
+            capacity_ = platform::LargeBlockSize(size);
         }
-        return {Bytes.get(), size};
+        return {bytes_.get(), size};
     }
 
     void Release() {
-        Bytes.reset();
-        Capacity = 0;
+        bytes_.reset();
+        capacity_ = 0;
     }
 
 private:
-    platform::TLargeBlock Bytes;
-    std::size_t Capacity = 0;
+    platform::TLargeBlock bytes_;
+    std::size_t capacity_ = 0;
 };

@@ -9,47 +9,47 @@ constexpr std::int64_t SignatureLen = 4;
 } // namespace
 
 TSignatureSearch::TSignatureSearch(TStream& stream, std::uint32_t signature, std::size_t windowSize)
-    : Stream(stream), Pattern{static_cast<std::uint8_t>(signature),
-                              static_cast<std::uint8_t>(signature >> 8),
-                              static_cast<std::uint8_t>(signature >> 16),
-                              static_cast<std::uint8_t>(signature >> 24)},
-      WindowSize(windowSize) {}
+    : stream_(stream), pattern_{static_cast<std::uint8_t>(signature),
+                                static_cast<std::uint8_t>(signature >> 8),
+                                static_cast<std::uint8_t>(signature >> 16),
+                                static_cast<std::uint8_t>(signature >> 24)},
+      windowSize_(windowSize) {}
 
 bool TSignatureSearch::Load(std::int64_t position) {
-    if (Window.empty()) {
+    if (window_.empty()) {
         // A file smaller than a window needs a window of its size only.
-        const std::int64_t size = std::max<std::int64_t>(Stream.Size(), SignatureLen + 1);
-        Window.resize(std::min(WindowSize, static_cast<std::size_t>(size)));
+        const std::int64_t size = std::max<std::int64_t>(stream_.Size(), SignatureLen + 1);
+        window_.resize(std::min(windowSize_, static_cast<std::size_t>(size)));
     }
-    WindowStart = position;
-    WindowLength = ReadAt(Stream, position, Window);
-    return WindowLength > 0;
+    windowStart_ = position;
+    windowLength_ = ReadAt(stream_, position, window_);
+    return windowLength_ > 0;
 }
 
 std::int64_t TSignatureSearch::Find(std::int64_t start) {
     start = std::max<std::int64_t>(start, 0);
     const bool cached =
-        WindowLength > 0 && start >= WindowStart && start < WindowStart + WindowLength;
+        windowLength_ > 0 && start >= windowStart_ && start < windowStart_ + windowLength_;
     if (!cached && !Load(start)) {
         return -1;
     }
-    std::int64_t from = start - WindowStart;
+    std::int64_t from = start - windowStart_;
     for (;;) {
-        const auto end = Window.begin() + WindowLength;
-        const auto hit = std::search(Window.begin() + from, end, Pattern.begin(), Pattern.end());
+        const auto end = window_.begin() + windowLength_;
+        const auto hit = std::search(window_.begin() + from, end, pattern_.begin(), pattern_.end());
         if (hit != end) {
-            return WindowStart + (hit - Window.begin());
+            return windowStart_ + (hit - window_.begin());
         }
         // The next window starts 4 bytes before this one's end; stop when that
         // would not move forward.
-        const std::int64_t next = WindowStart + WindowLength - SignatureLen;
-        if (next <= WindowStart) {
+        const std::int64_t next = windowStart_ + windowLength_ - SignatureLen;
+        if (next <= windowStart_) {
             return -1;
         }
         const std::int64_t carried = std::max<std::int64_t>(start, next);
         if (!Load(next)) {
             return -1;
         }
-        from = carried - WindowStart;
+        from = carried - windowStart_;
     }
 }

@@ -22,10 +22,10 @@ public:
 private:
     bool Load(std::int64_t position);
 
-    TStream& Stream;
-    std::array<std::uint8_t, 4> Pattern;
-    std::size_t WindowSize;
-    std::vector<std::uint8_t> Window; // sized at the first read
-    std::int64_t WindowStart = 0;
-    std::int64_t WindowLength = 0; // 0: nothing loaded
+    TStream& stream_;
+    std::array<std::uint8_t, 4> pattern_;
+    std::size_t windowSize_;
+    std::vector<std::uint8_t> window_; // sized at the first read
+    std::int64_t windowStart_ = 0;
+    std::int64_t windowLength_ = 0; // 0: nothing loaded
 };

@@ -9,19 +9,19 @@
 
 class TTntStrings {
 public:
-    void Add(std::u16string_view text) { Items.emplace_back(text); }
-    int Count() const { return static_cast<int>(Items.size()); }
+    void Add(std::u16string_view text) { items_.emplace_back(text); }
+    int Count() const { return static_cast<int>(items_.size()); }
     const std::u16string& operator[](int index) const {
-        return Items.at(static_cast<size_t>(index));
+        return items_.at(static_cast<size_t>(index));
     }
-    void Assign(const TTntStrings& other) { Items = other.Items; }
-    void Clear() { Items.clear(); }
+    void Assign(const TTntStrings& other) { items_ = other.items_; }
+    void Clear() { items_.clear(); }
 
-    auto begin() const { return Items.begin(); }
-    auto end() const { return Items.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
 
 private:
-    std::vector<std::u16string> Items;
+    std::vector<std::u16string> items_;
 };
 
 // The concrete class has the same behaviour.

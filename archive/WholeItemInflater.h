@@ -46,6 +46,6 @@ public:
 
 private:
     struct TDecoder;
-    std::unique_ptr<TDecoder> FDecoder;
-    TScratchBuffer FOutput;
+    std::unique_ptr<TDecoder> decoder_;
+    TScratchBuffer output_;
 };

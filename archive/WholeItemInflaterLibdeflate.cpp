@@ -11,7 +11,7 @@ struct TWholeItemInflater::TDecoder {
     ~TDecoder() { libdeflate_free_decompressor(Handle); }
 };
 
-TWholeItemInflater::TWholeItemInflater() : FDecoder(std::make_unique<TDecoder>()) {}
+TWholeItemInflater::TWholeItemInflater() : decoder_(std::make_unique<TDecoder>()) {}
 
 TWholeItemInflater::~TWholeItemInflater() = default;
 
@@ -24,16 +24,16 @@ TWholeItemInflater::Decode(std::span<const std::uint8_t> data, std::int64_t expe
     // The output is held whole, so only sizes that a chunk's output buffer
     // could have; a stream that decodes to more than expected is zlib's to
     // judge, piece by piece.
-    if (FDecoder->Handle == nullptr || expectedSize < 0 || expectedSize > chunks::MaxOutputBuffer) {
+    if (decoder_->Handle == nullptr || expectedSize < 0 || expectedSize > chunks::MaxOutputBuffer) {
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(expectedSize);
     // One byte more than expected tells an overlong stream from an exact one.
-    const std::span<std::uint8_t> output = FOutput.Take(size + 1);
+    const std::span<std::uint8_t> output = output_.Take(size + 1);
     std::size_t used = 0;
     std::size_t produced = 0;
     const libdeflate_result result = libdeflate_deflate_decompress_ex(
-        FDecoder->Handle, data.data(), data.size(), output.data(), output.size(), &used, &produced);
+        decoder_->Handle, data.data(), data.size(), output.data(), output.size(), &used, &produced);
     if (result != LIBDEFLATE_SUCCESS || produced != size || data.size() - used > 3) {
         return std::nullopt;
     }

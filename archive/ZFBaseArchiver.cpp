@@ -12,9 +12,9 @@ TZFBaseArchiver::~TZFBaseArchiver() {
 }
 
 void TZFBaseArchiver::SetCompressionLevel(TZFCompressionLevel level) {
-    static constexpr std::uint8_t modes[] = {0, 1, 6, 9};
-    CompressionLevelValue = level;
-    CompressionModeValue = modes[level <= clMax ? level : clMax];
+    static constexpr std::uint8_t Modes[] = {0, 1, 6, 9};
+    compressionLevelValue_ = level;
+    compressionModeValue_ = Modes[level <= clMax ? level : clMax];
     ApplyCompressionMethod();
 }
 
@@ -22,11 +22,11 @@ void TZFBaseArchiver::SetCompressionMode(std::uint8_t mode) {
     if (mode > 9) {
         throw EZFException(5, this);
     }
-    CompressionModeValue = mode;
-    CompressionLevelValue = mode == 0   ? clNone
-                            : mode <= 3 ? clFastest
-                            : mode <= 6 ? clNormal
-                                        : clMax;
+    compressionModeValue_ = mode;
+    compressionLevelValue_ = mode == 0   ? clNone
+                             : mode <= 3 ? clFastest
+                             : mode <= 6 ? clNormal
+                                         : clMax;
     ApplyCompressionMethod();
 }
 
@@ -38,16 +38,16 @@ void TZFBaseArchiver::SetSpanningMode(TZFSpanningMode mode) {
     if (ArchiveOpen) {
         throw std::runtime_error("Cannot set spanning mode on open archive");
     }
-    SpanningModeValue = mode;
+    spanningModeValue_ = mode;
 }
 
 void TZFBaseArchiver::SetInMemory(bool inMemory) {
-    if (inMemory == InMemoryValue) {
+    if (inMemory == inMemoryValue_) {
         return;
     }
     const bool wasOpen = ArchiveOpen;
     CloseArchive();
-    InMemoryValue = inMemory;
+    inMemoryValue_ = inMemory;
     // Archives held in memory are not supported, so only the file form reopens.
     if (wasOpen && !inMemory) {
         if (ZFNamePart(FileName).empty()) {

@@ -54,10 +54,10 @@ public:
     // a getter and a setter) ----
     bool ExtractCorruptedFiles = false;
 
-    TZFCompressionLevel CompressionLevel() const { return CompressionLevelValue; }
+    TZFCompressionLevel CompressionLevel() const { return compressionLevelValue_; }
     // Sets CompressionMode to 0, 1, 6 or 9 and re-applies the method.
     void SetCompressionLevel(TZFCompressionLevel level);
-    std::uint8_t CompressionMode() const { return CompressionModeValue; }
+    std::uint8_t CompressionMode() const { return compressionModeValue_; }
     // Above 9: native error 5. Sets CompressionLevel to match.
     void SetCompressionMode(std::uint8_t mode);
 
@@ -70,7 +70,7 @@ public:
     std::u16string BaseDir;
     std::u16string TempDir;
 
-    TZFSpanningMode SpanningMode() const { return SpanningModeValue; }
+    TZFSpanningMode SpanningMode() const { return spanningModeValue_; }
     // Refused with a plain exception while an archive is open.
     void SetSpanningMode(TZFSpanningMode mode);
 
@@ -81,7 +81,7 @@ public:
     TTntStrings ExclusionMasks;
     TTntStrings NoCompressionMasks;
 
-    bool InMemory() const { return InMemoryValue; }
+    bool InMemory() const { return inMemoryValue_; }
     // Changing it while an archive is open closes the archive and reopens it
     // from its file when the new form is a file (native error 29 when the
     // file name is blank).
@@ -109,8 +109,8 @@ public:
 
     // The user's answers for the default event behaviour (not owned; may be
     // null, in which case every question counts as a closed box).
-    void SetPrompts(IZFPrompts* prompts) { PromptsValue = prompts; }
-    IZFPrompts* Prompts() const { return PromptsValue; }
+    void SetPrompts(IZFPrompts* prompts) { promptsValue_ = prompts; }
+    IZFPrompts* Prompts() const { return promptsValue_; }
 
     // ---- Operations ----
     // Opens FileName and reads its directory. Checks: blank name part (10),
@@ -202,11 +202,11 @@ public:
 
     // The open archive's directory and stream; null while closed (a failed
     // open may leave them until the next open or close).
-    TZFDirManager* DirManager() const { return DirManagerValue.get(); }
-    TStream* ArchiveStream() const { return ArchiveStreamValue.get(); }
+    TZFDirManager* DirManager() const { return dirManagerValue_.get(); }
+    TStream* ArchiveStream() const { return archiveStreamValue_.get(); }
 
     // The compression method used when writing, once one has been chosen.
-    std::optional<std::uint16_t> CompressionMethod() const { return CompressionMethodValue; }
+    std::optional<std::uint16_t> CompressionMethod() const { return compressionMethodValue_; }
 
 protected:
     virtual void ApplyCompressionMethod() {}
@@ -216,7 +216,7 @@ protected:
     // The run over the marked items (extraction for poExtract).
     virtual void RunOperation(TZFProcessOperation operation);
 
-    void SetSpanningModeValue(TZFSpanningMode mode) { SpanningModeValue = mode; }
+    void SetSpanningModeValue(TZFSpanningMode mode) { spanningModeValue_ = mode; }
 
     // BaseDir, or the working folder when it is empty, ending in "/".
     std::u16string DestinationFolder();
@@ -231,7 +231,7 @@ protected:
     void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes,
                          bool replacing);
 
-    std::optional<std::uint16_t> CompressionMethodValue;
+    std::optional<std::uint16_t> compressionMethodValue_;
 
 private:
     void CheckOpenPreconditions(std::uint16_t mode) const;
@@ -240,20 +240,20 @@ private:
     // Frees decoding's buffers and forgets the folders made.
     void ReleaseRunState();
 
-    TZFCompressionLevel CompressionLevelValue = clFastest;
-    std::uint8_t CompressionModeValue = 1;
-    TZFSpanningMode SpanningModeValue = smNone;
-    bool InMemoryValue = false;
-    IZFPrompts* PromptsValue = nullptr;
-    std::unique_ptr<TStream> ArchiveStreamValue;
-    std::unique_ptr<TZFDirManager> DirManagerValue;
+    TZFCompressionLevel compressionLevelValue_ = clFastest;
+    std::uint8_t compressionModeValue_ = 1;
+    TZFSpanningMode spanningModeValue_ = smNone;
+    bool inMemoryValue_ = false;
+    IZFPrompts* promptsValue_ = nullptr;
+    std::unique_ptr<TStream> archiveStreamValue_;
+    std::unique_ptr<TZFDirManager> dirManagerValue_;
     // Decoding's buffers and streams, kept from item to item; busy while an
     // item decodes, so a handler that decodes another item gets its own.
-    TDecodeWorkspace Workspace;
-    bool WorkspaceBusy = false;
+    TDecodeWorkspace workspace_;
+    bool workspaceBusy_ = false;
     // Output folders made (or found) in this run, so an item's folders are
     // made once, not again for every item below them.
-    std::unordered_set<std::u16string> FoldersMade;
+    std::unordered_set<std::u16string> foldersMade_;
 };
 
 // The text after the last "/", "\" or ":" of a file name.

@@ -7,43 +7,43 @@
 void TZFDirArray::SetCount(int n) {
     if (n <= 0) {
         std::vector<TDirEntry>().swap(Entries);
-        CountValue = 0;
+        countValue_ = 0;
         return;
     }
     if (n > Capacity()) {
-        GrowStepValue = std::min(2 * GrowStepValue, MaxGrowStep);
-        const auto capacity = static_cast<size_t>(std::max(Capacity() + GrowStepValue, n));
+        growStepValue_ = std::min(2 * growStepValue_, MaxGrowStep);
+        const auto capacity = static_cast<size_t>(std::max(Capacity() + growStepValue_, n));
         Entries.reserve(capacity);
         NameIndex.Reserve(capacity);
     }
     // Only counted items are made: the rest of a step stays untouched memory,
     // and items counted again after a shrink start empty.
     Entries.resize(static_cast<size_t>(n));
-    CountValue = n;
+    countValue_ = n;
 }
 
 void TZFDirArray::Clear() {
     SetCount(0);
     NameIndex.Clear();
-    Blocks.Clear();
+    blocks_.Clear();
 }
 
 TDirItem TZFDirArray::GetItem(int index) const {
-    if (index < 0 || index >= CountValue) {
+    if (index < 0 || index >= countValue_) {
         throw EZFException(2);
     }
     return Entries[static_cast<size_t>(index)];
 }
 
 TDirEntry& TZFDirArray::ItemAt(int index) {
-    if (index < 0 || index >= CountValue) {
+    if (index < 0 || index >= countValue_) {
         throw EZFException(3);
     }
     return Entries[static_cast<size_t>(index)];
 }
 
 const TDirEntry& TZFDirArray::ItemAt(int index) const {
-    if (index < 0 || index >= CountValue) {
+    if (index < 0 || index >= countValue_) {
         throw EZFException(3);
     }
     return Entries[static_cast<size_t>(index)];
@@ -59,8 +59,8 @@ void TZFDirArray::SetItemName(int index, std::u16string_view name) {
     // block stays, as the name list may refer to it until Clear.
     const std::optional<TZip64Values> zip64 =
         item.HasZip64Extra() ? std::optional(item.Zip64()) : std::nullopt;
-    std::byte* block = Blocks.Allocate(
-        TDirEntry::BlockSize(name.size(), zip64.has_value(), item.ExtraSize, item.CommentSize));
+    std::byte* block = blocks_.Allocate(
+        TDirEntry::BlockSize(name.size(), zip64.has_value(), item.extraSize_, item.commentSize_));
     item.Attach(block, name, zip64, item.ExtraData(), item.ItemComment());
     if (found < 0) {
         NameIndex.AddStored(item.ItemName);
@@ -75,10 +75,11 @@ void TZFDirArray::SetItemDetails(int index, const std::optional<TZip64Values>& z
     const std::size_t size =
         TDirEntry::BlockSize(item.ItemName.size(), zip64.has_value(), extra.size(), comment.size());
     // Usually the item was just named, so its block, the name alone, grows in place.
-    const bool nameOnly = !item.HasZip64Extra() && item.ExtraSize == 0 && item.CommentSize == 0;
-    std::byte* block = nameOnly ? Blocks.ExtendLast(item.Block(), item.BlockSize(), size) : nullptr;
+    const bool nameOnly = !item.HasZip64Extra() && item.extraSize_ == 0 && item.commentSize_ == 0;
+    std::byte* block =
+        nameOnly ? blocks_.ExtendLast(item.Block(), item.BlockSize(), size) : nullptr;
     if (block == nullptr) {
-        block = Blocks.Allocate(size);
+        block = blocks_.Allocate(size);
     }
     item.Attach(block, item.ItemName, zip64, extra, comment);
 }

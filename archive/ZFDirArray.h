@@ -21,9 +21,9 @@ public:
     static constexpr int InitialGrowStep = 500;
     static constexpr int MaxGrowStep = 10000;
 
-    int Count() const { return CountValue; }
+    int Count() const { return countValue_; }
     int Capacity() const { return static_cast<int>(Entries.capacity()); }
-    int GrowStep() const { return GrowStepValue; }
+    int GrowStep() const { return growStepValue_; }
 
     // Grows the storage by a doubling step (at most MaxGrowStep) when n is
     // beyond it; n = 0 releases every item (their names stay until Clear, as
@@ -52,7 +52,7 @@ public:
 
 private:
     std::vector<TDirEntry> Entries;
-    TItemArena Blocks; // every item's name, extra field and comment
-    int CountValue = 0;
-    int GrowStepValue = InitialGrowStep;
+    TItemArena blocks_; // every item's name, extra field and comment
+    int countValue_ = 0;
+    int growStepValue_ = InitialGrowStep;
 };

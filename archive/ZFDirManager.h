@@ -73,6 +73,6 @@ private:
     void TakeDataDescriptor(std::int64_t position, TDirEntry& item, std::int64_t fileSize);
     std::u16string DecodeName(std::span<const std::uint8_t> bytes, std::uint16_t flags) const;
 
-    std::unique_ptr<TSignatureSearch> LocalHeaderSearch;
-    std::unique_ptr<TSignatureSearch> DescriptorSearch;
+    std::unique_ptr<TSignatureSearch> localHeaderSearch_;
+    std::unique_ptr<TSignatureSearch> descriptorSearch_;
 };

@@ -61,7 +61,7 @@ const std::array<std::pair<int, int>, NativeErrorCount> NativeErrorMap = {{
     {54, 6},  {55, 32}, {56, 33}, {57, 27}, {58, 34}, {59, 34}, {60, 35}, {61, 36}, {62, 37},
 }};
 
-TZFFormatArg::TZFFormatArg(std::u16string_view wide) : Value(codepages::WideToUtf8(wide)) {}
+TZFFormatArg::TZFFormatArg(std::u16string_view wide) : value_(codepages::WideToUtf8(wide)) {}
 
 namespace {
 
@@ -131,10 +131,10 @@ std::string BuildZFMessage(int nativeError, const TComponent* component,
 }
 
 EZFException::EZFException(int nativeError, const TComponent* component)
-    : std::runtime_error(BuildZFMessage(nativeError, component, {}, false)), Native(nativeError),
-      Code(ErrorCodeOf(nativeError)) {}
+    : std::runtime_error(BuildZFMessage(nativeError, component, {}, false)), native_(nativeError),
+      code_(ErrorCodeOf(nativeError)) {}
 
 EZFException::EZFException(int nativeError, const TComponent* component,
                            std::initializer_list<TZFFormatArg> args)
-    : std::runtime_error(BuildZFMessage(nativeError, component, args, true)), Native(nativeError),
-      Code(ErrorCodeOf(nativeError)) {}
+    : std::runtime_error(BuildZFMessage(nativeError, component, args, true)), native_(nativeError),
+      code_(ErrorCodeOf(nativeError)) {}

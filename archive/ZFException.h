@@ -19,18 +19,18 @@ class TComponent;
 // UTF-8, the encoding of every exception message.
 class TZFFormatArg {
 public:
-    TZFFormatArg(std::int64_t number) : Value(number) {}
-    TZFFormatArg(int number) : Value(static_cast<std::int64_t>(number)) {}
-    TZFFormatArg(std::string_view utf8) : Value(std::string(utf8)) {}
-    TZFFormatArg(const char* utf8) : Value(std::string(utf8)) {}
+    TZFFormatArg(std::int64_t number) : value_(number) {}
+    TZFFormatArg(int number) : value_(static_cast<std::int64_t>(number)) {}
+    TZFFormatArg(std::string_view utf8) : value_(std::string(utf8)) {}
+    TZFFormatArg(const char* utf8) : value_(std::string(utf8)) {}
     TZFFormatArg(std::u16string_view wide);
     TZFFormatArg(const std::u16string& wide) : TZFFormatArg(std::u16string_view(wide)) {}
     TZFFormatArg(const char16_t* wide) : TZFFormatArg(std::u16string_view(wide)) {}
 
-    const std::variant<std::int64_t, std::string>& Get() const { return Value; }
+    const std::variant<std::int64_t, std::string>& Get() const { return value_; }
 
 private:
-    std::variant<std::int64_t, std::string> Value;
+    std::variant<std::int64_t, std::string> value_;
 };
 
 // Fills %s and %d from args in order (%% gives one %); surplus arguments are
@@ -55,12 +55,12 @@ public:
     EZFException(int nativeError, const TComponent* component,
                  std::initializer_list<TZFFormatArg> args);
 
-    int NativeError() const { return Native; }
-    int ErrorCode() const { return Code; }
+    int NativeError() const { return native_; }
+    int ErrorCode() const { return code_; }
 
 private:
-    int Native;
-    int Code;
+    int native_;
+    int code_;
 };
 
 // "<Name>: <text> - Native error: 00013", the name part only when there is one.

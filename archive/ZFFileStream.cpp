@@ -48,9 +48,9 @@ std::string FullPath(const std::u16string& fileName) {
 
 } // namespace
 
-TZFFileStream::TZFFileStream(const std::u16string& fileName, std::uint16_t mode) : Name(fileName) {
+TZFFileStream::TZFFileStream(const std::u16string& fileName, std::uint16_t mode) : name_(fileName) {
     try {
-        File = OpenFile(fileName, mode);
+        file_ = OpenFile(fileName, mode);
     } catch (const std::system_error& error) {
         const std::string reason = error.code().message();
         if (mode == fmCreate) {
@@ -65,33 +65,33 @@ TZFFileStream::TZFFileStream(const std::u16string& fileName, std::uint16_t mode)
 
 std::int64_t TZFFileStream::FileSize() const {
     try {
-        return File.Size();
+        return file_.Size();
     } catch (const std::system_error& error) {
         throw EStreamError("Cannot read the file size: " + error.code().message());
     }
 }
 
 std::int64_t TZFFileStream::ReadDirect(void* buffer, std::int64_t count) {
-    return ReadAt(buffer, count, Pos);
+    return ReadAt(buffer, count, pos_);
 }
 
 std::int64_t TZFFileStream::ReadAt(void* buffer, std::int64_t count, std::int64_t offset) {
     try {
-        return File.ReadAt(buffer, count, offset);
+        return file_.ReadAt(buffer, count, offset);
     } catch (const std::system_error& error) {
         throw EStreamError("Stream read error: " + error.code().message());
     }
 }
 
 bool TZFFileStream::FillBuffer() {
-    if (Buffer.empty()) {
+    if (buffer_.empty()) {
         // Small files need no more than their own size.
-        Buffer.resize(static_cast<size_t>(std::clamp<std::int64_t>(FileSize(), 4096, BufferSize)));
+        buffer_.resize(static_cast<size_t>(std::clamp<std::int64_t>(FileSize(), 4096, BufferSize)));
     }
-    BufferStart = Pos;
-    BufferLength = 0;
-    BufferLength = ReadDirect(Buffer.data(), static_cast<std::int64_t>(Buffer.size()));
-    return BufferLength > 0;
+    bufferStart_ = pos_;
+    bufferLength_ = 0;
+    bufferLength_ = ReadDirect(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
+    return bufferLength_ > 0;
 }
 
 std::int64_t TZFFileStream::Read(void* buffer, std::int64_t count) {
@@ -100,64 +100,64 @@ std::int64_t TZFFileStream::Read(void* buffer, std::int64_t count) {
     }
     if (count >= BufferSize) {
         const std::int64_t n = ReadDirect(buffer, count);
-        Pos += n;
+        pos_ += n;
         return n;
     }
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::int64_t done = 0;
     while (done < count) {
-        const bool inBuffer = Pos >= BufferStart && Pos < BufferStart + BufferLength;
+        const bool inBuffer = pos_ >= bufferStart_ && pos_ < bufferStart_ + bufferLength_;
         if (!inBuffer && !FillBuffer()) {
             break;
         }
-        const std::int64_t offset = Pos - BufferStart;
-        const std::int64_t n = std::min(count - done, BufferLength - offset);
-        std::memcpy(out + done, Buffer.data() + offset, static_cast<size_t>(n));
+        const std::int64_t offset = pos_ - bufferStart_;
+        const std::int64_t n = std::min(count - done, bufferLength_ - offset);
+        std::memcpy(out + done, buffer_.data() + offset, static_cast<size_t>(n));
         done += n;
-        Pos += n;
+        pos_ += n;
     }
     return done;
 }
 
 std::int64_t TZFFileStream::Write(const void* buffer, std::int64_t count) {
-    BufferLength = 0; // the written range may lie in the buffer
-    const std::int64_t done = count > 0 ? File.WriteAt(buffer, count, Pos) : 0;
-    Pos += done;
+    bufferLength_ = 0; // the written range may lie in the buffer
+    const std::int64_t done = count > 0 ? file_.WriteAt(buffer, count, pos_) : 0;
+    pos_ += done;
     return done;
 }
 
 std::int64_t TZFFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     std::int64_t base = 0;
     if (origin == TSeekOrigin::soCurrent) {
-        base = Pos;
+        base = pos_;
     } else if (origin == TSeekOrigin::soEnd) {
         base = FileSize();
     }
     if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset)) {
         throw EStreamError("Seek outside the file");
     }
-    Pos = base + offset;
-    return Pos;
+    pos_ = base + offset;
+    return pos_;
 }
 
 bool TZFFileStream::SetSize(std::int64_t size) {
-    BufferLength = 0;
-    return File.SetSize(size);
+    bufferLength_ = 0;
+    return file_.SetSize(size);
 }
 
 bool TZFFileStream::Flush() {
-    return File.Flush();
+    return file_.Flush();
 }
 
 bool TZFFileStream::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
-    return File.SetLastWriteDosTime(date, time);
+    return file_.SetLastWriteDosTime(date, time);
 }
 
 bool TZFFileStream::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
-    return File.SetAttributes(attributes, unixMode);
+    return file_.SetAttributes(attributes, unixMode);
 }
 
 bool TZFFileStream::Close() {
-    BufferLength = 0;
-    return File.Close();
+    bufferLength_ = 0;
+    return file_.Close();
 }

@@ -53,7 +53,7 @@ public:
     // owner; a failed read throws EStreamError.
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t offset);
 
-    const std::u16string& FileName() const { return Name; }
+    const std::u16string& FileName() const { return name_; }
     // Cuts or extends the file to size bytes; false on failure.
     bool SetSize(std::int64_t size);
     // Writes the file's data to the device; false on failure.
@@ -74,10 +74,10 @@ private:
 
     static constexpr std::int64_t BufferSize = 64 * 1024;
 
-    std::u16string Name;
-    platform::TFileHandle File;
-    std::int64_t Pos = 0;
-    std::vector<std::uint8_t> Buffer; // file bytes [BufferStart, BufferStart + BufferLength)
-    std::int64_t BufferStart = 0;
-    std::int64_t BufferLength = 0;
+    std::u16string name_;
+    platform::TFileHandle file_;
+    std::int64_t pos_ = 0;
+    std::vector<std::uint8_t> buffer_; // file bytes [BufferStart, BufferStart + BufferLength)
+    std::int64_t bufferStart_ = 0;
+    std::int64_t bufferLength_ = 0;
 };

@@ -24,23 +24,23 @@ std::uint32_t ZFStringHashOf(std::u16string_view key) {
 }
 
 TZFStringHash::TZFStringHash(std::size_t bucketCount)
-    : Heads(std::max<std::size_t>(bucketCount, 1), -1) {}
+    : heads_(std::max<std::size_t>(bucketCount, 1), -1) {}
 
 std::size_t TZFStringHash::BucketOf(std::u16string_view key) const {
-    return ZFStringHashOf(key) % Heads.size();
+    return ZFStringHashOf(key) % heads_.size();
 }
 
 void TZFStringHash::Add(std::u16string_view key, std::int32_t value) {
     std::int32_t slot;
-    if (FreeItems >= 0) {
-        slot = FreeItems;
-        FreeItems = Pool[static_cast<size_t>(slot)].Next;
+    if (freeItems_ >= 0) {
+        slot = freeItems_;
+        freeItems_ = pool_[static_cast<size_t>(slot)].Next;
     } else {
-        slot = static_cast<std::int32_t>(Pool.size());
-        Pool.emplace_back();
+        slot = static_cast<std::int32_t>(pool_.size());
+        pool_.emplace_back();
     }
-    THashItem& item = Pool[static_cast<size_t>(slot)];
-    std::int32_t& head = Heads[BucketOf(key)];
+    THashItem& item = pool_[static_cast<size_t>(slot)];
+    std::int32_t& head = heads_[BucketOf(key)];
     item.Value = value;
     item.Next = head;
     head = slot;
@@ -48,8 +48,8 @@ void TZFStringHash::Add(std::u16string_view key, std::int32_t value) {
 
 std::int32_t TZFStringHash::Find(std::u16string_view key,
                                  std::span<const std::u16string_view> keys) const {
-    for (std::int32_t i = Heads[BucketOf(key)]; i >= 0; i = Pool[static_cast<size_t>(i)].Next) {
-        const std::int32_t value = Pool[static_cast<size_t>(i)].Value;
+    for (std::int32_t i = heads_[BucketOf(key)]; i >= 0; i = pool_[static_cast<size_t>(i)].Next) {
+        const std::int32_t value = pool_[static_cast<size_t>(i)].Value;
         if (keys[static_cast<size_t>(value)] == key) {
             return value;
         }
@@ -58,14 +58,14 @@ std::int32_t TZFStringHash::Find(std::u16string_view key,
 }
 
 void TZFStringHash::Remove(std::u16string_view key, std::int32_t value) {
-    std::int32_t* link = &Heads[BucketOf(key)];
+    std::int32_t* link = &heads_[BucketOf(key)];
     while (*link >= 0) {
-        THashItem& item = Pool[static_cast<size_t>(*link)];
+        THashItem& item = pool_[static_cast<size_t>(*link)];
         if (item.Value == value) {
             const std::int32_t freed = *link;
             *link = item.Next;
-            item.Next = FreeItems;
-            FreeItems = freed;
+            item.Next = freeItems_;
+            freeItems_ = freed;
             return;
         }
         link = &item.Next;
@@ -73,9 +73,9 @@ void TZFStringHash::Remove(std::u16string_view key, std::int32_t value) {
 }
 
 void TZFStringHash::Clear() {
-    std::fill(Heads.begin(), Heads.end(), -1);
-    Pool.clear();
-    FreeItems = -1;
+    std::fill(heads_.begin(), heads_.end(), -1);
+    pool_.clear();
+    freeItems_ = -1;
 }
 
 std::u16string_view TZFHashedStringList::Keep(std::u16string_view key, bool stored) {
@@ -83,7 +83,7 @@ std::u16string_view TZFHashedStringList::Keep(std::u16string_view key, bool stor
     if (stored && lowered == key) {
         return key;
     }
-    auto* copy = reinterpret_cast<char16_t*>(Copies.Allocate(lowered.size() * sizeof(char16_t)));
+    auto* copy = reinterpret_cast<char16_t*>(copies_.Allocate(lowered.size() * sizeof(char16_t)));
     std::copy(lowered.begin(), lowered.end(), copy);
     return {copy, lowered.size()};
 }
@@ -97,36 +97,36 @@ int TZFHashedStringList::AddStored(std::u16string_view key) {
 }
 
 int TZFHashedStringList::Append(std::u16string_view lowered) {
-    Keys.push_back(lowered);
+    keys_.push_back(lowered);
     const int index = Count() - 1;
-    if (NameHash && InStep) {
+    if (NameHash && inStep_) {
         NameHash->Add(lowered, index);
     }
-    if (NameHash && Keys.size() > MaxLoad * NameHash->BucketCount()) {
+    if (NameHash && keys_.size() > MaxLoad * NameHash->BucketCount()) {
         NameHash.reset();
-        InStep = false;
+        inStep_ = false;
     }
     return index;
 }
 
 void TZFHashedStringList::EnsureTable() {
     if (!NameHash) {
-        NameHash = std::make_unique<TZFStringHash>(std::max(Keys.size(), MinBuckets));
-        InStep = false;
+        NameHash = std::make_unique<TZFStringHash>(std::max(keys_.size(), MinBuckets));
+        inStep_ = false;
     }
-    if (!InStep) {
+    if (!inStep_) {
         NameHash->Clear();
-        NameHash->Reserve(Keys.capacity());
-        for (size_t i = 0; i < Keys.size(); ++i) {
-            NameHash->Add(Keys[i], static_cast<std::int32_t>(i));
+        NameHash->Reserve(keys_.capacity());
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            NameHash->Add(keys_[i], static_cast<std::int32_t>(i));
         }
-        InStep = true;
+        inStep_ = true;
     }
 }
 
 int TZFHashedStringList::IndexOf(std::u16string_view key) {
     EnsureTable();
-    return NameHash->Find(widecase::LowerCase(key), Keys);
+    return NameHash->Find(widecase::LowerCase(key), keys_);
 }
 
 void TZFHashedStringList::Put(int index, std::u16string_view key) {
@@ -138,8 +138,8 @@ void TZFHashedStringList::PutStored(int index, std::u16string_view key) {
 }
 
 void TZFHashedStringList::Replace(int index, std::u16string_view lowered) {
-    std::u16string_view& entry = Keys.at(static_cast<size_t>(index));
-    if (NameHash && InStep) {
+    std::u16string_view& entry = keys_.at(static_cast<size_t>(index));
+    if (NameHash && inStep_) {
         NameHash->Remove(entry, index);
         NameHash->Add(lowered, index);
     }
@@ -150,19 +150,19 @@ void TZFHashedStringList::Delete(int index) {
     if (index < 0 || index >= Count()) {
         throw std::out_of_range("name list index out of range");
     }
-    Keys.erase(Keys.begin() + static_cast<std::ptrdiff_t>(index));
-    InStep = false;
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
+    inStep_ = false;
 }
 
 void TZFHashedStringList::Clear() {
-    Keys.clear();
-    Copies.Clear();
+    keys_.clear();
+    copies_.Clear();
     if (NameHash) {
         NameHash->Clear();
-        InStep = true;
+        inStep_ = true;
     }
 }
 
 void TZFHashedStringList::Reserve(std::size_t count) {
-    Keys.reserve(count);
+    keys_.reserve(count);
 }

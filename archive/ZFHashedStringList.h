@@ -24,7 +24,7 @@ class TZFStringHash {
 public:
     explicit TZFStringHash(std::size_t bucketCount);
 
-    std::size_t BucketCount() const { return Heads.size(); }
+    std::size_t BucketCount() const { return heads_.size(); }
     // Puts the item for keys[value] at the head of its bucket's chain.
     void Add(std::u16string_view key, std::int32_t value);
     // The index of the first item in the key's chain whose key equals key, or -1.
@@ -32,7 +32,7 @@ public:
     // Unlinks the item of the key's chain that has value.
     void Remove(std::u16string_view key, std::int32_t value);
     void Clear();
-    void Reserve(std::size_t items) { Pool.reserve(items); }
+    void Reserve(std::size_t items) { pool_.reserve(items); }
 
 private:
     struct THashItem {
@@ -42,9 +42,9 @@ private:
 
     std::size_t BucketOf(std::u16string_view key) const;
 
-    std::vector<std::int32_t> Heads;
-    std::vector<THashItem> Pool;
-    std::int32_t FreeItems = -1;
+    std::vector<std::int32_t> heads_;
+    std::vector<THashItem> pool_;
+    std::int32_t freeItems_ = -1;
 };
 
 class TZFHashedStringList {
@@ -52,8 +52,8 @@ public:
     static constexpr std::size_t MinBuckets = 1000;
     static constexpr std::size_t MaxLoad = 5; // entries per bucket before a rebuild
 
-    int Count() const { return static_cast<int>(Keys.size()); }
-    std::u16string_view operator[](int index) const { return Keys.at(static_cast<size_t>(index)); }
+    int Count() const { return static_cast<int>(keys_.size()); }
+    std::u16string_view operator[](int index) const { return keys_.at(static_cast<size_t>(index)); }
 
     // Appends the lower-cased key; returns its index.
     int Add(std::u16string_view key);
@@ -82,8 +82,8 @@ private:
     // otherwise a copy of lowered.
     std::u16string_view Keep(std::u16string_view key, bool stored);
 
-    std::vector<std::u16string_view> Keys;
-    TItemArena Copies; // the keys the list had to copy
+    std::vector<std::u16string_view> keys_;
+    TItemArena copies_; // the keys the list had to copy
     std::unique_ptr<TZFStringHash> NameHash;
-    bool InStep = false;
+    bool inStep_ = false;
 };

@@ -29,12 +29,12 @@ public:
     std::int64_t FirstVolumeSize = 0;
     TZFVolumeSize VolumeSize = vsAutoDetect;
 
-    std::int64_t CustomVolumeSize() const { return CustomVolumeSizeValue; }
+    std::int64_t CustomVolumeSize() const { return customVolumeSizeValue_; }
     // A volume must hold at least the largest record, so small sizes are raised.
     void SetCustomVolumeSize(std::int64_t size) {
-        CustomVolumeSizeValue = size < MinCustomVolumeSize ? MinCustomVolumeSize : size;
+        customVolumeSizeValue_ = size < MinCustomVolumeSize ? MinCustomVolumeSize : size;
     }
 
 private:
-    std::int64_t CustomVolumeSizeValue = 0;
+    std::int64_t customVolumeSizeValue_ = 0;
 };

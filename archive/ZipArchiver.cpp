@@ -13,5 +13,5 @@ TZipArchiver::TZipArchiver() {
 }
 
 void TZipArchiver::ApplyCompressionMethod() {
-    CompressionMethodValue = CompressionMode() > 0 ? 8 : 0;
+    compressionMethodValue_ = CompressionMode() > 0 ? 8 : 0;
 }

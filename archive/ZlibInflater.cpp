@@ -12,33 +12,33 @@ constexpr std::array<std::uint8_t, 2> SynthesisedHeader{0x78, 0x01};
 } // namespace
 
 TZlibInflater::TZlibInflater(THeader header)
-    : FHeader(header), FHeaderPending(header == THeader::Synthesised) {
+    : header_(header), headerPending_(header == THeader::Synthesised) {
     // The version named is the one the reader was first written against; zlib
     // checks only its major number.
-    FInitialised = inflateInit_(&FStream, "1.2.3", static_cast<int>(sizeof(z_stream))) == Z_OK;
+    initialised_ = inflateInit_(&stream_, "1.2.3", static_cast<int>(sizeof(z_stream))) == Z_OK;
 }
 
 TZlibInflater::~TZlibInflater() {
-    if (FInitialised) {
-        inflateEnd(&FStream);
+    if (initialised_) {
+        inflateEnd(&stream_);
     }
 }
 
 void TZlibInflater::Reset() {
-    FInitialised = FInitialised && inflateReset(&FStream) == Z_OK;
-    FHeaderPending = FHeader == THeader::Synthesised;
-    FEnded = false;
-    FAlternate = false;
-    FNext = 0;
+    initialised_ = initialised_ && inflateReset(&stream_) == Z_OK;
+    headerPending_ = header_ == THeader::Synthesised;
+    ended_ = false;
+    alternate_ = false;
+    next_ = 0;
 }
 
 bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t outputCapacity,
                          const TSink& sink) {
-    if (!FInitialised || outputCapacity == 0) {
+    if (!initialised_ || outputCapacity == 0) {
         return false;
     }
-    if (FHeaderPending) {
-        FHeaderPending = false;
+    if (headerPending_) {
+        headerPending_ = false;
         if (!Inflate(SynthesisedHeader, outputCapacity, sink)) {
             return false;
         }
@@ -57,17 +57,17 @@ bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t output
 bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t outputCapacity,
                             const TSink& sink) {
     outputCapacity = std::min<std::size_t>(outputCapacity, std::numeric_limits<uInt>::max());
-    FStream.next_in = const_cast<Bytef*>(input.data());
-    FStream.avail_in = static_cast<uInt>(input.size());
+    stream_.next_in = const_cast<Bytef*>(input.data());
+    stream_.avail_in = static_cast<uInt>(input.size());
     for (;;) {
-        const std::span<std::uint8_t> output = FOutput[FNext].Take(outputCapacity);
-        FStream.next_out = output.data();
-        FStream.avail_out = static_cast<uInt>(outputCapacity);
-        const int rc = inflate(&FStream, Z_NO_FLUSH);
-        const std::size_t produced = outputCapacity - FStream.avail_out;
+        const std::span<std::uint8_t> output = output_[next_].Take(outputCapacity);
+        stream_.next_out = output.data();
+        stream_.avail_out = static_cast<uInt>(outputCapacity);
+        const int rc = inflate(&stream_, Z_NO_FLUSH);
+        const std::size_t produced = outputCapacity - stream_.avail_out;
         if (produced > 0) {
-            if (FAlternate) {
-                FNext ^= 1;
+            if (alternate_) {
+                next_ ^= 1;
             }
             if (!sink(output.first(produced))) {
                 return false;
@@ -75,13 +75,13 @@ bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t out
         }
         if (rc == Z_STREAM_END) {
             // Nothing after the check value can belong to the data.
-            FEnded = true;
-            return FStream.avail_in == 0;
+            ended_ = true;
+            return stream_.avail_in == 0;
         }
         if (rc == Z_BUF_ERROR) {
             // No progress was possible: fine once all input is taken, else
             // calling again would make none either.
-            return FStream.avail_in == 0;
+            return stream_.avail_in == 0;
         }
         if (rc != Z_OK) {
             // Damaged data, and codes such as Z_NEED_DICT that zlib repeats
@@ -89,7 +89,7 @@ bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t out
             return false;
         }
         // A full output buffer may hide pending output even when all input is taken.
-        if (FStream.avail_in == 0 && FStream.avail_out != 0) {
+        if (stream_.avail_in == 0 && stream_.avail_out != 0) {
             return true;
         }
     }

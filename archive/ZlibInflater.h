@@ -34,11 +34,11 @@ public:
 
     // Two output buffers in turn: a part handed to the sink stays valid
     // while the next one is decoded, until the sink is called again.
-    void SetAlternatingOutput(bool alternate) { FAlternate = alternate; }
+    void SetAlternatingOutput(bool alternate) { alternate_ = alternate; }
 
-    bool Initialised() const { return FInitialised; }
+    bool Initialised() const { return initialised_; }
     // zlib met the end of the stream (its check value matched).
-    bool Ended() const { return FEnded; }
+    bool Ended() const { return ended_; }
 
     // Decodes the next piece of compressed data; the stream carries on from the
     // previous piece. The decoded bytes reach the sink in parts of at most
@@ -51,12 +51,12 @@ private:
     bool Inflate(std::span<const std::uint8_t> input, std::size_t outputCapacity,
                  const TSink& sink);
 
-    z_stream FStream{};
-    THeader FHeader;
-    bool FInitialised = false;
-    bool FHeaderPending = false;
-    bool FEnded = false;
-    bool FAlternate = false;
-    int FNext = 0; // the output buffer the next part goes to
-    TScratchBuffer FOutput[2];
+    z_stream stream_{};
+    THeader header_;
+    bool initialised_ = false;
+    bool headerPending_ = false;
+    bool ended_ = false;
+    bool alternate_ = false;
+    int next_ = 0; // the output buffer the next part goes to
+    TScratchBuffer output_[2];
 };

@@ -12,12 +12,12 @@ namespace {
 class TCheckingSink final : public THttpSink {
 public:
     void Write(std::span<const char> piece) override {
-        if (piece.empty() || piece.size() > THttpResponse::kMaxPiece) {
+        if (piece.empty() || piece.size() > THttpResponse::MaxPiece) {
             std::abort();
         }
-        total += piece.size();
+        Total += piece.size();
     }
-    std::size_t total = 0;
+    std::size_t Total = 0;
 };
 
 void FeedRaw(THttpResponse& response, std::string_view rest, std::size_t step) {
@@ -97,7 +97,7 @@ void FuzzHttpResponse(const std::uint8_t* data, std::size_t size) {
     } catch (const EHttpError&) {
         response.EndWork();
     }
-    if (sink.total > static_cast<std::size_t>(response.Received())) {
+    if (sink.Total > static_cast<std::size_t>(response.Received())) {
         std::abort();
     }
     cookies.Header(url); // whatever the responses set must read back

@@ -60,8 +60,8 @@ std::u16string Utf8ToWide(std::string_view utf8) {
             ok = (c & 0xC0) == 0x80;
             cp = (cp << 6) | (c & 0x3F);
         }
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
+        static constexpr char32_t Min[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < Min[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
             ok = false;
         }
         if (!ok) {

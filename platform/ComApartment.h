@@ -15,7 +15,7 @@ public:
     TComApartment& operator=(const TComApartment&) = delete;
 
 private:
-    bool Initialised = false; // uninitialise only what this object initialised
+    bool initialised_ = false; // uninitialise only what this object initialised
 };
 
 } // namespace platform

@@ -4,10 +4,10 @@
 
 namespace platform {
 
-TComApartment::TComApartment() : Initialised(SUCCEEDED(::CoInitialize(nullptr))) {}
+TComApartment::TComApartment() : initialised_(SUCCEEDED(::CoInitialize(nullptr))) {}
 
 TComApartment::~TComApartment() {
-    if (Initialised) {
+    if (initialised_) {
         ::CoUninitialize();
     }
 }

@@ -52,10 +52,12 @@ std::string EscapeValue(std::string_view utf8) {
 std::string QuoteExecArgument(std::string_view utf8) {
     std::string out = "\"";
     for (const char c : utf8) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
+        if (c == '"' || c == '`' || c == '$' || c == '\\') {
             out += '\\';
-        if (c == '%')
+        }
+        if (c == '%') {
             out += '%';
+        }
         out += c;
     }
     return out + "\"";
@@ -65,45 +67,49 @@ std::string QuoteExecArgument(std::string_view utf8) {
 class TTempFile {
 public:
     explicit TTempFile(std::string pattern)
-        : Path_(std::move(pattern)), File_(::mkstemp(Path_.data())) {}
+        : path_(std::move(pattern)), file_(::mkstemp(path_.data())) {}
     ~TTempFile() {
-        if (Ok() && !Committed_)
-            ::unlink(Path_.c_str());
+        if (Ok() && !committed_) {
+            ::unlink(path_.c_str());
+        }
     }
     TTempFile(const TTempFile&) = delete;
     TTempFile& operator=(const TTempFile&) = delete;
 
-    bool Ok() const { return File_.Valid(); }
-    bool Write(std::string_view bytes) { return !File_.WriteAll(bytes); }
+    bool Ok() const { return file_.Valid(); }
+    bool Write(std::string_view bytes) { return !file_.WriteAll(bytes); }
     // Closes the file with the given mode and moves it over the destination.
     bool CommitAs(const std::string& destination, mode_t mode) {
-        if (::fchmod(static_cast<int>(File_.NativeHandle()), mode) != 0 || !File_.Flush() ||
-            !File_.Close())
+        if (::fchmod(static_cast<int>(file_.NativeHandle()), mode) != 0 || !file_.Flush() ||
+            !file_.Close()) {
             return Discard();
-        if (::rename(Path_.c_str(), destination.c_str()) != 0)
+        }
+        if (::rename(path_.c_str(), destination.c_str()) != 0) {
             return Discard();
-        Committed_ = true;
+        }
+        committed_ = true;
         return true;
     }
 
 private:
     bool Discard() {
-        ::unlink(Path_.c_str());
-        Committed_ = true; // nothing left to remove
+        ::unlink(path_.c_str());
+        committed_ = true; // nothing left to remove
         return false;
     }
 
-    std::string Path_;
-    platform::TFileHandle File_;
-    bool Committed_ = false;
+    std::string path_;
+    platform::TFileHandle file_;
+    bool committed_ = false;
 };
 
 } // namespace
 
 std::string EntryFileName(std::string_view linkName) {
     if (linkName.size() >= LinkExtension.size() &&
-        linkName.substr(linkName.size() - LinkExtension.size()) == LinkExtension)
+        linkName.substr(linkName.size() - LinkExtension.size()) == LinkExtension) {
         linkName.remove_suffix(LinkExtension.size());
+    }
     return std::string(linkName) + std::string(EntryExtension);
 }
 
@@ -134,7 +140,8 @@ void CreateShortcut(std::string_view target, std::string_view arguments,
     const std::string path =
         folder + "/" + codepages::AnsiToUtf8(shortcut::EntryFileName(linkName));
     shortcut::TTempFile temp(folder + "/.sendara-shortcut-XXXXXX");
-    if (!temp.Ok() || !temp.Write(shortcut::DesktopEntryText(target, workingFolder, linkName)))
+    if (!temp.Ok() || !temp.Write(shortcut::DesktopEntryText(target, workingFolder, linkName))) {
         return;
+    }
     temp.CommitAs(path, 0755);
 }

@@ -22,19 +22,19 @@ template <class T> class TComRef {
 public:
     TComRef() = default;
     ~TComRef() {
-        if (Pointer) {
-            Pointer->Release();
+        if (pointer_) {
+            pointer_->Release();
         }
     }
     TComRef(const TComRef&) = delete;
     TComRef& operator=(const TComRef&) = delete;
 
-    T* operator->() const { return Pointer; }
-    T* Get() const { return Pointer; }
-    void** Out() { return reinterpret_cast<void**>(&Pointer); }
+    T* operator->() const { return pointer_; }
+    T* Get() const { return pointer_; }
+    void** Out() { return reinterpret_cast<void**>(&pointer_); }
 
 private:
-    T* Pointer = nullptr;
+    T* pointer_ = nullptr;
 };
 
 // The system's text for a COM result, as an error names it.

@@ -31,13 +31,13 @@ public:
                 TFileCreation creation);
     // Takes over a handle opened elsewhere (a descriptor of mkstemp or accept);
     // -1 owns nothing.
-    explicit TFileHandle(std::intptr_t native) noexcept : Native(native) {}
+    explicit TFileHandle(std::intptr_t native) noexcept : native_(native) {}
     ~TFileHandle() { Close(); }
-    TFileHandle(TFileHandle&& other) noexcept : Native(std::exchange(other.Native, -1)) {}
+    TFileHandle(TFileHandle&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
     TFileHandle& operator=(TFileHandle&& other) noexcept {
         if (this != &other) {
             Close();
-            Native = std::exchange(other.Native, -1);
+            native_ = std::exchange(other.native_, -1);
         }
         return *this;
     }
@@ -46,7 +46,7 @@ public:
 
     bool Valid() const;
     // The descriptor on Linux, the HANDLE on Windows; still owned by this object.
-    std::intptr_t NativeHandle() const { return Native; }
+    std::intptr_t NativeHandle() const { return native_; }
     // Reads up to count bytes at offset; fewer only at the end of the file.
     // A failed read throws std::system_error.
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t offset);
@@ -80,7 +80,7 @@ public:
 
 private:
     // A file descriptor on Linux, a HANDLE on Windows.
-    std::intptr_t Native = -1;
+    std::intptr_t native_ = -1;
 };
 
 // Creates the file at a Windows-1252 path for writing alone, or cuts an

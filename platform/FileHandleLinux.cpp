@@ -75,14 +75,14 @@ TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned 
                          TFileCreation creation) {
     (void)share;
     const std::string utf8 = codepages::WideToUtf8(path);
-    Native = ::open(utf8.c_str(), OpenFlags(access, creation) | O_CLOEXEC, 0666);
-    if (Native < 0) {
+    native_ = ::open(utf8.c_str(), OpenFlags(access, creation) | O_CLOEXEC, 0666);
+    if (native_ < 0) {
         throw SystemError("open");
     }
 }
 
 bool TFileHandle::Valid() const {
-    return Native >= 0;
+    return native_ >= 0;
 }
 
 std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t offset) {
@@ -90,7 +90,7 @@ std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t 
     std::int64_t done = 0;
     while (done < count) {
         const ssize_t n =
-            ::pread(Fd(Native), out + done, static_cast<size_t>(count - done), offset + done);
+            ::pread(Fd(native_), out + done, static_cast<size_t>(count - done), offset + done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -110,7 +110,7 @@ std::int64_t TFileHandle::WriteAt(const void* buffer, std::int64_t count, std::i
     // A full device or a size limit: the caller sees the short count.
     return WriteLoop(count,
                      [&](std::int64_t done) {
-                         return ::pwrite(Fd(Native), in + done, static_cast<size_t>(count - done),
+                         return ::pwrite(Fd(native_), in + done, static_cast<size_t>(count - done),
                                          offset + done);
                      })
         .Count;
@@ -119,24 +119,24 @@ std::int64_t TFileHandle::WriteAt(const void* buffer, std::int64_t count, std::i
 std::error_code TFileHandle::WriteAll(std::span<const char> bytes) {
     const auto count = static_cast<std::int64_t>(bytes.size());
     return ErrorOf(WriteLoop(count, [&](std::int64_t done) {
-        return ::write(Fd(Native), bytes.data() + done, static_cast<size_t>(count - done));
+        return ::write(Fd(native_), bytes.data() + done, static_cast<size_t>(count - done));
     }));
 }
 
 std::int64_t TFileHandle::Size() const {
     struct stat info {};
-    if (::fstat(Fd(Native), &info) != 0) {
+    if (::fstat(Fd(native_), &info) != 0) {
         throw SystemError("fstat");
     }
     return info.st_size;
 }
 
 bool TFileHandle::SetSize(std::int64_t size) {
-    return ::ftruncate(Fd(Native), size) == 0;
+    return ::ftruncate(Fd(native_), size) == 0;
 }
 
 bool TFileHandle::Flush() {
-    return ::fsync(Fd(Native)) == 0;
+    return ::fsync(Fd(native_)) == 0;
 }
 
 bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
@@ -145,23 +145,23 @@ bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
         return false;
     }
     const timespec times[2] = {{0, UTIME_OMIT}, {*moment, 0}};
-    return ::futimens(Fd(Native), times) == 0;
+    return ::futimens(Fd(native_), times) == 0;
 }
 
 bool TFileHandle::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
     struct stat info {};
-    if (::fstat(Fd(Native), &info) != 0) {
+    if (::fstat(Fd(native_), &info) != 0) {
         return false;
     }
-    return ::fchmod(Fd(Native), static_cast<mode_t>(
-                                    SystemAttributesFor(info.st_mode, attributes, unixMode))) == 0;
+    return ::fchmod(Fd(native_), static_cast<mode_t>(
+                                     SystemAttributesFor(info.st_mode, attributes, unixMode))) == 0;
 }
 
 bool TFileHandle::Close() {
-    if (Native < 0) {
+    if (native_ < 0) {
         return true;
     }
-    return CloseCall()(std::exchange(Native, -1)) == 0;
+    return CloseCall()(std::exchange(native_, -1)) == 0;
 }
 
 TFileHandle::TCloseCall& TFileHandle::CloseCall() {

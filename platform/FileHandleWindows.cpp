@@ -82,11 +82,11 @@ TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned 
     if (handle == INVALID_HANDLE_VALUE) {
         throw LastError("CreateFileW");
     }
-    Native = reinterpret_cast<std::intptr_t>(handle);
+    native_ = reinterpret_cast<std::intptr_t>(handle);
 }
 
 bool TFileHandle::Valid() const {
-    return AsHandle(Native) != INVALID_HANDLE_VALUE;
+    return AsHandle(native_) != INVALID_HANDLE_VALUE;
 }
 
 std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t offset) {
@@ -96,7 +96,7 @@ std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t 
         OVERLAPPED position = At(offset + done);
         DWORD n = 0;
         const auto piece = static_cast<DWORD>(std::min(count - done, MaxPiece));
-        if (!::ReadFile(AsHandle(Native), out + done, piece, &n, &position)) {
+        if (!::ReadFile(AsHandle(native_), out + done, piece, &n, &position)) {
             if (::GetLastError() == ERROR_HANDLE_EOF) {
                 break;
             }
@@ -113,7 +113,7 @@ std::int64_t TFileHandle::ReadAt(void* buffer, std::int64_t count, std::int64_t 
 std::int64_t TFileHandle::WriteAt(const void* buffer, std::int64_t count, std::int64_t offset) {
     OVERLAPPED position{};
     // A full disk or a quota: the caller sees the short count.
-    return WriteLoop(AsHandle(Native), static_cast<const char*>(buffer), count,
+    return WriteLoop(AsHandle(native_), static_cast<const char*>(buffer), count,
                      [&](std::int64_t done) {
                          position = At(offset + done);
                          return &position;
@@ -123,7 +123,7 @@ std::int64_t TFileHandle::WriteAt(const void* buffer, std::int64_t count, std::i
 
 std::error_code TFileHandle::WriteAll(std::span<const char> bytes) {
     const TWritten written =
-        WriteLoop(AsHandle(Native), bytes.data(), static_cast<std::int64_t>(bytes.size()),
+        WriteLoop(AsHandle(native_), bytes.data(), static_cast<std::int64_t>(bytes.size()),
                   [](std::int64_t) -> OVERLAPPED* { return nullptr; });
     return written.Error == 0
                ? std::error_code()
@@ -132,7 +132,7 @@ std::error_code TFileHandle::WriteAll(std::span<const char> bytes) {
 
 std::int64_t TFileHandle::Size() const {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(AsHandle(Native), &size)) {
+    if (!::GetFileSizeEx(AsHandle(native_), &size)) {
         throw LastError("GetFileSizeEx");
     }
     return size.QuadPart;
@@ -141,12 +141,12 @@ std::int64_t TFileHandle::Size() const {
 bool TFileHandle::SetSize(std::int64_t size) {
     LARGE_INTEGER end{};
     end.QuadPart = size;
-    return ::SetFilePointerEx(AsHandle(Native), end, nullptr, FILE_BEGIN) &&
-           ::SetEndOfFile(AsHandle(Native));
+    return ::SetFilePointerEx(AsHandle(native_), end, nullptr, FILE_BEGIN) &&
+           ::SetEndOfFile(AsHandle(native_));
 }
 
 bool TFileHandle::Flush() {
-    return ::FlushFileBuffers(AsHandle(Native)) != 0;
+    return ::FlushFileBuffers(AsHandle(native_)) != 0;
 }
 
 bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
@@ -154,20 +154,20 @@ bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
     FILETIME universal{};
     return ::DosDateTimeToFileTime(date, time, &local) &&
            ::LocalFileTimeToFileTime(&local, &universal) &&
-           ::SetFileTime(AsHandle(Native), nullptr, nullptr, &universal);
+           ::SetFileTime(AsHandle(native_), nullptr, nullptr, &universal);
 }
 
 bool TFileHandle::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
     FILE_BASIC_INFO info{}; // times of 0 stay as they are
     info.FileAttributes = SystemAttributesFor(0, attributes, unixMode);
-    return ::SetFileInformationByHandle(AsHandle(Native), FileBasicInfo, &info, sizeof info) != 0;
+    return ::SetFileInformationByHandle(AsHandle(native_), FileBasicInfo, &info, sizeof info) != 0;
 }
 
 bool TFileHandle::Close() {
     if (!Valid()) {
         return true;
     }
-    return CloseCall()(std::exchange(Native, -1)) == 0;
+    return CloseCall()(std::exchange(native_, -1)) == 0;
 }
 
 TFileHandle::TCloseCall& TFileHandle::CloseCall() {

@@ -7,12 +7,12 @@
 namespace platform {
 
 std::optional<std::int64_t> ParseMemAvailable(std::string_view meminfo) {
-    constexpr std::string_view key = "MemAvailable:";
-    const std::size_t at = meminfo.find(key);
+    constexpr std::string_view Key = "MemAvailable:";
+    const std::size_t at = meminfo.find(Key);
     if (at == std::string_view::npos) {
         return std::nullopt;
     }
-    std::size_t pos = meminfo.find_first_not_of(' ', at + key.size());
+    std::size_t pos = meminfo.find_first_not_of(' ', at + Key.size());
     if (pos == std::string_view::npos) {
         return std::nullopt;
     }

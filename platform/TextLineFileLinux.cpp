@@ -25,7 +25,8 @@ TWriteLineOutcome WriteTextLine(std::string_view path, std::string_view line) {
     const std::string text = std::string(line) + "\r\n";
     const std::error_code writeError = file.WriteAll(text);
     // A delayed write error shows up on close.
-    if (!file.Close() && !writeError)
+    if (!file.Close() && !writeError) {
         return OutcomeOf(errno);
+    }
     return writeError ? OutcomeOf(writeError.value()) : TWriteLineOutcome::Written;
 }

@@ -11,6 +11,7 @@ TFileSink::TFileSink(std::string_view ansiPath) : path_(codepages::AnsiToUtf8(an
 }
 
 void TFileSink::Write(std::span<const char> piece) {
-    if (const std::error_code error = file_.WriteAll(piece))
+    if (const std::error_code error = file_.WriteAll(piece)) {
         throw EWriteFileError("Cannot write to \"" + path_ + "\". " + Reason(error));
+    }
 }

@@ -18,8 +18,8 @@ void THttpClient::Get(std::string_view url, THttpSink& destination) {
     }
     busy_ = true;
     struct TBusyReset {
-        bool& busy;
-        ~TBusyReset() { busy = false; }
+        bool& Busy;
+        ~TBusyReset() { Busy = false; }
     } busyReset{busy_};
 
     const THttpUrl target = ParseHttpUrl(RequestLineForm(url));

@@ -28,13 +28,13 @@
 // THttpWorkEvents; see there when each is raised.
 class THttpClient : public THttpWorkEvents {
 public:
-    static constexpr std::chrono::milliseconds kDefaultConnectLimit{120'000};
+    static constexpr std::chrono::milliseconds DefaultConnectLimit{120'000};
     // The largest piece of body written to the destination at once.
-    static constexpr std::size_t kMaxPiece = THttpResponse::kMaxPiece;
+    static constexpr std::size_t MaxPiece = THttpResponse::MaxPiece;
 
     // connectLimit: how long a connection attempt may take before the request
     // fails. Tests pass a short one; the program keeps the default.
-    explicit THttpClient(std::chrono::milliseconds connectLimit = kDefaultConnectLimit);
+    explicit THttpClient(std::chrono::milliseconds connectLimit = DefaultConnectLimit);
     ~THttpClient();
     THttpClient(const THttpClient&) = delete;
     THttpClient& operator=(const THttpClient&) = delete;

@@ -16,11 +16,11 @@ namespace {
 // hands its data on in parts of at most 16 KiB (CURL_MAX_WRITE_SIZE); the
 // transport joins them into whole pieces, so a large body costs one write and
 // one progress event per 32 KiB, not two.
-constexpr long kReceiveBuffer = static_cast<long>(4 * THttpClient::kMaxPiece);
+constexpr long ReceiveBuffer = static_cast<long>(4 * THttpClient::MaxPiece);
 // The longest wait inside libcurl before the pump runs again; together with
 // the pump's own spacing this keeps the window's stalls under 50 ms.
-constexpr int kPollStepMs = 20;
-constexpr auto kPumpSpacing = std::chrono::milliseconds(10);
+constexpr int PollStepMs = 20;
+constexpr auto PumpSpacing = std::chrono::milliseconds(10);
 
 template <typename T> void SetOption(CURL* easy, CURLoption option, T value) {
     const CURLcode result = curl_easy_setopt(easy, option, value);
@@ -58,17 +58,17 @@ THttpFailure FailureOf(CURLcode result) {
 } // namespace
 
 struct THttpClient::TTransport::TState {
-    curlraii::TEasyHandle easy = curlraii::MakeEasy();
-    curlraii::TMultiHandle multi = curlraii::MakeMulti();
-    curlraii::TSlist headers;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curlraii::TEasyHandle Easy = curlraii::MakeEasy();
+    curlraii::TMultiHandle Multi = curlraii::MakeMulti();
+    curlraii::TSlist Headers;
+    char ErrorBuffer[CURL_ERROR_SIZE] = {};
     // The running request's response, and what its handlers threw.
-    THttpResponse* response = nullptr;
-    std::exception_ptr callbackError;
+    THttpResponse* Response = nullptr;
+    std::exception_ptr CallbackError;
     // Body bytes received but not yet handed to the response: less than one
     // piece, handed on when the piece is full or libcurl has read all that
     // waited.
-    std::string pendingBody;
+    std::string PendingBody;
 
     void SetConstantOptions(std::chrono::milliseconds connectLimit);
     void PrepareRequest(const THttpUrl& url, const std::vector<std::string>& fieldLines);
@@ -86,8 +86,8 @@ struct THttpClient::TTransport::TState {
 };
 
 void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::milliseconds connectLimit) {
-    CURL* handle = easy.get();
-    SetOption(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    CURL* handle = Easy.get();
+    SetOption(handle, CURLOPT_ERRORBUFFER, ErrorBuffer);
     SetOption(handle, CURLOPT_NOSIGNAL, 1L);
     SetOption(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     SetOption(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -101,7 +101,7 @@ void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::millisecon
     SetOption(handle, CURLOPT_TIMEOUT_MS, 0L);
     SetOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    SetOption(handle, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    SetOption(handle, CURLOPT_BUFFERSIZE, ReceiveBuffer);
     SetOption(handle, CURLOPT_HEADERFUNCTION, &TState::HeaderCallback);
     SetOption(handle, CURLOPT_HEADERDATA, this);
     SetOption(handle, CURLOPT_WRITEFUNCTION, &TState::BodyCallback);
@@ -117,33 +117,33 @@ void THttpClient::TTransport::TState::PrepareRequest(const THttpUrl& url,
     for (const std::string& line : fieldLines) {
         lines.Append(line);
     }
-    SetOption(easy.get(), CURLOPT_HTTPHEADER, lines.get());
-    headers = std::move(lines);
-    SetOption(easy.get(), CURLOPT_URL, url.Address.c_str());
-    errorBuffer[0] = '\0';
-    callbackError = nullptr;
-    pendingBody.clear();
-    pendingBody.reserve(kMaxPiece);
+    SetOption(Easy.get(), CURLOPT_HTTPHEADER, lines.get());
+    Headers = std::move(lines);
+    SetOption(Easy.get(), CURLOPT_URL, url.Address.c_str());
+    ErrorBuffer[0] = '\0';
+    CallbackError = nullptr;
+    PendingBody.clear();
+    PendingBody.reserve(MaxPiece);
 }
 
 template <void (THttpResponse::*Handler)(std::string_view)>
 bool THttpClient::TTransport::TState::Hand(std::string_view data) {
     // No exception may cross libcurl's C frames: keep it and fail the transfer.
     try {
-        (response->*Handler)(data);
+        (Response->*Handler)(data);
         return true;
     } catch (...) {
-        callbackError = std::current_exception();
+        CallbackError = std::current_exception();
         return false;
     }
 }
 
 bool THttpClient::TTransport::TState::FlushBody() {
-    if (pendingBody.empty() || callbackError) {
-        return !callbackError;
+    if (PendingBody.empty() || CallbackError) {
+        return !CallbackError;
     }
-    const bool handed = Hand<&THttpResponse::BodyData>(pendingBody);
-    pendingBody.clear();
+    const bool handed = Hand<&THttpResponse::BodyData>(PendingBody);
+    PendingBody.clear();
     return handed;
 }
 
@@ -159,18 +159,18 @@ std::size_t THttpClient::TTransport::TState::BodyCallback(char* data, std::size_
     auto* state = static_cast<TState*>(self);
     const std::size_t length = size * count;
     std::string_view rest(data, length);
-    std::string& pending = state->pendingBody;
+    std::string& pending = state->PendingBody;
     // Whole pieces straight from libcurl's buffer when nothing waits; the
     // rest joins the pending bytes until a piece is full.
     if (!pending.empty()) {
-        const std::size_t taken = std::min(rest.size(), kMaxPiece - pending.size());
+        const std::size_t taken = std::min(rest.size(), MaxPiece - pending.size());
         pending.append(rest.substr(0, taken));
         rest.remove_prefix(taken);
-        if (pending.size() == kMaxPiece && !state->FlushBody()) {
+        if (pending.size() == MaxPiece && !state->FlushBody()) {
             return 0;
         }
     }
-    const std::size_t whole = rest.size() - rest.size() % kMaxPiece;
+    const std::size_t whole = rest.size() - rest.size() % MaxPiece;
     if (whole > 0 && !state->Hand<&THttpResponse::BodyData>(rest.substr(0, whole))) {
         return 0;
     }
@@ -179,14 +179,14 @@ std::size_t THttpClient::TTransport::TState::BodyCallback(char* data, std::size_
 }
 
 void THttpClient::TTransport::TState::ThrowOnFailure(CURLcode result) {
-    if (callbackError) {
-        std::rethrow_exception(callbackError);
+    if (CallbackError) {
+        std::rethrow_exception(CallbackError);
     }
     if (result != CURLE_OK) {
         std::string message = curl_easy_strerror(result);
-        if (errorBuffer[0] != '\0') {
+        if (ErrorBuffer[0] != '\0') {
             message += ": ";
-            message += errorBuffer;
+            message += ErrorBuffer;
         }
         throw EHttpError(FailureOf(result), message);
     }
@@ -204,29 +204,29 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                                        THttpResponse& response) {
     TState& s = *state_;
     s.PrepareRequest(url, fieldLines);
-    s.response = &response;
+    s.Response = &response;
     CURLcode result = CURLE_OK;
     {
-        curlraii::TAttachedTransfer attached(s.multi.get(), s.easy.get());
+        curlraii::TAttachedTransfer attached(s.Multi.get(), s.Easy.get());
         auto lastPump = std::chrono::steady_clock::now();
         for (;;) {
             int running = 0;
-            CheckMulti(curl_multi_perform(s.multi.get(), &running));
+            CheckMulti(curl_multi_perform(s.Multi.get(), &running));
             // libcurl has read what waited: the bytes of a part piece go on
             // now rather than wait for the next read.
             if (!s.FlushBody() || running == 0) {
                 break;
             }
             const auto now = std::chrono::steady_clock::now();
-            if (now - lastPump >= kPumpSpacing) {
+            if (now - lastPump >= PumpSpacing) {
                 client_.PumpNow();
                 lastPump = std::chrono::steady_clock::now();
             }
-            CheckMulti(curl_multi_poll(s.multi.get(), nullptr, 0, kPollStepMs, nullptr));
+            CheckMulti(curl_multi_poll(s.Multi.get(), nullptr, 0, PollStepMs, nullptr));
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(s.multi.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == s.easy.get()) {
+        while (CURLMsg* message = curl_multi_info_read(s.Multi.get(), &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == s.Easy.get()) {
                 result = message->data.result;
             }
         }

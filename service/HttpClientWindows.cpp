@@ -16,7 +16,7 @@ namespace {
 
 // How often the window's events are processed while data keeps arriving;
 // while nothing arrives the socket waits end every 20 ms.
-constexpr auto kPumpSpacing = std::chrono::milliseconds(10);
+constexpr auto PumpSpacing = std::chrono::milliseconds(10);
 
 } // namespace
 
@@ -56,16 +56,16 @@ private:
 };
 
 struct THttpClient::TTransport::TState {
-    std::chrono::milliseconds connectLimit;
+    std::chrono::milliseconds ConnectLimit;
     // Kept open for the next request to the same scheme, host and port.
-    std::optional<TConnection> connection;
-    std::array<char, THttpClient::kMaxPiece> buffer{};
-    std::chrono::steady_clock::time_point lastPump;
+    std::optional<TConnection> Connection;
+    std::array<char, THttpClient::MaxPiece> Buffer{};
+    std::chrono::steady_clock::time_point LastPump;
 };
 
 THttpClient::TTransport::TTransport(THttpClient& client, std::chrono::milliseconds connectLimit)
     : client_(client), state_(std::make_unique<TState>()) {
-    state_->connectLimit = connectLimit;
+    state_->ConnectLimit = connectLimit;
 }
 
 THttpClient::TTransport::~TTransport() = default;
@@ -74,42 +74,42 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                                        const std::vector<std::string>& fieldLines,
                                        THttpResponse& response) {
     TState& s = *state_;
-    s.lastPump = std::chrono::steady_clock::now();
+    s.LastPump = std::chrono::steady_clock::now();
     const TWaitStep step = [this] {
         client_.PumpNow();
-        state_->lastPump = std::chrono::steady_clock::now();
+        state_->LastPump = std::chrono::steady_clock::now();
     };
     const std::string head = RequestHead(url, fieldLines);
     THttpResponseParser parser(response);
 
     // A kept connection that the server has closed meanwhile is replaced once,
     // as long as nothing of the response has come on it.
-    bool reused = s.connection && s.connection->Serves(url) && !s.connection->Stale();
+    bool reused = s.Connection && s.Connection->Serves(url) && !s.Connection->Stale();
     if (!reused) {
-        s.connection.reset();
+        s.Connection.reset();
     }
     try {
         for (;;) {
-            if (!s.connection) {
-                s.connection.emplace(url, s.connectLimit, step);
+            if (!s.Connection) {
+                s.Connection.emplace(url, s.ConnectLimit, step);
             }
             try {
-                s.connection->Send(head, step);
+                s.Connection->Send(head, step);
                 for (;;) {
-                    const std::size_t got = s.connection->Receive(s.buffer, step);
+                    const std::size_t got = s.Connection->Receive(s.Buffer, step);
                     if (got == 0) {
                         parser.FeedEnd();
-                        s.connection.reset();
+                        s.Connection.reset();
                         return;
                     }
-                    const std::size_t used = parser.Feed(std::string_view(s.buffer.data(), got));
+                    const std::size_t used = parser.Feed(std::string_view(s.Buffer.data(), got));
                     if (parser.Complete()) {
                         if (used < got || !response.KeepsConnection()) {
-                            s.connection.reset();
+                            s.Connection.reset();
                         }
                         return;
                     }
-                    if (std::chrono::steady_clock::now() - s.lastPump >= kPumpSpacing) {
+                    if (std::chrono::steady_clock::now() - s.LastPump >= PumpSpacing) {
                         step();
                     }
                 }
@@ -118,11 +118,11 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                     throw;
                 }
                 reused = false;
-                s.connection.reset();
+                s.Connection.reset();
             }
         }
     } catch (...) {
-        s.connection.reset();
+        s.Connection.reset();
         throw;
     }
 }

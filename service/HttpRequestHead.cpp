@@ -4,20 +4,20 @@
 
 namespace {
 
-constexpr std::string_view kAccept =
+constexpr std::string_view Accept =
     "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-constexpr std::string_view kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+constexpr std::string_view UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 
 } // namespace
 
 std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
                                            const std::string& cookie) {
     std::vector<std::string> lines;
-    lines.push_back("User-Agent: " + std::string(kUserAgent));
+    lines.push_back("User-Agent: " + std::string(UserAgent));
     if (!cookie.empty()) {
         lines.push_back("Cookie: " + cookie);
     }
-    lines.push_back("Accept: " + std::string(kAccept));
+    lines.push_back("Accept: " + std::string(Accept));
     if (!settings.CacheControl.empty()) {
         lines.push_back("Cache-control: " + settings.CacheControl);
     }

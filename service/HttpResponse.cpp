@@ -137,7 +137,7 @@ void THttpResponse::BodyData(std::string_view data) {
     }
     const bool keep = IsSuccess(status_);
     while (!data.empty()) {
-        const std::string_view piece = data.substr(0, kMaxPiece);
+        const std::string_view piece = data.substr(0, MaxPiece);
         data.remove_prefix(piece.size());
         // An error's body is read to keep the connection usable, then dropped:
         // it never reaches the caller's destination.

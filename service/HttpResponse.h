@@ -26,7 +26,7 @@ enum class TBodyFraming {
 class THttpResponse {
 public:
     // The largest piece of body written to the destination at once.
-    static constexpr std::size_t kMaxPiece = 32'768;
+    static constexpr std::size_t MaxPiece = 32'768;
 
     THttpResponse(const THttpUrl& url, THttpSink& destination, const THttpWorkEvents& events,
                   THttpCookieJar& cookies);

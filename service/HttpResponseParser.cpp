@@ -61,7 +61,7 @@ std::size_t THttpResponseParser::Feed(std::string_view bytes) {
 std::size_t THttpResponseParser::TakeLine(std::string_view bytes, bool& complete) {
     const auto feed = bytes.find('\n');
     const std::string_view part = bytes.substr(0, feed);
-    if (line_.size() + part.size() > kMaxLine) {
+    if (line_.size() + part.size() > MaxLine) {
         Fail("a line of the response is too long");
     }
     line_.append(part);
@@ -76,7 +76,7 @@ std::size_t THttpResponseParser::TakeLine(std::string_view bytes, bool& complete
 }
 
 void THttpResponseParser::HeadLine() {
-    if (++lines_ > kMaxLines) {
+    if (++lines_ > MaxLines) {
         Fail("the response's head has too many lines");
     }
     const bool statusLine = !sawStatus_;

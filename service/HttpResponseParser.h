@@ -16,8 +16,8 @@
 class THttpResponseParser {
 public:
     // The longest head line taken, and the most head lines of one response.
-    static constexpr std::size_t kMaxLine = 64 * 1024;
-    static constexpr std::size_t kMaxLines = 1000;
+    static constexpr std::size_t MaxLine = 64 * 1024;
+    static constexpr std::size_t MaxLines = 1000;
 
     explicit THttpResponseParser(THttpResponse& response) : response_(response) {}
 

@@ -29,6 +29,7 @@ std::string InvoiceUrl(std::string_view serviceBaseUrl, const TCustomerRecord& c
 }
 
 void StoreEncodedSpaces(TCustomerRecord& c) {
-    for (std::string* value : {&c.CustomerName, &c.Address, &c.Town, &c.TaxNumber, &c.Province})
+    for (std::string* value : {&c.CustomerName, &c.Address, &c.Town, &c.TaxNumber, &c.Province}) {
         *value = EncodeSpaces(*value);
+    }
 }

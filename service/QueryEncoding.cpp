@@ -14,7 +14,7 @@ struct TAccentRow {
 };
 
 // Applied in this order; the hex case is the service's, as written.
-constexpr std::array<TAccentRow, 19> kAccentTable{{
+constexpr std::array<TAccentRow, 19> AccentTable{{
     {'\xE1', "%C3%a1"}, // á
     {'\xE0', "%C3%a0"}, // à
     {'\xE9', "%C3%a9"}, // é
@@ -50,27 +50,27 @@ std::string ReplaceAll(std::string_view value, char from, std::string_view to) {
 }
 
 std::optional<std::string_view> AccentTextOf(char c) {
-    const auto row = std::find_if(kAccentTable.begin(), kAccentTable.end(),
+    const auto row = std::find_if(AccentTable.begin(), AccentTable.end(),
                                   [c](const TAccentRow& r) { return r.Character == c; });
-    if (row == kAccentTable.end()) {
+    if (row == AccentTable.end()) {
         return std::nullopt;
     }
     return row->Text;
 }
 
 bool StaysAsIs(char c) {
-    constexpr std::string_view kKept = "-._~/:,;@!$()*'";
+    constexpr std::string_view Kept = "-._~/:,;@!$()*'";
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           kKept.find(c) != std::string_view::npos;
+           Kept.find(c) != std::string_view::npos;
 }
 
 void AppendUtf8Escapes(std::string& out, char c) {
-    constexpr std::string_view kHex = "0123456789ABCDEF";
+    constexpr std::string_view Hex = "0123456789ABCDEF";
     for (const char byte : codepages::AnsiToUtf8(std::string_view(&c, 1))) {
         const auto b = static_cast<unsigned char>(byte);
         out.push_back('%');
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0x0F]);
+        out.push_back(Hex[b >> 4]);
+        out.push_back(Hex[b & 0x0F]);
     }
 }
 
@@ -82,7 +82,7 @@ std::string EncodeSpaces(std::string_view value) {
 
 std::string EncodeAccents(std::string_view value) {
     std::string result(value);
-    for (const TAccentRow& row : kAccentTable) {
+    for (const TAccentRow& row : AccentTable) {
         result = ReplaceAll(result, row.Character, row.Text);
     }
     return result;

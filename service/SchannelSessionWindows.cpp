@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr ULONG kContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT |
-                                ISC_REQ_CONFIDENTIALITY | ISC_REQ_EXTENDED_ERROR |
-                                ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM;
-constexpr std::size_t kReceiveStep = 16 * 1024 + 512;
+constexpr ULONG ContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT |
+                               ISC_REQ_CONFIDENTIALITY | ISC_REQ_EXTENDED_ERROR |
+                               ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM;
+constexpr std::size_t ReceiveStep = 16 * 1024 + 512;
 
 std::string Hex(long code) {
     char text[16];
@@ -45,14 +45,14 @@ bool IsCertificateError(SECURITY_STATUS status) {
 
 // A token that Schannel allocated; freed on every path.
 struct TContextBuffer {
-    SecBuffer buffer{0, SECBUFFER_TOKEN, nullptr};
+    SecBuffer Buffer{0, SECBUFFER_TOKEN, nullptr};
     ~TContextBuffer() {
-        if (buffer.pvBuffer != nullptr) {
-            FreeContextBuffer(buffer.pvBuffer);
+        if (Buffer.pvBuffer != nullptr) {
+            FreeContextBuffer(Buffer.pvBuffer);
         }
     }
     std::string_view View() const {
-        return {static_cast<const char*>(buffer.pvBuffer), buffer.cbBuffer};
+        return {static_cast<const char*>(Buffer.pvBuffer), Buffer.cbBuffer};
     }
 };
 
@@ -122,10 +122,10 @@ void TSchannelSession::Handshake(const TWaitStep& step) {
             {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc inputDesc{SECBUFFER_VERSION, 2, input};
         TContextBuffer output;
-        SecBufferDesc outputDesc{SECBUFFER_VERSION, 1, &output.buffer};
+        SecBufferDesc outputDesc{SECBUFFER_VERSION, 1, &output.Buffer};
         ULONG attributes = 0;
         const SECURITY_STATUS status = InitializeSecurityContextW(
-            &credentials_, haveContext_ ? &context_ : nullptr, host_.data(), kContextFlags, 0, 0,
+            &credentials_, haveContext_ ? &context_ : nullptr, host_.data(), ContextFlags, 0, 0,
             haveContext_ ? &inputDesc : nullptr, 0, haveContext_ ? nullptr : &context_, &outputDesc,
             &attributes, nullptr);
         if (!haveContext_ && (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED)) {
@@ -138,7 +138,7 @@ void TSchannelSession::Handshake(const TWaitStep& step) {
         if (status != SEC_E_OK && status != SEC_I_CONTINUE_NEEDED) {
             Fail("SSL connect error: the TLS handshake failed", status);
         }
-        if (output.buffer.cbBuffer > 0 && output.buffer.pvBuffer != nullptr) {
+        if (output.Buffer.cbBuffer > 0 && output.Buffer.pvBuffer != nullptr) {
             stream_.Send(output.View(), step);
         }
         // What Schannel did not take belongs to the next message.
@@ -254,9 +254,9 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
 
 std::size_t TSchannelSession::ReceiveMore(const TWaitStep& step) {
     const std::size_t old = incoming_.size();
-    incoming_.resize(old + kReceiveStep);
+    incoming_.resize(old + ReceiveStep);
     const std::size_t got =
-        stream_.Receive(std::span<char>(incoming_.data() + old, kReceiveStep), step);
+        stream_.Receive(std::span<char>(incoming_.data() + old, ReceiveStep), step);
     incoming_.resize(old + got);
     return got;
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::size_t kMinPersonName = 8;
-constexpr std::size_t kPasswordLength = 4;
+constexpr std::size_t MinPersonName = 8;
+constexpr std::size_t PasswordLength = 4;
 
 std::string LowerAsciiCapitals(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -40,7 +40,7 @@ std::optional<std::string> RequestReply(ISignInPanel& panel, THttpClient& http,
     } catch (const EHttpAborted&) {
         return std::nullopt;
     } catch (const EHttpError&) {
-        panel.ShowMessage(kConnectionFailedMessage);
+        panel.ShowMessage(ConnectionFailedMessage);
         return std::nullopt;
     }
     return reply.Data();
@@ -54,12 +54,12 @@ void SignIn(ISignInPanel& panel, THttpClient& http, std::string_view serviceBase
     customer.Identifier = Trim(LowerAsciiCapitals(panel.IdentifierText()));
     customer.Password = Trim(panel.PasswordText());
 
-    if (person.size() < kMinPersonName) {
-        panel.ShowMessage(kPersonNameMessage);
+    if (person.size() < MinPersonName) {
+        panel.ShowMessage(PersonNameMessage);
         return;
     }
-    if (customer.Identifier.empty() || customer.Password.size() != kPasswordLength) {
-        panel.ShowMessage(kInvalidIdentifiersMessage);
+    if (customer.Identifier.empty() || customer.Password.size() != PasswordLength) {
+        panel.ShowMessage(InvalidIdentifiersMessage);
         return;
     }
 
@@ -68,11 +68,11 @@ void SignIn(ISignInPanel& panel, THttpClient& http, std::string_view serviceBase
         return;
     }
     if (reply->empty()) {
-        panel.ShowMessage(kConnectionFailedMessage);
+        panel.ShowMessage(ConnectionFailedMessage);
         return;
     }
     if (*reply == "no") {
-        panel.ShowMessage(kInvalidIdentifiersMessage);
+        panel.ShowMessage(InvalidIdentifiersMessage);
         return;
     }
     ParseSignInReply(*reply, customer);

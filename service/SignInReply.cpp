@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr std::size_t kHeaderFields = 6;
-constexpr std::size_t kFurtherSlots = 11;
+constexpr std::size_t HeaderFields = 6;
+constexpr std::size_t FurtherSlots = 11;
 // Of a further field only characters 15 to 64 count.
-constexpr std::size_t kFurtherSkip = 14;
-constexpr std::size_t kFurtherLength = 50;
+constexpr std::size_t FurtherSkip = 14;
+constexpr std::size_t FurtherLength = 50;
 
 // Takes the text before the first "*" off the front of the reply, with the
 // "*"; nothing when no "*" is left.
@@ -27,10 +27,10 @@ std::optional<std::string_view> TakeField(std::string_view& rest) {
 }
 
 std::string FurtherValue(std::string_view field) {
-    if (field.size() <= kFurtherSkip) {
+    if (field.size() <= FurtherSkip) {
         return {};
     }
-    return std::string(field.substr(kFurtherSkip, kFurtherLength));
+    return std::string(field.substr(FurtherSkip, FurtherLength));
 }
 
 } // namespace
@@ -40,7 +40,7 @@ void ParseSignInReply(std::string_view reply, TCustomerRecord& customer) {
     const std::array<std::string*, 4> invoiceFields{&customer.InvoiceNumber, &customer.InvoiceDate,
                                                     &customer.Price, &customer.Expenses};
     std::string gate;
-    for (std::size_t i = 0; i < kHeaderFields; ++i) {
+    for (std::size_t i = 0; i < HeaderFields; ++i) {
         const auto field = TakeField(rest);
         if (!field) {
             break;
@@ -53,7 +53,7 @@ void ParseSignInReply(std::string_view reply, TCustomerRecord& customer) {
     }
 
     // Fields beyond the last slot are left unread.
-    std::array<std::string, kFurtherSlots> slots;
+    std::array<std::string, FurtherSlots> slots;
     for (std::string& slot : slots) {
         const auto field = TakeField(rest);
         if (!field) {

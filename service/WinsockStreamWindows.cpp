@@ -9,27 +9,27 @@
 namespace {
 
 // The longest single wait on a socket; the step function runs after each.
-constexpr long kWaitStepUs = 20'000;
+constexpr long WaitStepUs = 20'000;
 
 // Winsock wants WSAStartup before any other call, once for the process; the
 // matching WSACleanup runs at exit.
 void EnsureWinsock() {
     struct TWinsock {
-        int result;
+        int Result;
         TWinsock() {
             WSADATA data;
-            result = WSAStartup(MAKEWORD(2, 2), &data);
+            Result = WSAStartup(MAKEWORD(2, 2), &data);
         }
         ~TWinsock() {
-            if (result == 0) {
+            if (Result == 0) {
                 WSACleanup();
             }
         }
     };
     static const TWinsock winsock;
-    if (winsock.result != 0) {
+    if (winsock.Result != 0) {
         throw EHttpError(THttpFailure::Setup,
-                         "Winsock cannot start: error " + std::to_string(winsock.result));
+                         "Winsock cannot start: error " + std::to_string(winsock.Result));
     }
 }
 
@@ -52,7 +52,7 @@ bool WaitStep(SOCKET socket, TReadiness readiness) {
     FD_ZERO(&failed);
     FD_SET(socket, &ready);
     FD_SET(socket, &failed);
-    timeval step{0, kWaitStepUs};
+    timeval step{0, WaitStepUs};
     const int result = select(0, readiness == TReadiness::Read ? &ready : nullptr,
                               readiness == TReadiness::Write ? &ready : nullptr, &failed, &step);
     return result != 0;

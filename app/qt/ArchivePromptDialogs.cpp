@@ -31,10 +31,10 @@ QMessageBox::StandardButton AskQuestion(QWidget* parent, const char* objectName,
 
 } // namespace
 
-TArchivePromptDialogs::TArchivePromptDialogs(QWidget* parent) : Parent(parent) {}
+TArchivePromptDialogs::TArchivePromptDialogs(QWidget* parent) : parent_(parent) {}
 
 TZFOverwriteAnswer TArchivePromptDialogs::ConfirmOverwrite(const std::u16string& text) {
-    switch (AskQuestion(Parent, OverwriteBoxName, text,
+    switch (AskQuestion(parent_, OverwriteBoxName, text,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll |
                             QMessageBox::YesToAll)) {
     case QMessageBox::Yes:
@@ -52,12 +52,13 @@ TZFOverwriteAnswer TArchivePromptDialogs::ConfirmOverwrite(const std::u16string&
 
 bool TArchivePromptDialogs::AskPassword(const std::u16string& caption, const std::u16string& prompt,
                                         std::string& password) {
-    QInputDialog box(Parent);
+    QInputDialog box(parent_);
     box.setObjectName(QString::fromLatin1(PasswordBoxName));
     box.setWindowTitle(FromWide(caption));
     box.setLabelText(FromWide(prompt));
-    for (QLabel* label : box.findChildren<QLabel*>())
+    for (QLabel* label : box.findChildren<QLabel*>()) {
         label->setTextFormat(Qt::PlainText);
+    }
     box.setTextEchoMode(QLineEdit::Password);
     box.setTextValue(FromWide(codepages::AnsiToWide(password)));
     if (box.exec() != QDialog::Accepted) {
@@ -72,7 +73,7 @@ TZFFailureAnswer TArchivePromptDialogs::ConfirmFailure(const std::u16string& tex
     if (withRetry) {
         buttons |= QMessageBox::Retry;
     }
-    switch (AskQuestion(Parent, FailureBoxName, text, buttons)) {
+    switch (AskQuestion(parent_, FailureBoxName, text, buttons)) {
     case QMessageBox::Abort:
         return TZFFailureAnswer::Abort;
     case QMessageBox::Retry:

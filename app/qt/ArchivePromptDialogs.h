@@ -30,5 +30,5 @@ public:
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
 private:
-    QPointer<QWidget> Parent;
+    QPointer<QWidget> parent_;
 };

@@ -49,14 +49,15 @@ QWidget* TForm1::ControlOf(TControl control) const {
 
 void TForm1::SetCaption(TControl control, std::string_view ansi) {
     QWidget* widget = ControlOf(control);
-    if (widget == this)
+    if (widget == this) {
         setWindowTitle(CaptionText(ansi));
-    else if (auto* label = qobject_cast<QLabel*>(widget))
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         ::SetCaption(label, ansi);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         ::SetCaption(button, ansi);
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(AnsiToQString(ansi));
+    }
 }
 
 std::string TForm1::EditText(TControl edit) const {
@@ -98,8 +99,9 @@ void TForm1::SetHourglass(bool on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
-    while (QApplication::overrideCursor())
+    while (QApplication::overrideCursor()) {
         QApplication::restoreOverrideCursor();
+    }
 }
 
 void TForm1::ProcessMessages() {

@@ -16,8 +16,9 @@ template <typename Answer> struct TChoice {
 template <typename Answer>
 Answer AskChoice(HWND owner, const std::u16string& text, std::span<const TChoice<Answer>> choices) {
     std::vector<std::wstring> captions;
-    for (const TChoice<Answer>& choice : choices)
+    for (const TChoice<Answer>& choice : choices) {
         captions.emplace_back(choice.Caption);
+    }
     const int pressed = TQuestionDialog(ToWide(text), std::move(captions))
                             .Ask(owner, TArchivePromptDialogs::ConfirmCaption);
     return pressed < 0 ? Answer::Closed : choices[static_cast<size_t>(pressed)].Value;
@@ -50,8 +51,9 @@ TZFOverwriteAnswer TArchivePromptDialogs::ConfirmOverwrite(const std::u16string&
 bool TArchivePromptDialogs::AskPassword(const std::u16string& caption, const std::u16string& prompt,
                                         std::string& password) {
     TPasswordDialog box(ToWide(prompt), password);
-    if (!box.Ask(owner_, caption))
+    if (!box.Ask(owner_, caption)) {
         return false;
+    }
     password = box.Password();
     return true;
 }

@@ -5,8 +5,9 @@
 void CentreOnWorkArea(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
         return;
+    }
     RECT outer;
     GetWindowRect(window, &outer);
     const RECT& area = monitor.rcWork;

@@ -7,8 +7,9 @@ std::string WithCrLf(std::string_view text) {
     result.reserve(text.size() + 8);
     for (size_t i = 0; i < text.size(); ++i) {
         result += text[i];
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
             result += '\n';
+        }
     }
     return result;
 }

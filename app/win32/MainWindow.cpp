@@ -12,8 +12,9 @@ void TForm1::RunHandler(const char* name, const std::function<void()>& handler) 
 namespace {
 
 void Run(const std::function<void()>& handler) {
-    if (handler)
+    if (handler) {
         handler();
+    }
 }
 
 } // namespace
@@ -31,8 +32,9 @@ void TForm1::ButComprarClick() {
     Run(Handlers.ButComprarClick);
     // The button that had the focus may be gone: the panel's first edit
     // takes it.
-    if (IsWindowVisible(PanelControl))
+    if (IsWindowVisible(PanelControl)) {
         SetFocus(id);
+    }
 }
 
 void TForm1::BotControlClick() {
@@ -46,8 +48,9 @@ void TForm1::BitBtn1Click() {
 // The program ends with the window: what is waiting stops first, and the
 // handler that waited returns to a loop that has been asked to end.
 void TForm1::Close() {
-    if (closing_)
+    if (closing_) {
         return;
+    }
     closing_ = true;
     Run(Handlers.WindowClosing);
     ShowWindow(Handle(), SW_HIDE);

@@ -130,9 +130,9 @@ public:
     HWND ButComprar = nullptr;
 
     HWND Label1 = nullptr;
-    HWND idLabel = nullptr;
+    HWND IdLabel = nullptr;
     HWND id = nullptr;
-    HWND conLabel = nullptr;
+    HWND ConLabel = nullptr;
     HWND con = nullptr;
     HWND Label6 = nullptr;
     HWND EditPersona = nullptr;

@@ -59,8 +59,9 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
     for (const WNDCLASSEXA& windowClass : {window, panel}) {
         WNDCLASSEXA known{};
         known.cbSize = sizeof known;
-        if (!GetClassInfoExA(instance, windowClass.lpszClassName, &known))
+        if (!GetClassInfoExA(instance, windowClass.lpszClassName, &known)) {
             CheckWin32(RegisterClassExA(&windowClass) != 0, "RegisterClassExA");
+        }
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     CheckWin32(InitCommonControlsEx(&controls), "InitCommonControlsEx");
@@ -138,10 +139,10 @@ void TForm1::CreatePanelControls() {
     const RECT idBounds = Bounds(40, 120, 121, 24);
     const RECT conBounds = Bounds(40, 162, 121, 24);
     // An edit's own label lies 3 pixels above it, left edges aligned.
-    idLabel = PlaceLabel(panel, IdIdLabel, texts::IdentifierLabel, SS_LEFTNOWORDWRAP,
+    IdLabel = PlaceLabel(panel, IdIdLabel, texts::IdentifierLabel, SS_LEFTNOWORDWRAP,
                          Bounds(40, idBounds.top - 3 - 16, 69, 16), font);
     id = PlaceEdit(panel, IdId, idBounds);
-    conLabel = PlaceLabel(panel, IdConLabel, texts::PasswordLabel, SS_LEFTNOWORDWRAP,
+    ConLabel = PlaceLabel(panel, IdConLabel, texts::PasswordLabel, SS_LEFTNOWORDWRAP,
                           Bounds(40, conBounds.top - 3 - 16, 66, 16), font);
     con = PlaceEdit(panel, IdCon, conBounds, ES_PASSWORD);
     EditPersona = PlaceEdit(panel, IdEditPersona, Bounds(40, 224, 257, 24));
@@ -150,10 +151,12 @@ void TForm1::CreatePanelControls() {
                         Bounds(40, 72, 289, 16), font);
     Label6 = PlaceLabel(panel, IdLabel6, texts::PersonNote, SS_LEFTNOWORDWRAP,
                         Bounds(40, 203, 395, 16), font);
-    for (HWND control : {idLabel, id, conLabel, con, EditPersona, BotControl, Label1, Label6})
+    for (HWND control : {IdLabel, id, ConLabel, con, EditPersona, BotControl, Label1, Label6}) {
         ShowWindow(control, SW_SHOW);
-    for (HWND label : {idLabel, conLabel, Label1, Label6})
+    }
+    for (HWND label : {IdLabel, ConLabel, Label1, Label6}) {
         FitToCaption(label, font, false);
+    }
 }
 
 // Made hidden; the layout shows what its stored state shows.
@@ -166,8 +169,9 @@ HWND TForm1::Place(HWND parent, const char* className, TControlId controlId,
             bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance_, nullptr),
         "CreateWindowExA");
-    if (font)
+    if (font) {
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
     return control;
 }
 

@@ -25,8 +25,9 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wPara
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     TForm1* form = FormOf(window);
-    if (!form)
+    if (!form) {
         return DefWindowProcA(window, message, wParam, lParam);
+    }
     LRESULT result = 0;
     RunGuarded([&] { result = form->HandleMessage(window, message, wParam, lParam); },
                [form](std::string_view utf8) { form->ShowErrorBox(utf8); });
@@ -46,14 +47,16 @@ LRESULT CALLBACK TForm1::PanelProcedure(HWND panel, UINT message, WPARAM wParam,
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(panel, &paint);
-        if (TForm1* form = FormOf(GetParent(panel)))
+        if (TForm1* form = FormOf(GetParent(panel))) {
             form->skin_.PaintPanel(panel, dc);
+        }
         EndPaint(panel, &paint);
         return 0;
     }
     case WM_PRINTCLIENT:
-        if (TForm1* form = FormOf(GetParent(panel)))
+        if (TForm1* form = FormOf(GetParent(panel))) {
             form->skin_.PaintPanel(panel, reinterpret_cast<HDC>(wParam));
+        }
         return 0;
     default:
         return DefWindowProcA(panel, message, wParam, lParam);
@@ -100,8 +103,9 @@ LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case DM_GETDEFID:
         return DefaultButton();
     case WM_SETCURSOR:
-        if (OnSetCursor(reinterpret_cast<HWND>(wParam)))
+        if (OnSetCursor(reinterpret_cast<HWND>(wParam))) {
             return TRUE;
+        }
         break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
@@ -126,8 +130,9 @@ LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 void TForm1::OnCommand(int controlId, int notification) {
-    if (notification != BN_CLICKED)
+    if (notification != BN_CLICKED) {
         return;
+    }
     switch (controlId) {
     case IdButComprar:
         RunHandler("ButComprarClick", [this] { ButComprarClick(); });
@@ -145,10 +150,12 @@ void TForm1::OnCommand(int controlId, int notification) {
 // it clicks "Bajar Ficheros" while the panel is shown.
 LRESULT TForm1::DefaultButton() const {
     HWND focus = GetFocus();
-    if (IsPushButton(focus))
+    if (IsPushButton(focus)) {
         return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
-    if (IsWindowVisible(PanelControl))
+    }
+    if (IsWindowVisible(PanelControl)) {
         return MAKELRESULT(IdBotControl, DC_HASDEFID);
+    }
     return 0;
 }
 
@@ -203,8 +210,9 @@ void TForm1::SetHot(HWND button, bool hot) {
     HWND previous = hot_;
     hot_ = hot ? button : (hot_ == button ? nullptr : hot_);
     for (HWND changed : {previous, hot_}) {
-        if (changed)
+        if (changed) {
             InvalidateRect(changed, nullptr, FALSE);
+        }
     }
 }
 

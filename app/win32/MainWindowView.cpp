@@ -115,8 +115,9 @@ void TForm1::Terminate() {
 }
 
 void TForm1::OnHandlerRan(std::string_view name) {
-    if (HandlerRan)
+    if (HandlerRan) {
         HandlerRan(name);
+    }
 }
 
 TZFOverwriteAnswer TForm1::ConfirmOverwrite(const std::u16string& text) {

@@ -19,13 +19,13 @@ std::wstring Utf8ToWide(std::string_view utf8) {
 void ShowBox(const TShownMessage& message) {
     // Task-modal without an owner: centred on the screen, the window disabled
     // until "OK".
-    constexpr UINT style = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
+    constexpr UINT Style = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
     const std::string text = WithCrLf(message.Text);
     if (message.Kind == TMessageKind::Error) {
         MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(message.Caption).c_str(),
-                    style | MB_ICONERROR);
+                    Style | MB_ICONERROR);
     } else {
-        MessageBoxA(nullptr, text.c_str(), message.Caption.c_str(), style);
+        MessageBoxA(nullptr, text.c_str(), message.Caption.c_str(), Style);
     }
 }
 
@@ -52,10 +52,12 @@ std::string ApplicationTitle() {
     char path[MAX_PATH + 1] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string_view name(path, length);
-    if (const size_t slash = name.find_last_of("\\/"); slash != std::string_view::npos)
+    if (const size_t slash = name.find_last_of("\\/"); slash != std::string_view::npos) {
         name.remove_prefix(slash + 1);
-    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos)
+    }
+    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) {
         name = name.substr(0, dot);
+    }
     return std::string(name);
 }
 

@@ -3,8 +3,9 @@
 namespace {
 
 void Dispatch(HWND mainWindow, MSG& message) {
-    if (mainWindow && IsDialogMessageA(mainWindow, &message))
+    if (mainWindow && IsDialogMessageA(mainWindow, &message)) {
         return;
+    }
     TranslateMessage(&message);
     DispatchMessageA(&message);
 }
@@ -25,7 +26,8 @@ void ProcessPendingMessages(HWND mainWindow) {
 int RunMessageLoop(HWND mainWindow) {
     MSG message;
     BOOL result;
-    while ((result = GetMessageA(&message, nullptr, 0, 0)) > 0)
+    while ((result = GetMessageA(&message, nullptr, 0, 0)) > 0) {
         Dispatch(mainWindow, message);
+    }
     return result == 0 ? static_cast<int>(message.wParam) : 1;
 }

@@ -45,18 +45,21 @@ INT_PTR TModalDialog::Run(HWND owner, const std::u16string& caption) {
     const INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(frame.data()), owner,
         Procedure, reinterpret_cast<LPARAM>(this));
-    if (failure_)
+    if (failure_) {
         std::rethrow_exception(failure_);
+    }
     CheckWin32(result > 0, "DialogBoxIndirectParamW");
     return result;
 }
 
 INT_PTR CALLBACK TModalDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG)
+    if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    }
     auto* self = reinterpret_cast<TModalDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!self)
+    if (!self) {
         return FALSE;
+    }
     // No exception may cross the dialog manager: it ends the dialog and
     // leaves Run.
     try {

@@ -43,8 +43,9 @@ void TPasswordDialog::Open(HWND dialog) {
 }
 
 bool TPasswordDialog::Command(HWND dialog, int id) {
-    if (id != IDOK)
+    if (id != IDOK) {
         return false;
+    }
     password_ = ControlText(GetDlgItem(dialog, EditId));
     EndDialog(dialog, IDOK);
     return true;

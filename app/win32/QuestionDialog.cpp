@@ -51,8 +51,9 @@ void TQuestionDialog::Open(HWND dialog) {
 }
 
 bool TQuestionDialog::Command(HWND dialog, int id) {
-    if (id < FirstButtonId || id >= FirstButtonId + static_cast<int>(buttons_.size()))
+    if (id < FirstButtonId || id >= FirstButtonId + static_cast<int>(buttons_.size())) {
         return false;
+    }
     EndDialog(dialog, id);
     return true;
 }

@@ -59,8 +59,9 @@ void FillRounded(HDC dc, const RECT& rect, int radius, COLORREF top, COLORREF bo
     const TGdiHandle<HRGN> shape(CreateRoundRectRgn(rect.left, rect.top, rect.right + 1,
                                                     rect.bottom + 1, 2 * radius, 2 * radius));
     SaveDC(dc);
-    if (shape)
+    if (shape) {
         ExtSelectClipRgn(dc, shape.get(), RGN_AND);
+    }
     FillVertical(dc, rect, top, bottom);
     RestoreDC(dc, -1);
 }
@@ -93,8 +94,9 @@ void TSkin::DrawButton(const DRAWITEMSTRUCT& item, const TButtonLook& look) cons
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, look.TextColour);
     RECT text = rect;
-    if (pressed)
+    if (pressed) {
         OffsetRect(&text, 1, 1);
+    }
     const std::string caption = ControlText(item.hwndItem);
     DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -102,8 +104,9 @@ void TSkin::DrawButton(const DRAWITEMSTRUCT& item, const TButtonLook& look) cons
 
 void TSkin::DrawEditBorder(HWND edit) const {
     HDC dc = GetWindowDC(edit);
-    if (!dc)
+    if (!dc) {
         return;
+    }
     RECT outer;
     GetWindowRect(edit, &outer);
     OffsetRect(&outer, -outer.left, -outer.top);

@@ -11,8 +11,9 @@ std::string SystemText(DWORD code) {
         nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
     std::string text(buffer ? buffer : "", length);
     LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
+    }
     return text;
 }
 
@@ -20,8 +21,9 @@ std::string Describe(std::string_view operation, DWORD code) {
     std::string text(operation);
     text += " failed (error " + std::to_string(code) + ")";
     const std::string system = SystemText(code);
-    if (!system.empty())
+    if (!system.empty()) {
         text += ": " + system;
+    }
     return text;
 }
 
@@ -31,6 +33,7 @@ EWin32Error::EWin32Error(std::string_view operation, DWORD code)
     : std::runtime_error(Describe(operation, code)), code_(code) {}
 
 void CheckWin32(bool ok, std::string_view operation) {
-    if (!ok)
+    if (!ok) {
         throw EWin32Error(operation, GetLastError());
+    }
 }

@@ -66,8 +66,9 @@ private:
         // Figures left out, the screen tells the step.
         QString step = shown;
         step.replace(QRegularExpression("[0-9]+"), "#");
-        if (steps_.empty() || steps_.back().second != step)
+        if (steps_.empty() || steps_.back().second != step) {
             steps_.emplace_back(now / 1e6, step);
+        }
         last_ = std::move(shown);
         lastTick_ = now;
     }
@@ -131,10 +132,12 @@ int main(int argc, char** argv) {
                 seconds, pause, longest, stall.Milliseconds, finished ? 1 : 0);
     // Where the longest stalls besides the pause happened, on lines of their
     // own after the figures.
-    for (std::size_t i = besides; i < std::min(gaps.size(), besides + 5); ++i)
+    for (std::size_t i = besides; i < std::min(gaps.size(), besides + 5); ++i) {
         std::printf("stall %.1f ms: from [%s] to [%s]\n", gaps[i].Milliseconds,
                     qPrintable(gaps[i].Before), qPrintable(gaps[i].After));
-    for (const auto& [at, note] : steps)
+    }
+    for (const auto& [at, note] : steps) {
         std::printf("step at %.0f ms: [%s]\n", at, qPrintable(note));
+    }
     return finished ? 0 : 1;
 }

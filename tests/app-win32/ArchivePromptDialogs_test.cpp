@@ -11,8 +11,9 @@ namespace {
 
 std::vector<std::wstring> ButtonCaptions(const TDialogSeen& seen) {
     std::vector<std::wstring> captions;
-    for (const TChildSeen& button : seen.Visible("Button"))
+    for (const TChildSeen& button : seen.Visible("Button")) {
         captions.push_back(button.Text);
+    }
     return captions;
 }
 

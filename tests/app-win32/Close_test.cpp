@@ -21,10 +21,11 @@ TEST(Close, CerrarAndTheCloseBoxEndTheProgram) {
         int stops = 0;
         shown.Form.Handlers.WindowClosing = [&] { ++stops; };
         shown.Form.Handlers.BitBtn1Click = [&] { shown.Form.CloseWindow(); };
-        if (closeBox)
+        if (closeBox) {
             SendMessageA(shown.Form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        else
+        } else {
             SendMessageA(shown.Form.BitBtn1, BM_CLICK, 0, 0);
+        }
         EXPECT_EQ(stops, 1);
         EXPECT_TRUE(shown.Form.Closing());
         EXPECT_FALSE(IsWindowVisible(shown.Form.Handle()));
@@ -41,8 +42,9 @@ TEST(Close, ClosingWhileAHandlerPumpsStopsItsWaitAndTheLoopEnds) {
     // A sign-in that waits, pumping, until something stops it.
     form.Handlers.BotControlClick = [&] {
         PostMessageA(form.BitBtn1, BM_CLICK, 0, 0);
-        while (waiting)
+        while (waiting) {
             form.ProcessMessages();
+        }
     };
     GoToScreen(form, TScreen::SignIn);
     SendMessageA(form.BotControl, BM_CLICK, 0, 0);

@@ -25,8 +25,9 @@ HCURSOR Standard(LPCSTR name) {
 TEST(Cursor, HandOverThePushButtonsOnly) {
     ShownForm shown;
     const TForm1& form = shown.Form;
-    for (HWND button : {form.ButBajarZip, form.BitBtn1, form.ButComprar, form.BotControl})
+    for (HWND button : {form.ButBajarZip, form.BitBtn1, form.ButComprar, form.BotControl}) {
         EXPECT_EQ(CursorOver(button), Standard(IDC_HAND));
+    }
     EXPECT_EQ(CursorOver(form.id), Standard(IDC_IBEAM));
     EXPECT_EQ(CursorOver(form.Handle()), Standard(IDC_ARROW));
 }
@@ -38,8 +39,9 @@ TEST(Cursor, HourglassOverEveryControlWhileAWaitLasts) {
         const THourglass hourglass(form);
         EXPECT_EQ(GetCursor(), Standard(IDC_WAIT));
         EXPECT_TRUE(HourglassShown());
-        for (HWND control : {form.Handle(), form.BitBtn1, form.id, form.LabelNota})
+        for (HWND control : {form.Handle(), form.BitBtn1, form.id, form.LabelNota}) {
             EXPECT_EQ(CursorOver(control), Standard(IDC_WAIT));
+        }
     }
     EXPECT_FALSE(HourglassShown());
     EXPECT_EQ(GetCursor(), Standard(IDC_ARROW));

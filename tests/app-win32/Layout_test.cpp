@@ -44,9 +44,9 @@ const ControlRow Controls[] = {
     {"BitBtn1", &TForm1::BitBtn1, R(384, 528, 113, 33), false, "Button", 15, false},
     {"ButComprar", &TForm1::ButComprar, R(176, 176, 169, 33), false, "Button", 15, false},
     {"Label1", &TForm1::Label1, R(40, 72, 289, 16), true, "Static", 13, false},
-    {"idLabel", &TForm1::idLabel, R(40, 101, 69, 16), true, "Static", 13, false},
+    {"idLabel", &TForm1::IdLabel, R(40, 101, 69, 16), true, "Static", 13, false},
     {"id", &TForm1::id, R(40, 120, 121, 24), true, "Edit", 13, false},
-    {"conLabel", &TForm1::conLabel, R(40, 143, 66, 16), true, "Static", 13, false},
+    {"conLabel", &TForm1::ConLabel, R(40, 143, 66, 16), true, "Static", 13, false},
     {"con", &TForm1::con, R(40, 162, 121, 24), true, "Edit", 13, false},
     {"Label6", &TForm1::Label6, R(40, 203, 395, 16), true, "Static", 13, false},
     {"EditPersona", &TForm1::EditPersona, R(40, 224, 257, 24), true, "Edit", 13, false},
@@ -87,8 +87,9 @@ TEST(Layout, WindowIsCentredOnTheScreen) {
     RECT outer;
     GetWindowRect(shown.Form.Handle(), &outer);
     const RECT& area = monitor.rcWork;
-    if (area.bottom - area.top < outer.bottom - outer.top)
+    if (area.bottom - area.top < outer.bottom - outer.top) {
         GTEST_SKIP() << "the screen is lower than the window";
+    }
     EXPECT_LE(std::abs((outer.left - area.left) - (area.right - outer.right)), 1);
     EXPECT_LE(std::abs((outer.top - area.top) - (area.bottom - outer.bottom)), 1);
 }
@@ -149,8 +150,8 @@ TEST(Layout, TextColours) {
         COLORREF Colour;
     } rows[] = {
         {"Label1", form.Label1, RGB(0x80, 0x00, 0x00)},
-        {"idLabel", form.idLabel, RGB(0, 0, 0)},
-        {"conLabel", form.conLabel, RGB(0, 0, 0)},
+        {"idLabel", form.IdLabel, RGB(0, 0, 0)},
+        {"conLabel", form.ConLabel, RGB(0, 0, 0)},
         {"id", form.id, RGB(0, 0, 0)},
         {"LabelNota", form.LabelNota, GetSysColor(COLOR_WINDOWTEXT)},
         {"Label6", form.Label6, GetSysColor(COLOR_WINDOWTEXT)},
@@ -172,11 +173,13 @@ TEST(Layout, PasswordIsMaskedAndLabelsTakeNoMnemonics) {
     const TForm1& form = shown.Form;
     EXPECT_TRUE(GetWindowLongPtrA(form.con, GWL_STYLE) & ES_PASSWORD);
     EXPECT_NE(SendMessageA(form.con, EM_GETPASSWORDCHAR, 0, 0), 0);
-    for (HWND edit : {form.id, form.EditPersona})
+    for (HWND edit : {form.id, form.EditPersona}) {
         EXPECT_FALSE(GetWindowLongPtrA(edit, GWL_STYLE) & ES_PASSWORD);
+    }
     for (HWND label : {form.LabelNota, form.lblSize, form.Labelfin2, form.LabelNota2, form.Label1,
-                       form.idLabel, form.conLabel, form.Label6})
+                       form.IdLabel, form.ConLabel, form.Label6}) {
         EXPECT_TRUE(GetWindowLongPtrA(label, GWL_STYLE) & SS_NOPREFIX);
+    }
 }
 
 TEST(Layout, WideningStretchesTheSizeLabelAndTheBarOnly) {

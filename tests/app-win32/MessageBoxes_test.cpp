@@ -12,8 +12,9 @@ namespace {
 // The box's own text: the visible static control with a text.
 const TChildSeen* TextControl(const TDialogSeen& seen) {
     for (const TChildSeen& child : seen.Children) {
-        if (child.Visible && child.ClassName == "Static" && !child.Text.empty())
+        if (child.Visible && child.ClassName == "Static" && !child.Text.empty()) {
             return &child;
+        }
     }
     return nullptr;
 }

@@ -23,8 +23,9 @@ std::set<std::string> ShownControls(const TForm1& form) {
     };
     std::set<std::string> shown;
     for (const auto& [name, control] : controls) {
-        if (IsWindowVisible(control))
+        if (IsWindowVisible(control)) {
             shown.insert(name);
+        }
     }
     return shown;
 }
@@ -70,12 +71,13 @@ TEST(Screens, SignInShowsThePanelAndItsFirstEditTakesTheFocus) {
               (Names{"LabelNota", "lblSize", "ProgressBar1", "PanelControl", "BitBtn1"}));
     EXPECT_EQ(ControlText(form.LabelNota), texts::Downloading);
     EXPECT_EQ(Describe(BoundsInParent(form.PanelControl)), "10,10 511x321");
-    for (HWND control : {form.Label1, form.idLabel, form.id, form.conLabel, form.con, form.Label6,
-                         form.EditPersona, form.BotControl})
+    for (HWND control : {form.Label1, form.IdLabel, form.id, form.ConLabel, form.con, form.Label6,
+                         form.EditPersona, form.BotControl}) {
         EXPECT_TRUE(IsWindowVisible(control));
+    }
     EXPECT_EQ(ControlText(form.Label1), texts::SignInNote);
-    EXPECT_EQ(ControlText(form.idLabel), "Identificador");
-    EXPECT_EQ(ControlText(form.conLabel), "Contrase\xF1"
+    EXPECT_EQ(ControlText(form.IdLabel), "Identificador");
+    EXPECT_EQ(ControlText(form.ConLabel), "Contrase\xF1"
                                           "a");
     EXPECT_EQ(ControlText(form.Label6), texts::PersonNote);
     EXPECT_EQ(ControlText(form.BotControl), "Bajar Ficheros");

@@ -81,8 +81,9 @@ TEST(View, ProcessMessagesDispatchesUntilTheQueueIsEmpty) {
     ShownForm shown;
     int clicks = 0;
     shown.Form.Handlers.ButComprarClick = [&] { ++clicks; };
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         PostMessageA(shown.Form.ButComprar, BM_CLICK, 0, 0);
+    }
     shown.Form.ProcessMessages();
     EXPECT_EQ(clicks, 3);
     MSG left;

@@ -51,49 +51,49 @@ INSTANTIATE_TEST_SUITE_P(
 class InstallationRun : public ::testing::Test {
 protected:
     InstallationRun() {
-        server.OnRequest(
+        server_.OnRequest(
             [](const testhttp::TRecordedRequest&) { return testhttp::TReply::Text("%PDF-1.4\n"); });
     }
 
     // Starts the flow with the given Desktop and home folders and runs the
     // installation of a small package already in the installation folder.
     void Run(std::string desktop, std::string home) {
-        flow = std::make_unique<TInstallationFlow>(
-            view, Folders(documents.Ansi(), std::move(desktop), std::move(home)),
-            TServiceUrls{server.Url("sendara/"), server.Url()});
-        flow->FormCreate();
+        flow_ = std::make_unique<TInstallationFlow>(
+            view_, Folders(documents_.Ansi(), std::move(desktop), std::move(home)),
+            TServiceUrls{server_.Url("sendara/"), server_.Url()});
+        flow_->FormCreate();
         ziptest::ZipSpec package;
         for (const auto& [name, data] : {std::pair{"SendaraWindows23_24.exe", "MZ"},
                                          std::pair{"sendara23_24/datos.csv", "1;2\r\n"}}) {
             ziptest::ZipItem item;
-            item.name = name;
-            item.data = data;
-            package.items.push_back(item);
+            item.Name = name;
+            item.Data = data;
+            package.Items.push_back(item);
         }
-        ziptest::WriteFile(installFolder / "sendara.zip", ziptest::BuildZip(package).bytes);
-        flow->RunInstallation();
+        ziptest::WriteFile(installFolder_ / "sendara.zip", ziptest::BuildZip(package).Bytes);
+        flow_->RunInstallation();
     }
 
-    const ziptest::TempDir documents;
-    const ziptest::TempDir elsewhere;
-    const fs::path installFolder = documents.Path() / "ProgramaSendara23_24";
-    testhttp::TTestHttpServer server;
-    RecordingView view;
-    std::unique_ptr<TInstallationFlow> flow;
+    const ziptest::TempDir documents_;
+    const ziptest::TempDir elsewhere_;
+    const fs::path installFolder_ = documents_.Path() / "ProgramaSendara23_24";
+    testhttp::TTestHttpServer server_;
+    RecordingView view_;
+    std::unique_ptr<TInstallationFlow> flow_;
 };
 
 TEST_F(InstallationRun, WithoutADesktopFolderTheShortcutGoesToTheHomeFolder) {
-    Run("", elsewhere.Ansi());
-    EXPECT_TRUE(view.OnFinishedScreen());
-    EXPECT_TRUE(fs::exists(elsewhere.Path() / "SendaraWindows23_24.desktop"));
+    Run("", elsewhere_.Ansi());
+    EXPECT_TRUE(view_.OnFinishedScreen());
+    EXPECT_TRUE(fs::exists(elsewhere_.Path() / "SendaraWindows23_24.desktop"));
 }
 
 TEST_F(InstallationRun, WithoutAnyFolderNoShortcutIsWritten) {
     const fs::path atTheRoot = "/SendaraWindows23_24.desktop";
     ASSERT_FALSE(fs::exists(atTheRoot));
     Run("", "");
-    EXPECT_TRUE(view.OnFinishedScreen()) << "the run still ends on the finished screen";
-    EXPECT_EQ(view.Messages, std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_TRUE(view_.OnFinishedScreen()) << "the run still ends on the finished screen";
+    EXPECT_EQ(view_.Messages, std::vector<std::string>{std::string(texts::InvoiceSaved)});
     EXPECT_FALSE(fs::exists(atTheRoot));
     std::error_code ignored; // as the fault left it, should it come back
     fs::remove(atTheRoot, ignored);

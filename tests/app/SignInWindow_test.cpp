@@ -15,9 +15,9 @@ using testhttp::TReply;
 
 namespace {
 
-const std::string kPersonMessage(kPersonNameMessage);
-const std::string kInvalidMessage(kInvalidIdentifiersMessage);
-const std::string kConnectionMessage(kConnectionFailedMessage);
+const std::string PersonMessage(PersonNameMessage);
+const std::string InvalidMessage(InvalidIdentifiersMessage);
+const std::string ConnectionMessage(ConnectionFailedMessage);
 
 QString Ansi(std::string_view text) {
     return AnsiToQString(text);
@@ -37,16 +37,16 @@ void PrintTo(const TInvalidCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-const TInvalidCase kInvalidCases[] = {
-    {"NameOfSevenCharacters", "abc123", "k3y9", "Ana Rui", &kPersonMessage},
-    {"NoName", "abc123", "k3y9", "", &kPersonMessage},
-    {"NameOfBlanksOnly", "abc123", "k3y9", "          ", &kPersonMessage},
-    {"ShortNameAndWrongPasswordGiveOnlyTheNameMessage", "", "toolong", "Ana", &kPersonMessage},
-    {"PasswordOfFiveCharacters", "abc123", "k3y9x", "Ana Ruiz", &kInvalidMessage},
-    {"PasswordOfFourSpaces", "abc123", "    ", "Ana Ruiz", &kInvalidMessage},
-    {"PasswordOfThree", "abc123", "k3y", "Ana Ruiz", &kInvalidMessage},
-    {"NoIdentifier", "", "k3y9", "Ana Ruiz", &kInvalidMessage},
-    {"IdentifierOfBlanksOnly", "   ", "k3y9", "Ana Ruiz", &kInvalidMessage},
+const TInvalidCase InvalidCases[] = {
+    {"NameOfSevenCharacters", "abc123", "k3y9", "Ana Rui", &PersonMessage},
+    {"NoName", "abc123", "k3y9", "", &PersonMessage},
+    {"NameOfBlanksOnly", "abc123", "k3y9", "          ", &PersonMessage},
+    {"ShortNameAndWrongPasswordGiveOnlyTheNameMessage", "", "toolong", "Ana", &PersonMessage},
+    {"PasswordOfFiveCharacters", "abc123", "k3y9x", "Ana Ruiz", &InvalidMessage},
+    {"PasswordOfFourSpaces", "abc123", "    ", "Ana Ruiz", &InvalidMessage},
+    {"PasswordOfThree", "abc123", "k3y", "Ana Ruiz", &InvalidMessage},
+    {"NoIdentifier", "", "k3y9", "Ana Ruiz", &InvalidMessage},
+    {"IdentifierOfBlanksOnly", "   ", "k3y9", "Ana Ruiz", &InvalidMessage},
 };
 
 class SignInValidation : public ::testing::TestWithParam<TInvalidCase> {};
@@ -60,7 +60,7 @@ TEST_P(SignInValidation, ShowsOneMessageAndSendsNothing) {
     EXPECT_TRUE(window.PanelShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, SignInValidation, ::testing::ValuesIn(kInvalidCases),
+INSTANTIATE_TEST_SUITE_P(Inputs, SignInValidation, ::testing::ValuesIn(InvalidCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SignInValidation, StoresIdentifierAndPasswordEvenWhenTheNameFails) {
@@ -84,7 +84,7 @@ void PrintTo(const TRequestCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-const TRequestCase kRequestCases[] = {
+const TRequestCase RequestCases[] = {
     {"NameOfEightCharacters", "abc123", "k3y9", "Ana Ruiz",
      "id=abc123&clave=k3y9&persona=Ana%20Ruiz"},
     {"NameTrimmed", "abc123", "k3y9", "   Ana Ruiz   ", "id=abc123&clave=k3y9&persona=Ana%20Ruiz"},
@@ -117,21 +117,21 @@ TEST_P(SignInRequest, GoesOutWithTheEncodedValues) {
     EXPECT_TRUE(window.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, SignInRequest, ::testing::ValuesIn(kRequestCases),
+INSTANTIATE_TEST_SUITE_P(Inputs, SignInRequest, ::testing::ValuesIn(RequestCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The service's reply ---------------------------------------------------
 
 // Fields 1 to 5 of every test reply; the invoice values are those of Invoiced.
-const std::string kInvoiceFields = "1001*01/09/2023*29*0*x*";
+const std::string InvoiceFields = "1001*01/09/2023*29*0*x*";
 
-const std::string kParseExample = kInvoiceFields + "S*"
-                                                   "ABCDEFGHIJKLMNColegio Sol*"
-                                                   "ABCDEFGHIJKLMNCalle Mayor 1*"
-                                                   "ABCDEFGHIJKLMN.*"
-                                                   "ABCDEFGHIJKLMN28001*"
-                                                   "ABCDEFGHIJKLMNMadrid*"
-                                                   "ABCDEFGHIJKLMNA00000000*";
+const std::string ParseExample = InvoiceFields + "S*"
+                                                 "ABCDEFGHIJKLMNColegio Sol*"
+                                                 "ABCDEFGHIJKLMNCalle Mayor 1*"
+                                                 "ABCDEFGHIJKLMN.*"
+                                                 "ABCDEFGHIJKLMN28001*"
+                                                 "ABCDEFGHIJKLMNMadrid*"
+                                                 "ABCDEFGHIJKLMNA00000000*";
 
 // The reply's part of the record; every field left out is expected empty.
 struct TReplyFields {
@@ -175,22 +175,22 @@ void PrintTo(const TReplyCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-const TReplyCase kReplyCases[] = {
-    {"Refusal", TReply::Text("no"), &kInvalidMessage, Signed({}), false},
-    {"EmptyBody", TReply::Text(""), &kConnectionMessage, Signed({}), false},
-    {"ServerError", TReply::Text("1001*x*", 500), &kConnectionMessage, Signed({}), false},
-    {"NotFound", TReply::Text("1001*x*", 404), &kConnectionMessage, Signed({}), false},
-    {"Redirect", TReply::Redirect(302, "http://127.0.0.1:9/ficha2.php"), &kConnectionMessage,
+const TReplyCase ReplyCases[] = {
+    {"Refusal", TReply::Text("no"), &InvalidMessage, Signed({}), false},
+    {"EmptyBody", TReply::Text(""), &ConnectionMessage, Signed({}), false},
+    {"ServerError", TReply::Text("1001*x*", 500), &ConnectionMessage, Signed({}), false},
+    {"NotFound", TReply::Text("1001*x*", 404), &ConnectionMessage, Signed({}), false},
+    {"Redirect", TReply::Redirect(302, "http://127.0.0.1:9/ficha2.php"), &ConnectionMessage,
      Signed({}), false},
     {"ConnectionBrokenInTheBody",
      [] {
-         TReply r = TReply::Text(kInvoiceFields + "S*");
+         TReply r = TReply::Text(InvoiceFields + "S*");
          r.CutAfter = 10;
          r.Ending = testhttp::TEnding::Reset;
          return r;
      }(),
-     &kConnectionMessage, Signed({}), false},
-    {"ParseExample", TReply::Text(kParseExample), nullptr,
+     &ConnectionMessage, Signed({}), false},
+    {"ParseExample", TReply::Text(ParseExample), nullptr,
      Signed(Invoiced({.DownloadGate = "S",
                       .CustomerName = "Colegio Sol",
                       .Address = "Calle Mayor 1",
@@ -202,14 +202,14 @@ const TReplyCase kReplyCases[] = {
     {"NoWithLineBreakIsNoRefusal", TReply::Text("no\r\n"), nullptr, Signed({}), false},
     {"ReplyWithoutStar", TReply::Text("<html><body>Error</body></html>"), nullptr, Signed({}),
      false},
-    {"HeaderFieldsOnly", TReply::Text(kInvoiceFields + "S*"), nullptr,
+    {"HeaderFieldsOnly", TReply::Text(InvoiceFields + "S*"), nullptr,
      Signed(Invoiced({.DownloadGate = "S"})), true},
-    {"GateOfSpacesOnly", TReply::Text(kInvoiceFields + "   *"), nullptr,
+    {"GateOfSpacesOnly", TReply::Text(InvoiceFields + "   *"), nullptr,
      Signed(Invoiced({.DownloadGate = "   "})), false},
-    {"EmptyGate", TReply::Text(kInvoiceFields + "*ABCDEFGHIJKLMNColegio Sol*"), nullptr,
+    {"EmptyGate", TReply::Text(InvoiceFields + "*ABCDEFGHIJKLMNColegio Sol*"), nullptr,
      Signed(Invoiced({.CustomerName = "Colegio Sol"})), false},
     {"LastFieldWithoutStarIsIgnored",
-     TReply::Text(kParseExample.substr(0, kParseExample.find("ABCDEFGHIJKLMNMadrid")) +
+     TReply::Text(ParseExample.substr(0, ParseExample.find("ABCDEFGHIJKLMNMadrid")) +
                   "ABCDEFGHIJKLMNMadrid"),
      nullptr,
      Signed(Invoiced(
@@ -236,23 +236,23 @@ TEST_P(SignInReply, FillsTheRecordAndShowsItsMessage) {
     EXPECT_EQ(window.SignInRequests().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, SignInReply, ::testing::ValuesIn(kReplyCases),
+INSTANTIATE_TEST_SUITE_P(Replies, SignInReply, ::testing::ValuesIn(ReplyCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SignInConnection, UnreachableServiceShowsTheConnectionMessage) {
     const std::string base = "http://127.0.0.1:" + std::to_string(RefusingLoopbackPort()) + "/";
     TSignInForm window(TReply::Text("1*"), TServiceUrls{base + "sendara/", base});
     window.SignIn("abc123", "k3y9", "Ana Ruiz");
-    EXPECT_EQ(window.Messages(), std::vector<std::string>{kConnectionMessage});
+    EXPECT_EQ(window.Messages(), std::vector<std::string>{ConnectionMessage});
     EXPECT_TRUE(window.PanelShown());
 }
 
 TEST(SignInConnection, FailedAttemptCanBeRepeated) {
     TSignInForm window;
-    window.Server.Replies({TReply::Text("", 503), TReply::Text(kParseExample)});
+    window.Server.Replies({TReply::Text("", 503), TReply::Text(ParseExample)});
     window.SignIn("abc123", "k3y9", "Ana Ruiz");
     QTest::mouseClick(window.Form->BotControl, Qt::LeftButton);
-    EXPECT_EQ(window.Messages(), std::vector<std::string>{kConnectionMessage});
+    EXPECT_EQ(window.Messages(), std::vector<std::string>{ConnectionMessage});
     EXPECT_EQ(window.Form->Flow.State.Customer.CustomerName, "Colegio Sol");
     EXPECT_FALSE(window.PanelShown());
 }
@@ -266,7 +266,7 @@ TReply StalledReply(const std::string& body) {
 }
 
 TEST(SignInWaiting, SecondPressWhileTheRequestWaitsIsIgnored) {
-    TSignInForm window(StalledReply(kInvoiceFields + "   *"));
+    TSignInForm window(StalledReply(InvoiceFields + "   *"));
     QTimer::singleShot(0, [&] {
         window.Server.WaitForRequests(1);
         QTest::mouseClick(window.Form->BotControl, Qt::LeftButton);

@@ -57,32 +57,33 @@ protected:
     void Raise(const TStep& step) {
         switch (step.Event) {
         case TEvent::Begin:
-            form.HTTPWorkBegin(TWorkMode::wmRead, step.Value);
+            form_.HTTPWorkBegin(TWorkMode::wmRead, step.Value);
             break;
         case TEvent::Work:
-            form.HTTPWork(TWorkMode::wmRead, step.Value);
+            form_.HTTPWork(TWorkMode::wmRead, step.Value);
             break;
         case TEvent::End:
-            form.HTTPWorkEnd(TWorkMode::wmRead);
+            form_.HTTPWorkEnd(TWorkMode::wmRead);
             break;
         }
     }
 
-    const ScopedHome home;
-    TForm1 form;
+    const ScopedHome home_;
+    TForm1 form_;
 };
 
 TEST_P(TransferHandlers, ShowTheSizeTextAndBarValueOfEachEvent) {
-    const QProgressBar* bar = form.ProgressBar1;
+    const QProgressBar* bar = form_.ProgressBar1;
     int step = 0;
     for (const TStep& s : GetParam().Steps) {
         Raise(s);
-        EXPECT_EQ(form.lblSize->text().toStdString(), s.SizeText) << "step " << step;
+        EXPECT_EQ(form_.lblSize->text().toStdString(), s.SizeText) << "step " << step;
         EXPECT_EQ(bar->value(), s.Position) << "step " << step;
-        if (s.Maximum > 0)
+        if (s.Maximum > 0) {
             EXPECT_EQ(bar->maximum(), s.Maximum) << "step " << step;
-        else
+        } else {
             EXPECT_LE(bar->maximum(), 1) << "step " << step;
+        }
         // Qt animates a bar whose range is empty; one without a total stays still.
         EXPECT_LT(bar->minimum(), bar->maximum()) << "step " << step;
         ++step;

@@ -13,43 +13,44 @@ namespace {
 
 class WindowWorkerTest : public ::testing::Test {
 protected:
-    RecordingView view;
-    TWindowWorker worker{view};
-    const std::thread::id windowThread = std::this_thread::get_id();
+    RecordingView view_;
+    TWindowWorker worker_{view_};
+    const std::thread::id windowThread_ = std::this_thread::get_id();
 };
 
 TEST_F(WindowWorkerTest, PostedAndCalledTasksRunOnTheWindowThreadInOrder) {
     std::vector<int> ran;
     std::vector<std::thread::id> threads;
     std::thread::id workThread;
-    worker.Run([&] {
+    worker_.Run([&] {
         workThread = std::this_thread::get_id();
         for (int i = 0; i < 100; ++i) {
             auto task = [&ran, &threads, i] {
                 ran.push_back(i);
                 threads.push_back(std::this_thread::get_id());
             };
-            if (i % 10 == 9)
-                worker.Call(task);
-            else
-                worker.Post(task);
+            if (i % 10 == 9) {
+                worker_.Call(task);
+            } else {
+                worker_.Post(task);
+            }
         }
     });
-    EXPECT_NE(workThread, windowThread);
+    EXPECT_NE(workThread, windowThread_);
     ASSERT_EQ(ran.size(), 100u) << "every posted task ran before Run returned";
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(ran[i], i);
-        EXPECT_EQ(threads[i], windowThread);
+        EXPECT_EQ(threads[i], windowThread_);
     }
 }
 
 TEST_F(WindowWorkerTest, ACallGivesTheWorkerTheAnswerOrTheException) {
     int answer = 0;
     std::string error;
-    worker.Run([&] {
-        worker.Call([&] { answer = 42; });
+    worker_.Run([&] {
+        worker_.Call([&] { answer = 42; });
         try {
-            worker.Call([] { throw std::runtime_error("no dialog"); });
+            worker_.Call([] { throw std::runtime_error("no dialog"); });
         } catch (const std::runtime_error& e) {
             error = e.what();
         }
@@ -60,22 +61,22 @@ TEST_F(WindowWorkerTest, ACallGivesTheWorkerTheAnswerOrTheException) {
 
 TEST_F(WindowWorkerTest, AnExceptionLeavingTheWorkIsRethrownOnTheWindowThread) {
     bool postedRan = false;
-    EXPECT_THROW(worker.Run([&] {
-        worker.Post([&] { postedRan = true; });
+    EXPECT_THROW(worker_.Run([&] {
+        worker_.Post([&] { postedRan = true; });
         throw std::runtime_error("inflate failed");
     }),
                  std::runtime_error);
     EXPECT_TRUE(postedRan) << "what the work posted before still ran";
-    EXPECT_FALSE(worker.Running());
+    EXPECT_FALSE(worker_.Running());
     int after = 0;
-    worker.Run([&] { worker.Post([&] { ++after; }); });
+    worker_.Run([&] { worker_.Post([&] { ++after; }); });
     EXPECT_EQ(after, 1) << "the worker runs again after a failure";
 }
 
 TEST_F(WindowWorkerTest, OnTheWindowThreadTasksRunAtOnce) {
     int ran = 0;
-    worker.Post([&] { ++ran; });
-    worker.Call([&] { ++ran; });
+    worker_.Post([&] { ++ran; });
+    worker_.Call([&] { ++ran; });
     EXPECT_EQ(ran, 2);
 }
 

@@ -10,38 +10,38 @@ namespace {
 // Answers the component's questions from fixed values and records what was asked.
 class ScriptedPrompts : public IZFPrompts {
 public:
-    TZFOverwriteAnswer overwrite = TZFOverwriteAnswer::Closed;
-    std::optional<std::string> password; // nullopt: Cancel
-    TZFFailureAnswer failure = TZFFailureAnswer::Closed;
-    std::vector<std::u16string> asked;
-    std::string initialPassword;
-    bool retryOffered = false;
+    TZFOverwriteAnswer Overwrite = TZFOverwriteAnswer::Closed;
+    std::optional<std::string> Password; // nullopt: Cancel
+    TZFFailureAnswer Failure = TZFFailureAnswer::Closed;
+    std::vector<std::u16string> Asked;
+    std::string InitialPassword;
+    bool RetryOffered = false;
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override {
-        asked.push_back(text);
-        return overwrite;
+        Asked.push_back(text);
+        return Overwrite;
     }
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
                      std::string& value) override {
-        asked.push_back(caption);
-        asked.push_back(prompt);
-        initialPassword = value;
-        if (password) {
-            value = *password;
+        Asked.push_back(caption);
+        Asked.push_back(prompt);
+        InitialPassword = value;
+        if (Password) {
+            value = *Password;
         }
-        return password.has_value();
+        return Password.has_value();
     }
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override {
-        asked.push_back(text);
-        retryOffered = withRetry;
-        return failure;
+        Asked.push_back(text);
+        RetryOffered = withRetry;
+        return Failure;
     }
 };
 
 struct OverwriteCase {
-    TZFOverwriteAnswer answer;
-    bool confirm;
-    TZFOverwriteMode modeAfter;
+    TZFOverwriteAnswer Answer;
+    bool Confirm;
+    TZFOverwriteMode ModeAfter;
 };
 
 TEST(ArchiverEvents, OverwriteQuestionDefault) {
@@ -55,16 +55,16 @@ TEST(ArchiverEvents, OverwriteQuestionDefault) {
     for (const auto& c : cases) {
         TZipArchiver a;
         ScriptedPrompts prompts;
-        prompts.overwrite = c.answer;
+        prompts.Overwrite = c.Answer;
         a.SetPrompts(&prompts);
         a.Options.OverwriteMode = omPrompt;
         std::u16string dest = u"C:\\out\\a.txt";
-        bool confirm = !c.confirm;
+        bool confirm = !c.Confirm;
         a.FireConfirmOverwrite(u"dir\\a.txt", dest, confirm);
-        EXPECT_EQ(confirm, c.confirm);
-        EXPECT_EQ(a.Options.OverwriteMode, c.modeAfter);
-        ASSERT_EQ(prompts.asked.size(), 1u);
-        EXPECT_EQ(prompts.asked[0], u"Overwrite file \"C:\\out\\a.txt\" with \"dir\\a.txt\"");
+        EXPECT_EQ(confirm, c.Confirm);
+        EXPECT_EQ(a.Options.OverwriteMode, c.ModeAfter);
+        ASSERT_EQ(prompts.Asked.size(), 1u);
+        EXPECT_EQ(prompts.Asked[0], u"Overwrite file \"C:\\out\\a.txt\" with \"dir\\a.txt\"");
     }
 }
 
@@ -82,14 +82,14 @@ TEST(ArchiverEvents, OverwriteHandlerReplacesQuestion) {
     a.FireConfirmOverwrite(u"s", dest, confirm);
     EXPECT_TRUE(confirm);
     EXPECT_EQ(dest, u"other");
-    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.Asked.empty());
 }
 
 TEST(ArchiverEvents, PasswordQuestionDefault) {
     TZipArchiver a;
     ScriptedPrompts prompts;
     a.SetPrompts(&prompts);
-    prompts.password = "secreto";
+    prompts.Password = "secreto";
     std::string password = "old";
     bool skip = true;
     // The caption shows the name as 8-bit text: a character outside
@@ -97,12 +97,12 @@ TEST(ArchiverEvents, PasswordQuestionDefault) {
     a.FirePassword(u"dir/\u00e9\u4e16.txt", password, skip);
     EXPECT_EQ(password, "secreto");
     EXPECT_FALSE(skip);
-    EXPECT_EQ(prompts.initialPassword, "old");
-    ASSERT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(prompts.asked[0], u"Password for \"dir/\u00e9?.txt\"");
-    EXPECT_EQ(prompts.asked[1], u"Enter password: ");
+    EXPECT_EQ(prompts.InitialPassword, "old");
+    ASSERT_EQ(prompts.Asked.size(), 2u);
+    EXPECT_EQ(prompts.Asked[0], u"Password for \"dir/\u00e9?.txt\"");
+    EXPECT_EQ(prompts.Asked[1], u"Enter password: ");
 
-    prompts.password.reset();
+    prompts.Password.reset();
     password = "kept";
     a.FirePassword(u"a", password, skip);
     EXPECT_TRUE(skip);
@@ -110,11 +110,11 @@ TEST(ArchiverEvents, PasswordQuestionDefault) {
 }
 
 struct FailureCase {
-    int native;
-    TZFFailureAnswer answer;
-    TZFAction action;
-    bool asked;
-    bool retryOffered;
+    int Native;
+    TZFFailureAnswer Answer;
+    TZFAction Action;
+    bool Asked;
+    bool RetryOffered;
 };
 
 TEST(ArchiverEvents, FailureQuestionDefault) {
@@ -129,19 +129,19 @@ TEST(ArchiverEvents, FailureQuestionDefault) {
     for (const auto& c : cases) {
         TZipArchiver a;
         ScriptedPrompts prompts;
-        prompts.failure = c.answer;
+        prompts.Failure = c.Answer;
         a.SetPrompts(&prompts);
         TZFAction action = fxaRetry;
         const std::u16string message = u"Invalid size or check sum of file or unsupported "
                                        u"compression format - Native error: 00008";
-        a.FireProcessFileFailure(u"a.txt", poExtract, c.native, 4, message, action);
-        EXPECT_EQ(action, c.action) << c.native;
-        ASSERT_EQ(prompts.asked.size(), c.asked ? 1u : 0u);
-        if (c.asked) {
-            EXPECT_EQ(prompts.asked[0],
-                      c.native == 61 ? message
+        a.FireProcessFileFailure(u"a.txt", poExtract, c.Native, 4, message, action);
+        EXPECT_EQ(action, c.Action) << c.Native;
+        ASSERT_EQ(prompts.Asked.size(), c.Asked ? 1u : 0u);
+        if (c.Asked) {
+            EXPECT_EQ(prompts.Asked[0],
+                      c.Native == 61 ? message
                                      : message + u". File processing error, possibly disk is full");
-            EXPECT_EQ(prompts.retryOffered, c.retryOffered);
+            EXPECT_EQ(prompts.RetryOffered, c.RetryOffered);
         }
     }
 }

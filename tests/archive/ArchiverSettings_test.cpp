@@ -39,17 +39,17 @@ TEST(ArchiverSettings, ConstructedValues) {
 }
 
 struct LevelCase {
-    TZFCompressionLevel level;
-    int mode;
+    TZFCompressionLevel Level;
+    int Mode;
 };
 
 TEST(ArchiverSettings, LevelSetsModeAndMethod) {
     const LevelCase cases[] = {{clNone, 0}, {clFastest, 1}, {clNormal, 6}, {clMax, 9}};
     for (const auto& c : cases) {
         TZipArchiver a;
-        a.SetCompressionLevel(c.level);
-        EXPECT_EQ(a.CompressionMode(), c.mode);
-        EXPECT_EQ(a.CompressionMethod(), c.mode > 0 ? 8 : 0);
+        a.SetCompressionLevel(c.Level);
+        EXPECT_EQ(a.CompressionMode(), c.Mode);
+        EXPECT_EQ(a.CompressionMethod(), c.Mode > 0 ? 8 : 0);
     }
 }
 

@@ -23,140 +23,140 @@ using ziptest::ZipSpec;
 
 ZipItem Stored(std::string name, std::string data) {
     ZipItem item;
-    item.name = std::move(name);
-    item.data = std::move(data);
+    item.Name = std::move(name);
+    item.Data = std::move(data);
     return item;
 }
 
 ZipSpec TwoItems() {
     ZipSpec layout;
-    layout.items = {Stored("hello.txt", "hello world\n"), Stored("dir/bar.txt", "bar")};
-    layout.items[1].method = 8;
-    layout.items[1].comment = "item comment";
+    layout.Items = {Stored("hello.txt", "hello world\n"), Stored("dir/bar.txt", "bar")};
+    layout.Items[1].Method = 8;
+    layout.Items[1].Comment = "item comment";
     return layout;
 }
 
 struct DirectoryCase {
-    const char* label;
-    std::function<std::string()> build;
-    int native;                        // -1: opens
-    std::vector<std::u16string> names; // in directory order
-    bool rebuilt;                      // read from local headers
-    std::optional<std::int64_t> prefix;
-    std::function<void(const OpenOutcome&)> check; // further expectations
+    const char* Label;
+    std::function<std::string()> Build;
+    int Native;                        // -1: opens
+    std::vector<std::u16string> Names; // in directory order
+    bool Rebuilt;                      // read from local headers
+    std::optional<std::int64_t> Prefix;
+    std::function<void(const OpenOutcome&)> Check; // further expectations
 };
 
 void PrintTo(const DirectoryCase& row, std::ostream* os) {
-    *os << row.label;
+    *os << row.Label;
 }
 
 std::string WithComment(int extraBytes, size_t commentLength = 15) {
     ZipSpec layout = TwoItems();
-    layout.comment = std::string(commentLength, 'c');
-    layout.trailing = std::string(static_cast<size_t>(extraBytes), 'x');
-    return BuildZip(layout).bytes;
+    layout.Comment = std::string(commentLength, 'c');
+    layout.Trailing = std::string(static_cast<size_t>(extraBytes), 'x');
+    return BuildZip(layout).Bytes;
 }
 
 std::string PrefixedArchive(bool offsetsCountPrefix) {
     ZipSpec layout = TwoItems();
-    layout.items.insert(layout.items.begin() + 1, Stored("folder/", ""));
-    layout.items[1].externalAttributes = 0x10;
-    layout.prefix = std::string(1000, 'S');
-    layout.offsetsCountPrefix = offsetsCountPrefix;
-    return BuildZip(layout).bytes;
+    layout.Items.insert(layout.Items.begin() + 1, Stored("folder/", ""));
+    layout.Items[1].ExternalAttributes = 0x10;
+    layout.Prefix = std::string(1000, 'S');
+    layout.OffsetsCountPrefix = offsetsCountPrefix;
+    return BuildZip(layout).Bytes;
 }
 
 std::string Zip64Archive() {
     ZipSpec layout = TwoItems();
-    layout.items[0].zip64 = true;
-    layout.zip64EndRecords = true;
-    return BuildZip(layout).bytes;
+    layout.Items[0].Zip64 = true;
+    layout.Zip64EndRecords = true;
+    return BuildZip(layout).Bytes;
 }
 
 std::string Zip64LocatorPointingAway() {
     ZipSpec layout = TwoItems();
-    layout.zip64EndRecords = true;
+    layout.Zip64EndRecords = true;
     ZipImage image = BuildZip(layout);
-    image.Put64(*image.zip64Locator + 8, 3); // inside the first local header
-    return image.bytes;
+    image.Put64(*image.Zip64Locator + 8, 3); // inside the first local header
+    return image.Bytes;
 }
 
 std::string NamedBy(std::string extra, std::string storedName = "stored.txt",
                     std::uint16_t flags = 0) {
     ZipSpec layout;
-    layout.items = {Stored(std::move(storedName), "x")};
-    layout.items[0].centralExtra = std::move(extra);
-    layout.items[0].flags = flags;
-    return BuildZip(layout).bytes;
+    layout.Items = {Stored(std::move(storedName), "x")};
+    layout.Items[0].CentralExtra = std::move(extra);
+    layout.Items[0].Flags = flags;
+    return BuildZip(layout).Bytes;
 }
 
 std::string EntriesFFFF() {
     ZipImage image = BuildZip(TwoItems());
-    image.Put16(image.endRecord + ziptest::endrecord::TotalEntries, 0xFFFF);
-    return image.bytes;
+    image.Put16(image.EndRecord + ziptest::endrecord::TotalEntries, 0xFFFF);
+    return image.Bytes;
 }
 
 std::string ForgedCount() {
     ZipImage image = BuildZip(TwoItems());
-    image.Put16(image.endRecord + ziptest::endrecord::TotalEntries, 0xFFFE);
-    return image.bytes;
+    image.Put16(image.EndRecord + ziptest::endrecord::TotalEntries, 0xFFFE);
+    return image.Bytes;
 }
 
 std::string EmptyNameFirst(bool localNamesToo) {
     ZipSpec layout = TwoItems();
-    layout.items[0].name = "";
+    layout.Items[0].Name = "";
     if (!localNamesToo) {
-        layout.items[0].localName = "restored.txt";
+        layout.Items[0].LocalName = "restored.txt";
     }
-    return BuildZip(layout).bytes;
+    return BuildZip(layout).Bytes;
 }
 
 std::string TruncatedEndRecord() {
     ZipSpec layout = TwoItems();
-    layout.items.push_back(Stored("empty.txt", ""));
-    layout.items.push_back(Stored("empty-dir/", ""));
-    layout.items.push_back(Stored("win-dir\\", ""));
-    std::string bytes = BuildZip(layout).bytes;
+    layout.Items.push_back(Stored("empty.txt", ""));
+    layout.Items.push_back(Stored("empty-dir/", ""));
+    layout.Items.push_back(Stored("win-dir\\", ""));
+    std::string bytes = BuildZip(layout).Bytes;
     bytes.resize(bytes.size() - 10);
     return bytes;
 }
 
 std::string DescriptorsWithoutEndRecord() {
     ZipSpec layout = TwoItems();
-    layout.items[0].dataDescriptor = true;
-    layout.items[1].dataDescriptor = true;
-    layout.writeEndRecord = false;
-    return BuildZip(layout).bytes;
+    layout.Items[0].DataDescriptor = true;
+    layout.Items[1].DataDescriptor = true;
+    layout.WriteEndRecord = false;
+    return BuildZip(layout).Bytes;
 }
 
 std::string HeaderInsideStoredData() {
     ZipSpec inner;
-    inner.items = {Stored("inner.txt", "in")};
-    std::string innerBytes = BuildZip(inner).bytes;
+    inner.Items = {Stored("inner.txt", "in")};
+    std::string innerBytes = BuildZip(inner).Bytes;
     ZipSpec layout;
-    layout.items = {Stored("outer.zip", innerBytes)};
-    layout.writeEndRecord = false;
-    return BuildZip(layout).bytes;
+    layout.Items = {Stored("outer.zip", innerBytes)};
+    layout.WriteEndRecord = false;
+    return BuildZip(layout).Bytes;
 }
 
 std::string RebuildSkipsImplausibleHeaders() {
     ZipSpec layout;
-    layout.items = {Stored("big.txt", "1"), Stored("extra.txt", "2"), Stored("ok.txt", "3")};
-    layout.items[1].localExtra = ziptest::ExtraField(0x7777, std::string(300, 'e'));
-    layout.writeEndRecord = false;
+    layout.Items = {Stored("big.txt", "1"), Stored("extra.txt", "2"), Stored("ok.txt", "3")};
+    layout.Items[1].LocalExtra = ziptest::ExtraField(0x7777, std::string(300, 'e'));
+    layout.WriteEndRecord = false;
     ZipImage image = BuildZip(layout);
-    image.Put32(image.localHeaders[0] + ziptest::local::CompressedSize, 0x7FFFFFFF);
-    return image.bytes;
+    image.Put32(image.LocalHeaders[0] + ziptest::local::CompressedSize, 0x7FFFFFFF);
+    return image.Bytes;
 }
 
 std::string DirectorySizeBeyondStart() {
     ZipImage image = BuildZip(TwoItems());
-    image.Put32(image.endRecord + ziptest::endrecord::DirectorySize, 0x10000000);
-    return image.bytes;
+    image.Put32(image.EndRecord + ziptest::endrecord::DirectorySize, 0x10000000);
+    return image.Bytes;
 }
 
 const TDirItem& Item(const OpenOutcome& o, size_t i) {
-    return o.items.at(i);
+    return o.Items.at(i);
 }
 
 std::vector<DirectoryCase> Cases() {
@@ -164,7 +164,7 @@ std::vector<DirectoryCase> Cases() {
     return {
         {"comment reaching the end", [] { return WithComment(0); }, -1, two, false, 0,
          [](const OpenOutcome& o) {
-             EXPECT_EQ(o.globalComment, std::string(15, 'c'));
+             EXPECT_EQ(o.GlobalComment, std::string(15, 'c'));
              EXPECT_EQ(Item(o, 1).ItemComment, "item comment");
              EXPECT_EQ(Item(o, 1).Method, 8);
          }},
@@ -174,7 +174,7 @@ std::vector<DirectoryCase> Cases() {
              EXPECT_EQ(Item(o, 1).LocalHeaderOffset, 12 + 30 + 9);
          }},
         {"no comment", [] { return WithComment(0, 0); }, -1, two, false, 0,
-         [](const OpenOutcome& o) { EXPECT_TRUE(o.globalComment.empty()); }},
+         [](const OpenOutcome& o) { EXPECT_TRUE(o.GlobalComment.empty()); }},
         {"no comment plus one byte",
          [] { return WithComment(1, 0); },
          -1,
@@ -183,7 +183,7 @@ std::vector<DirectoryCase> Cases() {
          std::nullopt,
          {}},
         {"longest comment", [] { return WithComment(0, 65535); }, -1, two, false, 0,
-         [](const OpenOutcome& o) { EXPECT_EQ(o.globalComment.size(), 65535u); }},
+         [](const OpenOutcome& o) { EXPECT_EQ(o.GlobalComment.size(), 65535u); }},
         {"longest comment plus one byte",
          [] { return WithComment(1, 65535); },
          -1,
@@ -194,17 +194,17 @@ std::vector<DirectoryCase> Cases() {
         {"first local header at 0 is not compared",
          [] {
              ZipImage image = BuildZip(TwoItems());
-             image.Put32(image.centralHeaders[0] + ziptest::central::Crc, 0x12345678);
-             return image.bytes;
+             image.Put32(image.CentralHeaders[0] + ziptest::central::Crc, 0x12345678);
+             return image.Bytes;
          },
          -1, two, false, 0, [](const OpenOutcome& o) { EXPECT_EQ(Item(o, 0).Crc32, 0x12345678u); }},
         {"Zip64 extra with the uncompressed size only",
          [] {
              ZipSpec layout = TwoItems();
-             layout.items[0].centralExtra = ziptest::Zip64Extra({12, 777});
+             layout.Items[0].CentralExtra = ziptest::Zip64Extra({12, 777});
              ZipImage image = BuildZip(layout);
-             image.Put32(image.centralHeaders[0] + ziptest::central::UncompressedSize, 0xFFFFFFFF);
-             return image.bytes;
+             image.Put32(image.CentralHeaders[0] + ziptest::central::UncompressedSize, 0xFFFFFFFF);
+             return image.Bytes;
          },
          -1, two, false, 0,
          [](const OpenOutcome& o) {
@@ -215,8 +215,8 @@ std::vector<DirectoryCase> Cases() {
         {"extra sub-field longer than the field",
          [] {
              ZipSpec layout = TwoItems();
-             layout.items[0].centralExtra = ziptest::Le16(0x7777) + ziptest::Le16(50) + "abc";
-             return BuildZip(layout).bytes;
+             layout.Items[0].CentralExtra = ziptest::Le16(0x7777) + ziptest::Le16(50) + "abc";
+             return BuildZip(layout).Bytes;
          },
          -1, two, false, 0,
          [](const OpenOutcome& o) {
@@ -227,20 +227,20 @@ std::vector<DirectoryCase> Cases() {
         {"extra field too short for a sub-field header",
          [] {
              ZipSpec layout = TwoItems();
-             layout.items[0].centralExtra = ziptest::UnicodeNameExtra(u"u.txt") + "xy";
-             return BuildZip(layout).bytes;
+             layout.Items[0].CentralExtra = ziptest::UnicodeNameExtra(u"u.txt") + "xy";
+             return BuildZip(layout).Bytes;
          },
          -1,
          {u"u.txt", u"dir/bar.txt"},
          false,
          0,
          [](const OpenOutcome& o) { EXPECT_EQ(Item(o, 0).ExtraFields.size(), 1u); }},
-        {"empty archive", [] { return BuildZip(ZipSpec{}).bytes; }, -1, {}, false, 0, {}},
+        {"empty archive", [] { return BuildZip(ZipSpec{}).Bytes; }, -1, {}, false, 0, {}},
         {"empty archive with prefix",
          [] {
              ZipSpec layout;
-             layout.prefix = std::string(100, 'p');
-             return BuildZip(layout).bytes;
+             layout.Prefix = std::string(100, 'p');
+             return BuildZip(layout).Bytes;
          },
          -1,
          {},
@@ -344,9 +344,9 @@ std::vector<DirectoryCase> Cases() {
         {"duplicate names",
          [] {
              ZipSpec layout;
-             layout.items = {Stored("Same.txt", "1"), Stored("same.TXT", "2"),
+             layout.Items = {Stored("Same.txt", "1"), Stored("same.TXT", "2"),
                              Stored("Same.txt", "3")};
-             return BuildZip(layout).bytes;
+             return BuildZip(layout).Bytes;
          },
          -1,
          {u"Same.txt", u"same.TXT", u"Same.txt"},
@@ -420,19 +420,19 @@ class CentralDirectory : public testing::TestWithParam<DirectoryCase> {};
 
 TEST_P(CentralDirectory, Opens) {
     const DirectoryCase& c = GetParam();
-    const OpenOutcome o = OpenArchiveBytes(c.build());
-    ASSERT_EQ(o.native, c.native) << o.message;
-    if (c.native >= 0) {
-        EXPECT_FALSE(o.opened);
+    const OpenOutcome o = OpenArchiveBytes(c.Build());
+    ASSERT_EQ(o.Native, c.Native) << o.Message;
+    if (c.Native >= 0) {
+        EXPECT_FALSE(o.Opened);
         return;
     }
-    EXPECT_EQ(o.Names(), c.names);
-    EXPECT_EQ(o.directoryStart == o.fileSize, c.rebuilt);
-    if (c.prefix) {
-        EXPECT_EQ(o.prefixLength, *c.prefix);
+    EXPECT_EQ(o.Names(), c.Names);
+    EXPECT_EQ(o.DirectoryStart == o.FileSize, c.Rebuilt);
+    if (c.Prefix) {
+        EXPECT_EQ(o.PrefixLength, *c.Prefix);
     }
-    if (c.check) {
-        c.check(o);
+    if (c.Check) {
+        c.Check(o);
     }
 }
 
@@ -448,22 +448,22 @@ TEST(CentralDirectoryNames, OemOptionOffDecodesAsAnsi) {
 
 TEST(CentralDirectoryStrict, WithoutRecoveryMissingEndRecordIsNative48) {
     ZipSpec layout = TwoItems();
-    layout.writeEndRecord = false;
-    const OpenOutcome o = OpenArchiveBytes(BuildZip(layout).bytes, [](TZipArchiver& a) {
+    layout.WriteEndRecord = false;
+    const OpenOutcome o = OpenArchiveBytes(BuildZip(layout).Bytes, [](TZipArchiver& a) {
         a.Name = "Archiver";
         a.RecoverDirectory = false;
     });
-    EXPECT_EQ(o.native, 48);
-    EXPECT_EQ(o.message, "Archiver: Archive is damaged. Open failed - Native error: 00048");
+    EXPECT_EQ(o.Native, 48);
+    EXPECT_EQ(o.Message, "Archiver: Archive is damaged. Open failed - Native error: 00048");
 }
 
 TEST(CentralDirectoryStrict, WithoutRecoverySizesBeyondTheFileAreNative57) {
     ZipImage image = BuildZip(TwoItems());
-    image.Put32(image.centralHeaders[0] + ziptest::central::CompressedSize, 0x00FFFFFF);
+    image.Put32(image.CentralHeaders[0] + ziptest::central::CompressedSize, 0x00FFFFFF);
     const OpenOutcome o =
-        OpenArchiveBytes(image.bytes, [](TZipArchiver& a) { a.RecoverDirectory = false; });
-    EXPECT_EQ(o.native, 57);
-    EXPECT_EQ(o.message, "Archive is damaged. Open failed - Native error: 00057");
+        OpenArchiveBytes(image.Bytes, [](TZipArchiver& a) { a.RecoverDirectory = false; });
+    EXPECT_EQ(o.Native, 57);
+    EXPECT_EQ(o.Message, "Archive is damaged. Open failed - Native error: 00057");
 }
 
 } // namespace

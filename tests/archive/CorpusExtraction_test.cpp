@@ -169,15 +169,15 @@ std::string WrittenFile(const fs::path& path) {
 class TOutcomeRecorder {
 public:
     TOutcomeRecorder(TZipArchiver& archiver, const fs::path& destination)
-        : Destination(destination) {
+        : destination_(destination) {
         archiver.OnExtractFile = [this](TZFBaseArchiver&, std::u16string& name, std::uint32_t&,
-                                        const std::string&) { Output = name; };
+                                        const std::string&) { output_ = name; };
         archiver.OnFileProgress = [this, &archiver](TZFBaseArchiver&, const std::u16string& name,
                                                     double, TZFProcessOperation,
                                                     TZFProgressPhase phase, bool&) {
             if (phase == ppStart) {
                 Rows.push_back({Escaped(codepages::WideToUtf8(name)), "started"});
-                Output.clear();
+                output_.clear();
             } else if (phase == ppEnd && Rows.back().Ours == "started") {
                 Rows.back().Ours = Finished(archiver);
             }
@@ -204,13 +204,13 @@ private:
         if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {
             return "folder";
         }
-        const std::u16string relative = ConfineToDestination(Output);
-        const std::string written = ToFileSystemPath(Destination.u16string() + u"/", relative);
+        const std::u16string relative = ConfineToDestination(output_);
+        const std::string written = ToFileSystemPath(destination_.u16string() + u"/", relative);
         return WrittenFile(fs::path(std::u8string(written.begin(), written.end())));
     }
 
-    fs::path Destination;
-    std::u16string Output;
+    fs::path destination_;
+    std::u16string output_;
 };
 
 TArchiveRow ExtractOutcome(const fs::path& path) {

@@ -32,22 +32,22 @@ std::string Numbered(int i, std::size_t repeat) {
 ziptest::ZipImage MixedArchive() {
     ziptest::ZipSpec layout;
     for (int i = 0; i < 6; ++i) {
-        layout.items.push_back(FileItem("plain" + std::to_string(i) + ".txt", Numbered(i, 50), 8));
+        layout.Items.push_back(FileItem("plain" + std::to_string(i) + ".txt", Numbered(i, 50), 8));
     }
     ziptest::ZipItem stray = FileItem("stray.txt", Numbered(7, 20), 8);
-    stray.rawData = ziptest::Deflate(stray.data) + "ZZZZ";
-    layout.items.push_back(stray);
+    stray.RawData = ziptest::Deflate(stray.Data) + "ZZZZ";
+    layout.Items.push_back(stray);
     ziptest::ZipItem cut = FileItem("cut.txt", Numbered(8, 20), 8);
-    const std::string whole = ziptest::Deflate(cut.data);
-    cut.rawData = whole.substr(0, whole.size() - 4);
-    layout.items.push_back(cut);
-    layout.items.push_back(FileItem("stored.txt", Numbered(9, 20)));
-    layout.items.push_back(FileItem("zeros.bin", std::string(6 * 1048576, '\0'), 8));
-    layout.items.push_back(FileItem("chunks.bin", ziptest::Incompressible(3 * 1048576), 8));
-    layout.items.push_back(FileItem("crc.txt", Numbered(10, 20), 8));
-    layout.items.push_back(FileItem("last.txt", Numbered(11, 20), 8));
+    const std::string whole = ziptest::Deflate(cut.Data);
+    cut.RawData = whole.substr(0, whole.size() - 4);
+    layout.Items.push_back(cut);
+    layout.Items.push_back(FileItem("stored.txt", Numbered(9, 20)));
+    layout.Items.push_back(FileItem("zeros.bin", std::string(6 * 1048576, '\0'), 8));
+    layout.Items.push_back(FileItem("chunks.bin", ziptest::Incompressible(3 * 1048576), 8));
+    layout.Items.push_back(FileItem("crc.txt", Numbered(10, 20), 8));
+    layout.Items.push_back(FileItem("last.txt", Numbered(11, 20), 8));
     ziptest::ZipImage image = ziptest::BuildZip(layout);
-    image.Put32(image.centralHeaders[layout.items.size() - 2] + ziptest::central::Crc, 0x1234);
+    image.Put32(image.CentralHeaders[layout.Items.size() - 2] + ziptest::central::Crc, 0x1234);
     return image;
 }
 
@@ -77,7 +77,7 @@ std::vector<std::string> Written(const TExtraction& run) {
 }
 
 TEST(DecodeAheadTest, ARunWritesWhatEachItemGivesOnItsOwn) {
-    TExtraction run(MixedArchive().bytes);
+    TExtraction run(MixedArchive().Bytes);
     run.Run();
     const std::vector<std::string> written = Written(run);
     EXPECT_EQ(written, EachAlone(run.Archiver));
@@ -91,20 +91,20 @@ TEST(DecodeAheadTest, ItemsSharingOneLocalHeaderEachGetItsData) {
     // item between them that is not decoded ahead.
     ziptest::ZipSpec layout;
     const std::string shared = Numbered(1, 40);
-    layout.items = {FileItem("a.txt", shared, 8), FileItem("b.txt", shared, 8),
+    layout.Items = {FileItem("a.txt", shared, 8), FileItem("b.txt", shared, 8),
                     FileItem("stored.txt", Numbered(2, 5)), FileItem("c.txt", shared, 8)};
     ziptest::ZipImage image = ziptest::BuildZip(layout);
-    const auto first = static_cast<std::uint32_t>(image.localHeaders[0]);
+    const auto first = static_cast<std::uint32_t>(image.LocalHeaders[0]);
     for (const std::size_t i : {std::size_t{1}, std::size_t{3}}) {
-        image.Put32(image.centralHeaders[i] + ziptest::central::LocalHeaderOffset, first);
+        image.Put32(image.CentralHeaders[i] + ziptest::central::LocalHeaderOffset, first);
     }
-    TExtraction run(image.bytes);
+    TExtraction run(image.Bytes);
     run.Run();
     EXPECT_EQ(Written(run), (std::vector<std::string>{shared, shared, Numbered(2, 5), shared}));
 }
 
 TEST(DecodeAheadTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
-    TExtraction run(MixedArchive().bytes);
+    TExtraction run(MixedArchive().Bytes);
     run.Archiver.Options.OverwriteMode = omAlways;
     bool nested = false;
     run.Recorder.CancelAt = [&](const archivetest::TEventRecord& event) {
@@ -141,36 +141,36 @@ ziptest::ZipImage SeveralChunkArchive() {
     ziptest::ZipSpec layout;
     const auto deflatedWith = [](std::string name, std::string data, auto&& change) {
         ziptest::ZipItem item = FileItem(std::move(name), std::move(data), 8);
-        std::string raw = ziptest::Deflate(item.data);
+        std::string raw = ziptest::Deflate(item.Data);
         change(raw);
-        item.rawData = raw;
+        item.RawData = raw;
         return item;
     };
-    layout.items.push_back(FileItem("deflated.txt", HexText(5 * MiB, 1), 8));
-    layout.items.push_back(FileItem("stored.bin", ziptest::Incompressible(3 * MiB, 2)));
-    layout.items.push_back(deflatedWith("damaged.txt", HexText(5 * MiB, 3), [](std::string& raw) {
+    layout.Items.push_back(FileItem("deflated.txt", HexText(5 * MiB, 1), 8));
+    layout.Items.push_back(FileItem("stored.bin", ziptest::Incompressible(3 * MiB, 2)));
+    layout.Items.push_back(deflatedWith("damaged.txt", HexText(5 * MiB, 3), [](std::string& raw) {
         for (std::size_t i = 0; i < 64; ++i) {
             raw[raw.size() / 2 + i] ^= 0x5A;
         }
     }));
-    layout.items.push_back(deflatedWith("cut.txt", HexText(5 * MiB, 4),
+    layout.Items.push_back(deflatedWith("cut.txt", HexText(5 * MiB, 4),
                                         [](std::string& raw) { raw.resize(raw.size() * 3 / 4); }));
-    layout.items.push_back(
+    layout.Items.push_back(
         deflatedWith("stray3.txt", HexText(5 * MiB, 5), [](std::string& raw) { raw += "ZZZ"; }));
-    layout.items.push_back(
+    layout.Items.push_back(
         deflatedWith("stray4.txt", HexText(5 * MiB, 6), [](std::string& raw) { raw += "ZZZZ"; }));
-    layout.items.push_back(FileItem("crc.txt", HexText(5 * MiB, 7), 8));
-    layout.items.push_back(FileItem("oversize.txt", HexText(5 * MiB, 8), 8));
-    layout.items.push_back(FileItem("last.txt", Numbered(12, 20), 8));
+    layout.Items.push_back(FileItem("crc.txt", HexText(5 * MiB, 7), 8));
+    layout.Items.push_back(FileItem("oversize.txt", HexText(5 * MiB, 8), 8));
+    layout.Items.push_back(FileItem("last.txt", Numbered(12, 20), 8));
     ziptest::ZipImage image = ziptest::BuildZip(layout);
-    image.Put32(image.centralHeaders[6] + ziptest::central::Crc, 0x1234);
-    image.Put32(image.centralHeaders[7] + ziptest::central::UncompressedSize,
+    image.Put32(image.CentralHeaders[6] + ziptest::central::Crc, 0x1234);
+    image.Put32(image.CentralHeaders[7] + ziptest::central::UncompressedSize,
                 static_cast<std::uint32_t>(5 * MiB - 100'000));
     return image;
 }
 
 TEST(DecodeAheadTest, ItemsOfSeveralChunksGiveWhatEachGivesOnItsOwn) {
-    TExtraction run(SeveralChunkArchive().bytes);
+    TExtraction run(SeveralChunkArchive().Bytes);
     run.Run();
     const std::vector<std::string> written = Written(run);
     EXPECT_EQ(written, EachAlone(run.Archiver));
@@ -186,7 +186,7 @@ TEST(DecodeAheadTest, ItemsOfSeveralChunksGiveWhatEachGivesOnItsOwn) {
 // A run cancelled between two chunks of an item leaves the thread ready for
 // the next run, which writes everything.
 TEST(DecodeAheadTest, ARunCancelledBetweenChunksLeavesTheNextRunWhole) {
-    TExtraction run(SeveralChunkArchive().bytes);
+    TExtraction run(SeveralChunkArchive().Bytes);
     run.Archiver.Options.OverwriteMode = omAlways;
     run.Recorder.CancelAt = [](const archivetest::TEventRecord& event) {
         return event.Event == "file" && event.Name == u"deflated.txt" && event.Progress > 30;

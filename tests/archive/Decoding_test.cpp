@@ -51,25 +51,25 @@ public:
 
 ZipItem Item(std::string name, std::string data, std::uint16_t method = 0) {
     ZipItem item;
-    item.name = std::move(name);
-    item.data = std::move(data);
-    item.method = method;
+    item.Name = std::move(name);
+    item.Data = std::move(data);
+    item.Method = method;
     return item;
 }
 
 ZipImage Single(ZipItem item) {
     ZipSpec layout;
-    layout.items = {std::move(item)};
+    layout.Items = {std::move(item)};
     return ziptest::BuildZip(layout);
 }
 
 ziptest::BlockLayout Blocks(std::uint32_t blockSize, std::uint32_t total,
                             std::vector<std::string> blocks, bool zlibBlocks = false) {
     ziptest::BlockLayout layout;
-    layout.blockSize = blockSize;
-    layout.totalLength = total;
-    layout.blocks = std::move(blocks);
-    layout.zlibBlocks = zlibBlocks;
+    layout.BlockSize = blockSize;
+    layout.TotalLength = total;
+    layout.Blocks = std::move(blocks);
+    layout.ZlibBlocks = zlibBlocks;
     return layout;
 }
 
@@ -84,14 +84,14 @@ struct TDecodeCase {
 
 ZipImage WithStrayBytes(std::size_t count) {
     ZipItem item = Item("a.txt", Text, 8);
-    item.rawData = ziptest::Deflate(Text) + std::string(count, '\x5A');
+    item.RawData = ziptest::Deflate(Text) + std::string(count, '\x5A');
     return Single(item);
 }
 
 // Deflated Text followed by bytes of the caller's choice.
 ZipImage DeflatedTextThen(std::string after) {
     ZipItem item = Item("a.txt", Text, 8);
-    item.rawData = ziptest::Deflate(Text) + std::move(after);
+    item.RawData = ziptest::Deflate(Text) + std::move(after);
     return Single(item);
 }
 
@@ -108,8 +108,8 @@ std::string TextCheckValue() {
 
 ZipImage BlockItem(const ziptest::BlockLayout& layout, std::string data) {
     ZipItem item = Item("b.bin", std::move(data), 12);
-    item.versionNeeded = 46;
-    item.rawData = ziptest::BlockLayoutData(layout);
+    item.VersionNeeded = 46;
+    item.RawData = ziptest::BlockLayoutData(layout);
     return Single(item);
 }
 
@@ -139,7 +139,7 @@ const TDecodeCase DecodeCases[] = {
      [] {
          ZipItem item = Item("a.txt", Text, 8);
          const std::string whole = ziptest::Deflate(Text);
-         item.rawData = whole.substr(0, whole.size() - 3);
+         item.RawData = whole.substr(0, whole.size() - 3);
          return Single(item);
      },
      // What zlib could decode of it is written before the item fails.
@@ -147,7 +147,7 @@ const TDecodeCase DecodeCases[] = {
     {"deflate data longer than the declared size",
      [] {
          ZipItem item = Item("a.txt", Text, 8);
-         item.rawData = ziptest::Deflate(Text + Text);
+         item.RawData = ziptest::Deflate(Text + Text);
          return Single(item);
      },
      8, ""},
@@ -155,22 +155,22 @@ const TDecodeCase DecodeCases[] = {
      [] {
          ZipImage image = DeflatedTextThen("");
          const auto longer = static_cast<std::uint32_t>(Text.size() + 1);
-         image.Put32(image.centralHeaders[0] + ziptest::central::UncompressedSize, longer);
+         image.Put32(image.CentralHeaders[0] + ziptest::central::UncompressedSize, longer);
          return image;
      },
      8, Text},
     {"local name longer than the central one",
      [] {
          ZipItem item = Item("a.txt", Text, 8);
-         item.localName = "a-much-longer-local-name.txt";
-         item.localExtra = ziptest::ExtraField(0x7075, "xyz");
+         item.LocalName = "a-much-longer-local-name.txt";
+         item.LocalExtra = ziptest::ExtraField(0x7075, "xyz");
          return Single(item);
      },
      Verified, Text},
     {"data descriptor with zeros in the local header",
      [] {
          ZipItem item = Item("a.txt", Text, 8);
-         item.dataDescriptor = true;
+         item.DataDescriptor = true;
          return Single(item);
      },
      Verified, Text},
@@ -178,8 +178,8 @@ const TDecodeCase DecodeCases[] = {
      [] {
          ZipImage image = Single(Item("a.txt", Text));
          const auto longer = static_cast<std::uint32_t>(Text.size() + 100);
-         image.Put32(image.centralHeaders[0] + ziptest::central::CompressedSize, longer);
-         image.Put32(image.centralHeaders[0] + ziptest::central::UncompressedSize, longer);
+         image.Put32(image.CentralHeaders[0] + ziptest::central::CompressedSize, longer);
+         image.Put32(image.CentralHeaders[0] + ziptest::central::UncompressedSize, longer);
          return image;
      },
      8, Text},
@@ -187,28 +187,28 @@ const TDecodeCase DecodeCases[] = {
     {"empty deflated item without data",
      [] {
          ZipItem item = Item("e", "", 8);
-         item.rawData = "";
+         item.RawData = "";
          return Single(item);
      },
      Verified, ""},
     {"crc mismatch",
      [] {
          ZipImage image = Single(Item("a.txt", Text, 8));
-         image.Put32(image.centralHeaders[0] + ziptest::central::Crc, 0x12345678);
+         image.Put32(image.CentralHeaders[0] + ziptest::central::Crc, 0x12345678);
          return image;
      },
      8, Text},
     {"damaged deflate data",
      [] {
          ZipItem item = Item("a.txt", Text, 8);
-         item.rawData = std::string("\xFF\xFF\xFF\xFF", 4) + ziptest::Deflate(Text);
+         item.RawData = std::string("\xFF\xFF\xFF\xFF", 4) + ziptest::Deflate(Text);
          return Single(item);
      },
      8, ""},
     {"method 6 with version 10",
      [] {
          ZipItem item = Item("a.txt", Text, 6);
-         item.versionNeeded = 10;
+         item.VersionNeeded = 10;
          return Single(item);
      },
      8, ""},
@@ -227,7 +227,7 @@ const TDecodeCase DecodeCases[] = {
     {"zlib blocks with byte 20 set",
      [] {
          ziptest::BlockLayout layout = Blocks(301, 301, {ziptest::ZlibStream(BlockA)}, true);
-         layout.byte20 = 1;
+         layout.Byte20 = 1;
          return BlockItem(layout, BlockA);
      },
      8, ""},
@@ -249,7 +249,7 @@ const TDecodeCase DecodeCases[] = {
     {"ordinary data of method 12",
      [] {
          ZipItem item = Item("b.bin", std::string(200, '\xFF'), 12);
-         item.versionNeeded = 46;
+         item.VersionNeeded = 46;
          return Single(item);
      },
      8, ""},
@@ -260,7 +260,7 @@ class DecodingTest : public testing::TestWithParam<TDecodeCase> {};
 TEST_P(DecodingTest, VerifiesOrFailsAsTheDataSays) {
     const TDecodeCase& c = GetParam();
     const ZipImage image = c.Build();
-    TOpenedArchive archive(image.bytes);
+    TOpenedArchive archive(image.Bytes);
     TMemoryStream output;
     EXPECT_EQ(archive.Extract(0, output), c.Outcome);
     EXPECT_EQ(output.Data(), c.Written);
@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Items, DecodingTest, testing::ValuesIn(DecodeCases),
 
 TEST(DecodingTest, Deflate64IsRefusedEvenWhenDamagedItemsAreWanted) {
     ZipItem item = Item("a.txt", Text, 9);
-    item.rawData = ziptest::Deflate(Text);
-    TOpenedArchive archive(Single(item).bytes);
+    item.RawData = ziptest::Deflate(Text);
+    TOpenedArchive archive(Single(item).Bytes);
     archive.Archiver.Name = "Archiver";
     archive.Archiver.ExtractCorruptedFiles = true;
     TMemoryStream output;
@@ -294,8 +294,8 @@ TEST(DecodingTest, Deflate64IsRefusedEvenWhenDamagedItemsAreWanted) {
 
 TEST(DecodingTest, AnUnknownOldMethodFailsWithoutReadingData) {
     ZipItem item = Item("a.txt", Text, 6);
-    item.versionNeeded = 10;
-    TOpenedArchive archive(Single(item).bytes);
+    item.VersionNeeded = 10;
+    TOpenedArchive archive(Single(item).Bytes);
     TRunRecorder recorder(archive.Archiver);
     TMemoryStream output;
     EXPECT_EQ(archive.Extract(0, output), 8);
@@ -304,8 +304,8 @@ TEST(DecodingTest, AnUnknownOldMethodFailsWithoutReadingData) {
 
 TEST(DecodingTest, DamagedItemsAreKeptWhenAskedFor) {
     ZipImage image = Single(Item("a.txt", Text, 8));
-    image.Put32(image.centralHeaders[0] + ziptest::central::Crc, 0x12345678);
-    TOpenedArchive archive(image.bytes);
+    image.Put32(image.CentralHeaders[0] + ziptest::central::Crc, 0x12345678);
+    TOpenedArchive archive(image.Bytes);
     archive.Archiver.ExtractCorruptedFiles = true;
     TMemoryStream output;
     EXPECT_EQ(archive.Extract(0, output), Verified);
@@ -314,10 +314,10 @@ TEST(DecodingTest, DamagedItemsAreKeptWhenAskedFor) {
 
 TEST(DecodingTest, EncipheredBlocksAskForAPasswordAndCannotBeRead) {
     ziptest::BlockLayout layout = Blocks(301, 301, {BlockA});
-    layout.cipher = 0x0001;
+    layout.Cipher = 0x0001;
     const ZipImage image = BlockItem(layout, BlockA);
     for (const bool answered : {false, true}) {
-        TOpenedArchive archive(image.bytes);
+        TOpenedArchive archive(image.Bytes);
         TRunRecorder recorder(archive.Archiver);
         recorder.PasswordAnswer = [answered](std::string& password) {
             password = "secret";
@@ -332,15 +332,15 @@ TEST(DecodingTest, EncipheredBlocksAskForAPasswordAndCannotBeRead) {
 TEST(DecodingTest, AnItemInflatingFarBeyondItsDeclaredSizeStopsEarly) {
     const std::string huge(100 * 1048576, '\0');
     ZipItem item = Item("bomb.bin", std::string(1024, '\0'), 8);
-    item.rawData = ziptest::Deflate(huge);
-    TOpenedArchive archive(Single(item).bytes);
+    item.RawData = ziptest::Deflate(huge);
+    TOpenedArchive archive(Single(item).Bytes);
     TMemoryStream output;
     EXPECT_EQ(archive.Extract(0, output), 8);
     EXPECT_LE(output.Data().size(), 1024u);
 }
 
 TEST(DecodingTest, AnIndexOutsideTheDirectoryIsRefused) {
-    TOpenedArchive archive(Single(Item("a.txt", Text)).bytes);
+    TOpenedArchive archive(Single(Item("a.txt", Text)).Bytes);
     archive.Archiver.Name = "Archiver";
     TNullStream sink;
     for (const int index : {-1, 1}) {
@@ -356,8 +356,8 @@ TEST(DecodingTest, AnIndexOutsideTheDirectoryIsRefused) {
 
 TEST(DecodingTest, ALocalHeaderBeyondTheFileIsAStreamError) {
     ZipImage image = Single(Item("a.txt", Text));
-    image.Put32(image.centralHeaders[0] + ziptest::central::LocalHeaderOffset, 0x00FFFFFF);
-    TOpenedArchive archive(image.bytes);
+    image.Put32(image.CentralHeaders[0] + ziptest::central::LocalHeaderOffset, 0x00FFFFFF);
+    TOpenedArchive archive(image.Bytes);
     TNullStream sink;
     try {
         archive.Archiver.ExtractItemToStream(0, sink);
@@ -390,8 +390,8 @@ TEST(DecodingTest, AnItemDecodedFromAProgressHandlerLeavesTheOuterItemIntact) {
     const std::string outer = Varied(3 << 20, 1);
     const std::string inner = Varied(200000, 2);
     ZipSpec layout;
-    layout.items = {Item("outer.txt", outer, 8), Item("inner.txt", inner, 8)};
-    TOpenedArchive archive(ziptest::BuildZip(layout).bytes);
+    layout.Items = {Item("outer.txt", outer, 8), Item("inner.txt", inner, 8)};
+    TOpenedArchive archive(ziptest::BuildZip(layout).Bytes);
     TMemoryStream innerOutput;
     int innerOutcome = 1;
     int progressTurns = 0;

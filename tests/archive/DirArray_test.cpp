@@ -35,8 +35,8 @@ TEST(DirArray, ItemsCountedAgainStartEmpty) {
 }
 
 struct IndexCase {
-    int index;
-    bool copy; // GetItem (2) or ItemAt (3)
+    int Index;
+    bool Copy; // GetItem (2) or ItemAt (3)
 };
 
 TEST(DirArray, IndexOutsideTheItemsIsNative2Or3WithoutName) {
@@ -45,15 +45,15 @@ TEST(DirArray, IndexOutsideTheItemsIsNative2Or3WithoutName) {
     const IndexCase cases[] = {{-1, true}, {2, true}, {-1, false}, {2, false}};
     for (const auto& c : cases) {
         try {
-            if (c.copy) {
-                array.GetItem(c.index);
+            if (c.Copy) {
+                array.GetItem(c.Index);
             } else {
-                array.ItemAt(c.index);
+                array.ItemAt(c.Index);
             }
-            ADD_FAILURE() << "no exception for " << c.index;
+            ADD_FAILURE() << "no exception for " << c.Index;
         } catch (const EZFException& e) {
-            EXPECT_EQ(e.NativeError(), c.copy ? 2 : 3);
-            EXPECT_STREQ(e.what(), c.copy ? "Index out of bounds - Native error: 00002"
+            EXPECT_EQ(e.NativeError(), c.Copy ? 2 : 3);
+            EXPECT_STREQ(e.what(), c.Copy ? "Index out of bounds - Native error: 00002"
                                           : "Index out of bounds - Native error: 00003");
         }
     }

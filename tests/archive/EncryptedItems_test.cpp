@@ -13,12 +13,12 @@ const std::string Secret = "Sendara\xF1"; // Windows-1252, as the component keep
 class EncryptedItemsTest : public testing::Test {
 protected:
     // Made by zip -P (tests/data/README.md): neither "" nor "wrong" passes its check byte.
-    std::string Bytes =
+    std::string bytes_ =
         ziptest::ReadFile(std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip");
 };
 
 TEST_F(EncryptedItemsTest, TheRightPasswordDecryptsWithoutAsking) {
-    TExtraction run(Bytes);
+    TExtraction run(bytes_);
     run.Archiver.Password = Secret;
     run.Run();
     EXPECT_EQ(run.Output("one.txt"), std::string(5000, 'a') + "one\n");
@@ -27,7 +27,7 @@ TEST_F(EncryptedItemsTest, TheRightPasswordDecryptsWithoutAsking) {
 }
 
 TEST_F(EncryptedItemsTest, AWrongPasswordAsksUntilTheRightOneComes) {
-    TExtraction run(Bytes);
+    TExtraction run(bytes_);
     run.Archiver.Password = "wrong";
     int asked = 0;
     run.Recorder.PasswordAnswer = [&asked](std::string& password) {
@@ -43,7 +43,7 @@ TEST_F(EncryptedItemsTest, AWrongPasswordAsksUntilTheRightOneComes) {
 }
 
 TEST_F(EncryptedItemsTest, ACancelledRequestSkipsTheItemAndGoesOn) {
-    TExtraction run(Bytes);
+    TExtraction run(bytes_);
     run.Run(); // no password; the recorder cancels every request
     EXPECT_EQ(run.Recorder.Of("password").size(), 2u);
     EXPECT_EQ(run.Output("one.txt"), "<missing>");
@@ -68,7 +68,7 @@ TEST_F(EncryptedItemsTest, WithoutAHandlerThePromptsAreAsked) {
         }
         std::vector<std::u16string> Captions;
     } answers;
-    TExtraction run(Bytes);
+    TExtraction run(bytes_);
     run.Archiver.OnPassword = nullptr;
     run.Archiver.SetPrompts(&answers);
     run.Run();

@@ -21,8 +21,8 @@ const std::string Text = "Sendara 23_24\r\n";
 // Stored data that does not match the recorded CRC-32.
 ZipItem Corrupt(std::string name) {
     ZipItem item = FileItem(std::move(name), Text);
-    item.rawData = Text;
-    item.data = "Sendara 23_25\r\n"; // same size, other CRC
+    item.RawData = Text;
+    item.Data = "Sendara 23_25\r\n"; // same size, other CRC
     return item;
 }
 
@@ -78,7 +78,7 @@ TEST(ExtractionFailureTest, DamagedItemsAreWrittenWhenAskedFor) {
 
 TEST(ExtractionFailureTest, Deflate64FailsTheItemAndDeletesItsOutput) {
     ZipItem item = FileItem("d64.bin", Text, 9);
-    item.rawData = ziptest::Deflate(Text);
+    item.RawData = ziptest::Deflate(Text);
     TExtraction run({item});
     run.Run();
     ASSERT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{55}));
@@ -89,7 +89,7 @@ TEST(ExtractionFailureTest, Deflate64FailsTheItemAndDeletesItsOutput) {
 
 TEST(ExtractionFailureTest, AnItemFarLargerThanDeclaredLeavesNothing) {
     ZipItem bomb = FileItem("bomb.bin", std::string(1024, 'x'), 8);
-    bomb.rawData = ziptest::Deflate(std::string(100 * 1048576, 'x'));
+    bomb.RawData = ziptest::Deflate(std::string(100 * 1048576, 'x'));
     TExtraction run({bomb});
     run.Run();
     EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{8}));

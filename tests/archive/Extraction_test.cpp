@@ -63,9 +63,9 @@ TEST(ExtractionRunTest, AnEmptyItemHasNoProcessEvents) {
 
 TEST(ExtractionRunTest, AnEmptyFileOfADamagedArchiveComesOutAsAFile) {
     ziptest::ZipSpec layout;
-    layout.items = {FileItem("empty.txt", ""), FolderItem("docs/"), FileItem("a.txt", Text)};
-    layout.writeEndRecord = false; // the directory is rebuilt from local headers
-    TExtraction run(ziptest::BuildZip(layout).bytes);
+    layout.Items = {FileItem("empty.txt", ""), FolderItem("docs/"), FileItem("a.txt", Text)};
+    layout.WriteEndRecord = false; // the directory is rebuilt from local headers
+    TExtraction run(ziptest::BuildZip(layout).Bytes);
     run.Run();
     EXPECT_TRUE(std::filesystem::is_regular_file(run.Out() / "empty.txt"));
     EXPECT_EQ(run.Output("empty.txt"), "");

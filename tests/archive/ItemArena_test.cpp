@@ -12,8 +12,8 @@ namespace {
 TEST(ItemArena, PiecesStayInPlaceAndIntactWhileMoreArrive) {
     TItemArena arena;
     struct Piece {
-        std::byte* at;
-        std::string text;
+        std::byte* At;
+        std::string Text;
     };
     std::vector<Piece> pieces;
     // Sizes from empty to beyond a quarter block, odd ones too, over many blocks.
@@ -29,17 +29,17 @@ TEST(ItemArena, PiecesStayInPlaceAndIntactWhileMoreArrive) {
         pieces.push_back({at, std::move(text)});
     }
     for (const Piece& p : pieces) {
-        ASSERT_EQ(std::memcmp(p.at, p.text.data(), p.text.size()), 0);
+        ASSERT_EQ(std::memcmp(p.At, p.Text.data(), p.Text.size()), 0);
     }
 }
 
 TEST(ItemArena, OnlyTheLatestPieceGrowsInPlace) {
     struct Case {
-        const char* what;
-        bool latest;
-        std::size_t oldSize;
-        std::size_t newSize;
-        bool grows;
+        const char* What;
+        bool Latest;
+        std::size_t OldSize;
+        std::size_t NewSize;
+        bool Grows;
     };
     const Case cases[] = {
         {"latest, room left", true, 10, 30, true},
@@ -52,17 +52,17 @@ TEST(ItemArena, OnlyTheLatestPieceGrowsInPlace) {
     };
     for (const Case& c : cases) {
         TItemArena arena;
-        std::byte* first = arena.Allocate(c.oldSize);
-        if (!c.latest) {
+        std::byte* first = arena.Allocate(c.OldSize);
+        if (!c.Latest) {
             arena.Allocate(4);
         }
-        std::byte* grown = arena.ExtendLast(first, c.oldSize, c.newSize);
-        EXPECT_EQ(grown, c.grows ? first : nullptr) << c.what;
-        if (c.grows) {
+        std::byte* grown = arena.ExtendLast(first, c.OldSize, c.NewSize);
+        EXPECT_EQ(grown, c.Grows ? first : nullptr) << c.What;
+        if (c.Grows) {
             // The next piece does not overlap the grown one.
             const auto next = reinterpret_cast<std::uintptr_t>(arena.Allocate(2));
             const auto start = reinterpret_cast<std::uintptr_t>(first);
-            EXPECT_TRUE(next >= start + c.newSize || next + 2 <= start) << c.what;
+            EXPECT_TRUE(next >= start + c.NewSize || next + 2 <= start) << c.What;
         }
     }
 }

@@ -15,10 +15,12 @@ struct TMaskCase {
 
 std::ostream& operator<<(std::ostream& out, const TMaskCase& c) {
     std::string name, mask;
-    for (const char16_t* p = c.Name; *p; ++p)
+    for (const char16_t* p = c.Name; *p; ++p) {
         name += static_cast<char>(*p);
-    for (const char16_t* p = c.Mask; *p; ++p)
+    }
+    for (const char16_t* p = c.Mask; *p; ++p) {
         mask += static_cast<char>(*p);
+    }
     return out << '"' << name << "\" ~ \"" << mask << "\" -> " << c.Matches;
 }
 

@@ -16,17 +16,17 @@ using ziptest::TempDir;
 
 std::string SmallArchive() {
     ziptest::ZipSpec layout;
-    layout.items.push_back({});
-    layout.items[0].name = "a.txt";
-    layout.items[0].data = "abc";
-    return ziptest::BuildZip(layout).bytes;
+    layout.Items.push_back({});
+    layout.Items[0].Name = "a.txt";
+    layout.Items[0].Data = "abc";
+    return ziptest::BuildZip(layout).Bytes;
 }
 
 struct CheckCase {
-    const char* label;
-    std::u16string fileName; // relative to the temporary folder unless empty
-    int native;
-    const char* message;
+    const char* Label;
+    std::u16string FileName; // relative to the temporary folder unless empty
+    int Native;
+    const char* Message;
 };
 
 TEST(OpenArchiveChecks, NameAndExistence) {
@@ -46,14 +46,14 @@ TEST(OpenArchiveChecks, NameAndExistence) {
     for (const auto& c : cases) {
         TZipArchiver a;
         a.Name = "Archiver";
-        a.FileName = c.fileName;
+        a.FileName = c.FileName;
         try {
             a.OpenArchive(64);
-            ADD_FAILURE() << c.label << ": opened";
+            ADD_FAILURE() << c.Label << ": opened";
         } catch (const EZFException& e) {
-            EXPECT_EQ(e.NativeError(), c.native) << c.label;
-            if (c.message) {
-                EXPECT_STREQ(e.what(), c.message) << c.label;
+            EXPECT_EQ(e.NativeError(), c.Native) << c.Label;
+            if (c.Message) {
+                EXPECT_STREQ(e.what(), c.Message) << c.Label;
             } else {
                 EXPECT_EQ(std::string(e.what()).find("Archiver: File \""), 0u) << e.what();
             }
@@ -139,12 +139,12 @@ TEST(OpenArchive, WithoutModeChoosesReadWriteWhenPossible) {
 TEST(OpenArchive, AnArchiveInMemoryOpensAndExtractsWithoutAFile) {
     for (const bool endRecord : {true, false}) {
         ziptest::ZipSpec layout;
-        layout.items.push_back({});
-        layout.items[0].name = "a.txt";
-        layout.items[0].data = "abc";
-        layout.writeEndRecord = endRecord; // without it, the rebuild from local headers
+        layout.Items.push_back({});
+        layout.Items[0].Name = "a.txt";
+        layout.Items[0].Data = "abc";
+        layout.WriteEndRecord = endRecord; // without it, the rebuild from local headers
         TZipArchiver a;
-        a.OpenArchiveStream(std::make_unique<TMemoryStream>(ziptest::BuildZip(layout).bytes));
+        a.OpenArchiveStream(std::make_unique<TMemoryStream>(ziptest::BuildZip(layout).Bytes));
         EXPECT_TRUE(a.ArchiveOpen);
         ASSERT_EQ(a.DirManager()->Directory.Count(), 1);
         EXPECT_EQ(a.DirManager()->Directory.ItemAt(0).ItemName, u"a.txt");

@@ -28,8 +28,8 @@ TEST(OutputAttributesTest, TheFileGetsTheItemsLocalTime) {
 
 TEST(OutputAttributesTest, AnInvalidDosDateKeepsTheTimeOfWriting) {
     ZipItem item = FileItem("a.txt", "x");
-    item.modDate = 0;
-    item.modTime = 0;
+    item.ModDate = 0;
+    item.ModTime = 0;
     TExtraction run({item});
     run.Run();
     // Written just now, so far later than the year 2000.
@@ -38,7 +38,7 @@ TEST(OutputAttributesTest, AnInvalidDosDateKeepsTheTimeOfWriting) {
 
 TEST(OutputAttributesTest, ReadOnlyItemsGiveReadOnlyFilesThatALaterRunReplaces) {
     ZipItem item = FileItem("a.txt", "first");
-    item.externalAttributes = 0x21;
+    item.ExternalAttributes = 0x21;
     TExtraction run({item});
     run.Run();
     EXPECT_EQ(StatOf(run.Out() / "a.txt").st_mode & 0222, 0u);
@@ -67,8 +67,8 @@ TEST(OutputAttributesTest, UnixModesGivePermissionBitsOnly) {
     ::umask(mask);
     for (const TModeCase& c : ModeCases) {
         ZipItem item = FileItem("a.txt", "x");
-        item.versionMadeBy = c.MadeBy;
-        item.externalAttributes = c.Attributes;
+        item.VersionMadeBy = c.MadeBy;
+        item.ExternalAttributes = c.Attributes;
         TExtraction run({item});
         run.Run();
         const unsigned expected = c.Permissions ? c.Permissions : (0666u & ~mask);
@@ -79,7 +79,7 @@ TEST(OutputAttributesTest, UnixModesGivePermissionBitsOnly) {
 
 TEST(OutputAttributesTest, NoAttributesAreSetWhenSwitchedOff) {
     ZipItem item = FileItem("a.txt", "x");
-    item.externalAttributes = 0x21;
+    item.ExternalAttributes = 0x21;
     TExtraction run({item});
     run.Archiver.Options.SetAttributes = false;
     run.Run();

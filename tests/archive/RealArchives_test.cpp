@@ -14,13 +14,15 @@
 namespace {
 
 struct RealArchiveCase {
-    const char* file;
-    std::vector<std::u16string> names;
-    std::int64_t prefix;
-    std::optional<std::uint32_t> holaOffset; // LocalHeaderOffset of hola.txt after correction
+    const char* File;
+    std::vector<std::u16string> Names;
+    std::int64_t Prefix;
+    std::optional<std::uint32_t> HolaOffset; // LocalHeaderOffset of hola.txt after correction
 };
 
-void PrintTo(const RealArchiveCase& row, std::ostream* os) { *os << row.file; }
+void PrintTo(const RealArchiveCase& row, std::ostream* os) {
+    *os << row.File;
+}
 
 const std::vector<std::u16string> ToolOrder = {u"hola.txt",           u"docs/",
                                                u"docs/caf\u00e9.txt", u"docs/empty/",
@@ -51,28 +53,28 @@ class RealArchives : public testing::TestWithParam<RealArchiveCase> {};
 
 TEST_P(RealArchives, OpenWithTheirItems) {
     const RealArchiveCase& c = GetParam();
-    const auto o = archivetest::OpenArchiveFile(std::string(SENDARA_TEST_DATA_DIR) + "/" + c.file);
-    ASSERT_TRUE(o.opened) << o.message;
-    EXPECT_EQ(o.Names(), c.names);
-    EXPECT_EQ(o.prefixLength, c.prefix);
-    EXPECT_LT(o.directoryStart, o.fileSize); // read from the central directory
-    const auto hola = std::find_if(o.items.begin(), o.items.end(),
+    const auto o = archivetest::OpenArchiveFile(std::string(SENDARA_TEST_DATA_DIR) + "/" + c.File);
+    ASSERT_TRUE(o.Opened) << o.Message;
+    EXPECT_EQ(o.Names(), c.Names);
+    EXPECT_EQ(o.PrefixLength, c.Prefix);
+    EXPECT_LT(o.DirectoryStart, o.FileSize); // read from the central directory
+    const auto hola = std::find_if(o.Items.begin(), o.Items.end(),
                                    [](const TDirItem& i) { return i.ItemName == u"hola.txt"; });
-    ASSERT_NE(hola, o.items.end());
+    ASSERT_NE(hola, o.Items.end());
     EXPECT_EQ(hola->Crc32, 0xb0160c97u);
     EXPECT_EQ(hola->EffectiveUncompressedSize(), 15);
-    if (c.holaOffset) {
-        EXPECT_EQ(hola->LocalHeaderOffset, *c.holaOffset);
+    if (c.HolaOffset) {
+        EXPECT_EQ(hola->LocalHeaderOffset, *c.HolaOffset);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, RealArchives, testing::ValuesIn(RealCases),
-                         [](const auto& info) { return ziptest::CaseName(info.param.file); });
+                         [](const auto& info) { return ziptest::CaseName(info.param.File); });
 
 TEST(RealArchives, PythonArchiveCommentIsKept) {
     const auto o =
         archivetest::OpenArchiveFile(std::string(SENDARA_TEST_DATA_DIR) + "/python-zipfile.zip");
-    EXPECT_EQ(o.globalComment, "made by zipfile");
+    EXPECT_EQ(o.GlobalComment, "made by zipfile");
 }
 
 } // namespace

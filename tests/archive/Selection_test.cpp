@@ -52,7 +52,7 @@ TEST(SelectionTest, RepeatedMasksAndRepeatedRunsChangeNothing) {
 
 TEST(SelectionTest, HiddenItemsNeedTheHiddenBitInTheFilter) {
     ZipItem hidden = FileItem("h.txt", "h");
-    hidden.externalAttributes = 0x22;
+    hidden.ExternalAttributes = 0x22;
     for (const bool filterHasHidden : {true, false}) {
         TExtraction run({hidden});
         if (!filterHasHidden) {
@@ -72,8 +72,8 @@ TEST(SelectionTest, AnArchiveWithoutItemsReportsNothing) {
 
 TEST(ItemSearchTest, ReportsEachMatchingItemWithItsFields) {
     ZipItem packed = FileItem("docs/sub/readme.txt", std::string(1000, 'r'), 8);
-    packed.comment = "note";
-    packed.modDate = 0x5A21;
+    packed.Comment = "note";
+    packed.ModDate = 0x5A21;
     ZipItem grown = FileItem("x.bin", "x", 8); // deflate makes one byte into three
     TExtraction run({packed, FileItem("skip.dll", "d"), grown, FolderItem("empty/")});
     run.Archiver.FileMasks.Add(u"*");

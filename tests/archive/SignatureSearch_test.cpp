@@ -13,13 +13,15 @@
 namespace {
 
 struct SearchCase {
-    const char* label;
-    std::size_t fileSize;
-    std::vector<std::int64_t> hits; // where "PK\3\4" is written
-    std::size_t window;
+    const char* Label;
+    std::size_t FileSize;
+    std::vector<std::int64_t> Hits; // where "PK\3\4" is written
+    std::size_t Window;
 };
 
-void PrintTo(const SearchCase& row, std::ostream* os) { *os << row.label; }
+void PrintTo(const SearchCase& row, std::ostream* os) {
+    *os << row.Label;
+}
 
 const SearchCase SearchCases[] = {
     {"across the first window's end", 200000, {65533, 65534, 131000}, 65535},
@@ -33,29 +35,29 @@ class SignatureSearch : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(SignatureSearch, FindsEveryHitInOrder) {
     const SearchCase& c = GetParam();
-    std::string bytes(c.fileSize, 'x');
-    for (std::int64_t hit : c.hits) {
+    std::string bytes(c.FileSize, 'x');
+    for (std::int64_t hit : c.Hits) {
         bytes.replace(static_cast<size_t>(hit), 4, "PK\x03\x04");
     }
     ziptest::TempDir dir;
     ziptest::WriteFile(dir / "f", bytes);
     TZFFileStream stream((dir / "f").u16string(), TZFFileStream::fmOpenRead);
-    TSignatureSearch search(stream, 0x04034B50, c.window);
+    TSignatureSearch search(stream, 0x04034B50, c.Window);
     std::vector<std::int64_t> found;
     for (std::int64_t at = search.Find(0); at >= 0; at = search.Find(at + 1)) {
         found.push_back(at);
     }
     // Overlapping hits: "PK\3\4" written at 65533 then 65534 leaves only the later.
     std::vector<std::int64_t> expected;
-    for (size_t i = 0; i < c.hits.size(); ++i) {
-        if (i + 1 == c.hits.size() || c.hits[i + 1] >= c.hits[i] + 4) {
-            expected.push_back(c.hits[i]);
+    for (size_t i = 0; i < c.Hits.size(); ++i) {
+        if (i + 1 == c.Hits.size() || c.Hits[i + 1] >= c.Hits[i] + 4) {
+            expected.push_back(c.Hits[i]);
         }
     }
     EXPECT_EQ(found, expected);
     // A fresh search from a later start gives the same answer as the cached one.
     if (!expected.empty()) {
-        TSignatureSearch fresh(stream, 0x04034B50, c.window);
+        TSignatureSearch fresh(stream, 0x04034B50, c.Window);
         EXPECT_EQ(fresh.Find(expected.back()), expected.back());
         EXPECT_EQ(fresh.Find(expected.back() + 1), -1);
     }

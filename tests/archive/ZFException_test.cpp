@@ -8,14 +8,16 @@
 namespace {
 
 struct MessageCase {
-    const char* label;
-    int native;
-    bool named; // raised by a component called "Archiver"
-    int expectedCode;
-    const char* expectedMessage;
+    const char* Label;
+    int Native;
+    bool Named; // raised by a component called "Archiver"
+    int ExpectedCode;
+    const char* ExpectedMessage;
 };
 
-void PrintTo(const MessageCase& row, std::ostream* os) { *os << row.label; }
+void PrintTo(const MessageCase& row, std::ostream* os) {
+    *os << row.Label;
+}
 
 const MessageCase MessageCases[] = {
     {"named", 13, true, 7, "Archiver: Archive is not open - Native error: 00013"},
@@ -43,10 +45,10 @@ TEST_P(ZFExceptionMessage, CarriesNumbersAndExactText) {
     const MessageCase& c = GetParam();
     TZipArchiver archiver;
     archiver.Name = "Archiver";
-    const EZFException e(c.native, c.named ? &archiver : nullptr);
-    EXPECT_EQ(e.NativeError(), c.native);
-    EXPECT_EQ(e.ErrorCode(), c.expectedCode);
-    EXPECT_STREQ(e.what(), c.expectedMessage);
+    const EZFException e(c.Native, c.Named ? &archiver : nullptr);
+    EXPECT_EQ(e.NativeError(), c.Native);
+    EXPECT_EQ(e.ErrorCode(), c.ExpectedCode);
+    EXPECT_STREQ(e.what(), c.ExpectedMessage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZFExceptionMessage, testing::ValuesIn(MessageCases),

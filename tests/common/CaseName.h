@@ -15,7 +15,7 @@ std::string CaseName(std::string_view label);
 // For INSTANTIATE_TEST_SUITE_P over rows that have a `label` member.
 struct NameByLabel {
     template <class Row> std::string operator()(const testing::TestParamInfo<Row>& info) const {
-        return CaseName(info.param.label);
+        return CaseName(info.param.Label);
     }
 };
 

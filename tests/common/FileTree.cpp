@@ -8,8 +8,9 @@ std::set<std::string> TreeBelow(const fs::path& root) {
         // UTF-8 on both platforms: Windows' narrow form is the ANSI code page.
         const std::u8string name = fs::relative(entry.path(), root).generic_u8string();
         std::string relative(name.begin(), name.end());
-        if (entry.is_directory())
+        if (entry.is_directory()) {
             relative += '/';
+        }
         tree.insert(relative);
     }
     return tree;

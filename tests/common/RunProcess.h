@@ -9,10 +9,10 @@
 namespace ziptest {
 
 struct ProcessResult {
-    int exitCode = -1; // -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-    long maxRssKb = 0; // the program's peak resident memory
+    int ExitCode = -1; // -1 when the program did not exit normally
+    std::string Out;
+    std::string Err;
+    long MaxRssKb = 0; // the program's peak resident memory
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);

@@ -38,10 +38,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     ProcessResult result;
-    result.maxRssKb = usage.ru_maxrss;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(outPath);
-    result.err = ReadFile(errPath);
+    result.MaxRssKb = usage.ru_maxrss;
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Out = ReadFile(outPath);
+    result.Err = ReadFile(errPath);
     return result;
 }
 

@@ -74,15 +74,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
         ::WaitForSingleObject(process.get(), INFINITE);
         DWORD exitCode = 0;
         if (::GetExitCodeProcess(process.get(), &exitCode)) {
-            result.exitCode = static_cast<int>(exitCode);
+            result.ExitCode = static_cast<int>(exitCode);
         }
         PROCESS_MEMORY_COUNTERS memory{};
         if (::GetProcessMemoryInfo(process.get(), &memory, sizeof memory)) {
-            result.maxRssKb = static_cast<long>(memory.PeakWorkingSetSize / 1024);
+            result.MaxRssKb = static_cast<long>(memory.PeakWorkingSetSize / 1024);
         }
     }
-    result.out = ReadFile(dir / "out");
-    result.err = ReadFile(dir / "err");
+    result.Out = ReadFile(dir / "out");
+    result.Err = ReadFile(dir / "err");
     return result;
 }
 

@@ -16,7 +16,7 @@ TempDir::TempDir() {
             base / ("sendara-test-" + std::to_string(names() % 1'000'000'000'000ULL));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
-            Root = candidate;
+            root_ = candidate;
             return;
         }
     }
@@ -25,9 +25,9 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    std::filesystem::permissions(Root, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(Root, ignored);
+    std::filesystem::remove_all(root_, ignored);
 }
 
 } // namespace ziptest

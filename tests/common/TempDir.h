@@ -15,14 +15,14 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return Root; }
+    const std::filesystem::path& Path() const { return root_; }
     // The path as the program's Windows-1252 texts hold it (ASCII here).
-    std::string Ansi() const { return Root.string(); }
+    std::string Ansi() const { return root_.string(); }
     // The path of name inside the folder.
-    std::filesystem::path operator/(const std::string& name) const { return Root / name; }
+    std::filesystem::path operator/(const std::string& name) const { return root_ / name; }
 
 private:
-    std::filesystem::path Root;
+    std::filesystem::path root_;
 };
 
 } // namespace ziptest

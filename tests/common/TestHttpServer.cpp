@@ -12,7 +12,7 @@ namespace {
 using testsock::SendAll;
 using testsock::TNative;
 
-constexpr int kPollStepMs = 10;
+constexpr int PollStepMs = 10;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -139,16 +139,16 @@ TReply TReply::Hangup(TEnding how) {
 }
 
 struct TTestHttpServer::TShared {
-    mutable std::mutex mutex;
-    mutable std::condition_variable arrived;
-    std::vector<TRecordedRequest> requests;
-    std::function<TReply(const TRecordedRequest&)> handler = [](const TRecordedRequest&) {
+    mutable std::mutex Mutex;
+    mutable std::condition_variable Arrived;
+    std::vector<TRecordedRequest> Requests;
+    std::function<TReply(const TRecordedRequest&)> Handler = [](const TRecordedRequest&) {
         return TReply{};
     };
-    std::vector<TNative> openSockets;
-    std::vector<std::thread> connections;
-    std::atomic<bool> stopping{false};
-    std::atomic<bool> released{false};
+    std::vector<TNative> OpenSockets;
+    std::vector<std::thread> Connections;
+    std::atomic<bool> Stopping{false};
+    std::atomic<bool> Released{false};
 };
 
 TTestHttpServer::TTestHttpServer() : shared_(std::make_shared<TShared>()) {
@@ -158,16 +158,16 @@ TTestHttpServer::TTestHttpServer() : shared_(std::make_shared<TShared>()) {
 }
 
 TTestHttpServer::~TTestHttpServer() {
-    shared_->stopping = true;
+    shared_->Stopping = true;
     {
         // Wakes connection threads blocked in send().
-        std::lock_guard lock(shared_->mutex);
-        for (const TNative socket : shared_->openSockets) {
+        std::lock_guard lock(shared_->Mutex);
+        for (const TNative socket : shared_->OpenSockets) {
             testsock::ShutdownBoth(socket);
         }
     }
     acceptThread_.join();
-    for (std::thread& connection : shared_->connections) {
+    for (std::thread& connection : shared_->Connections) {
         connection.join();
     }
 }
@@ -193,43 +193,43 @@ void TTestHttpServer::Replies(std::vector<TReply> replies) {
 }
 
 void TTestHttpServer::OnRequest(std::function<TReply(const TRecordedRequest&)> handler) {
-    std::lock_guard lock(shared_->mutex);
-    shared_->handler = std::move(handler);
+    std::lock_guard lock(shared_->Mutex);
+    shared_->Handler = std::move(handler);
 }
 
 std::vector<TRecordedRequest> TTestHttpServer::Requests() const {
-    std::lock_guard lock(shared_->mutex);
-    return shared_->requests;
+    std::lock_guard lock(shared_->Mutex);
+    return shared_->Requests;
 }
 
 std::size_t TTestHttpServer::RequestCount() const {
-    std::lock_guard lock(shared_->mutex);
-    return shared_->requests.size();
+    std::lock_guard lock(shared_->Mutex);
+    return shared_->Requests.size();
 }
 
 bool TTestHttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
-    std::unique_lock lock(shared_->mutex);
-    return shared_->arrived.wait_for(lock, limit,
-                                     [&] { return shared_->requests.size() >= count; });
+    std::unique_lock lock(shared_->Mutex);
+    return shared_->Arrived.wait_for(lock, limit,
+                                     [&] { return shared_->Requests.size() >= count; });
 }
 
 void TTestHttpServer::ReleaseStalled() {
-    shared_->released = true;
+    shared_->Released = true;
 }
 
 void TTestHttpServer::AcceptLoop() {
     int connection = 0;
-    while (!shared_->stopping) {
-        if (!testsock::WaitReadable(listener_.Get(), kPollStepMs)) {
+    while (!shared_->Stopping) {
+        if (!testsock::WaitReadable(listener_.Get(), PollStepMs)) {
             continue;
         }
         testsock::TSocket socket = testsock::Accept(listener_);
         if (!socket.Valid()) {
             continue;
         }
-        std::lock_guard lock(shared_->mutex);
-        shared_->openSockets.push_back(socket.Get());
-        shared_->connections.emplace_back(
+        std::lock_guard lock(shared_->Mutex);
+        shared_->OpenSockets.push_back(socket.Get());
+        shared_->Connections.emplace_back(
             [this, socket = std::move(socket), number = connection++]() mutable {
                 Serve(std::move(socket), number);
             });
@@ -247,7 +247,7 @@ TWait WaitReadable(TNative fd, const std::atomic<bool>& stopping, const std::ato
         if (until != nullptr && *until) {
             return TWait::Ready;
         }
-        if (!testsock::WaitReadable(fd, kPollStepMs)) {
+        if (!testsock::WaitReadable(fd, PollStepMs)) {
             continue;
         }
         if (testsock::PeerClosed(fd)) {
@@ -257,7 +257,7 @@ TWait WaitReadable(TNative fd, const std::atomic<bool>& stopping, const std::ato
             return TWait::Ready;
         }
         // A further request while stalled stays queued for later.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollStepMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollStepMs));
     }
     return TWait::Stopping;
 }
@@ -319,31 +319,31 @@ void TTestHttpServer::Serve(testsock::TSocket socket, int connection) {
     const TNative fd = socket.Get();
     std::string buffer;
     std::string head;
-    while (ReadHead(fd, buffer, head, shared_->stopping)) {
+    while (ReadHead(fd, buffer, head, shared_->Stopping)) {
         TRecordedRequest request = ParseHead(head, connection);
         std::function<TReply(const TRecordedRequest&)> handler;
         {
-            std::lock_guard lock(shared_->mutex);
-            shared_->requests.push_back(request);
-            handler = shared_->handler;
+            std::lock_guard lock(shared_->Mutex);
+            shared_->Requests.push_back(request);
+            handler = shared_->Handler;
         }
-        shared_->arrived.notify_all();
+        shared_->Arrived.notify_all();
         const TReply reply = handler(request);
         if (reply.Stall &&
-            WaitReadable(fd, shared_->stopping, &shared_->released) != TWait::Ready) {
+            WaitReadable(fd, shared_->Stopping, &shared_->Released) != TWait::Ready) {
             break;
         }
         const TAfterReply after = SendReply(fd, reply);
         if (after == TAfterReply::HoldOpen) {
             static const std::atomic<bool> never{false};
-            WaitReadable(fd, shared_->stopping, &never);
+            WaitReadable(fd, shared_->Stopping, &never);
         }
         if (after != TAfterReply::NextRequest) {
             break;
         }
     }
-    std::lock_guard lock(shared_->mutex);
-    std::erase(shared_->openSockets, fd);
+    std::lock_guard lock(shared_->Mutex);
+    std::erase(shared_->OpenSockets, fd);
     socket.Close();
 }
 

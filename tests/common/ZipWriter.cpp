@@ -63,17 +63,17 @@ std::uint32_t Crc32(std::string_view data) {
 }
 
 void ZipImage::Put16(std::size_t position, std::uint16_t value) {
-    bytes.replace(position, 2, Le16(value));
+    Bytes.replace(position, 2, Le16(value));
 }
 void ZipImage::Put32(std::size_t position, std::uint32_t value) {
-    bytes.replace(position, 4, Le32(value));
+    Bytes.replace(position, 4, Le32(value));
 }
 void ZipImage::Put64(std::size_t position, std::uint64_t value) {
-    bytes.replace(position, 8, Le64(value));
+    Bytes.replace(position, 8, Le64(value));
 }
 std::uint16_t ZipImage::Get16(std::size_t position) const {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(position)) |
-                                      static_cast<unsigned char>(bytes.at(position + 1)) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(Bytes.at(position)) |
+                                      static_cast<unsigned char>(Bytes.at(position + 1)) << 8);
 }
 std::uint32_t ZipImage::Get32(std::size_t position) const {
     return Get16(position) | static_cast<std::uint32_t>(Get16(position + 2)) << 16;
@@ -82,115 +82,115 @@ std::uint32_t ZipImage::Get32(std::size_t position) const {
 namespace {
 
 struct WrittenItem {
-    std::string packed;
-    std::uint32_t crc = 0;
-    std::uint64_t offset = 0; // as stored
+    std::string Packed;
+    std::uint32_t Crc = 0;
+    std::uint64_t Offset = 0; // as stored
 };
 
 std::string Packed(const ZipItem& item) {
-    if (item.rawData) {
-        return *item.rawData;
+    if (item.RawData) {
+        return *item.RawData;
     }
-    return item.method == 8 ? Deflate(item.data) : item.data;
+    return item.Method == 8 ? Deflate(item.Data) : item.Data;
 }
 
 std::string LocalHeader(const ZipItem& item, const WrittenItem& w) {
-    const std::string& name = item.localName ? *item.localName : item.name;
-    std::string extra = item.localExtra;
-    std::uint32_t csize = static_cast<std::uint32_t>(w.packed.size());
-    std::uint32_t usize = static_cast<std::uint32_t>(item.data.size());
-    std::uint32_t crc = w.crc;
-    if (item.zip64) {
-        extra = Zip64Extra({item.data.size(), w.packed.size()}) + extra;
+    const std::string& name = item.LocalName ? *item.LocalName : item.Name;
+    std::string extra = item.LocalExtra;
+    std::uint32_t csize = static_cast<std::uint32_t>(w.Packed.size());
+    std::uint32_t usize = static_cast<std::uint32_t>(item.Data.size());
+    std::uint32_t crc = w.Crc;
+    if (item.Zip64) {
+        extra = Zip64Extra({item.Data.size(), w.Packed.size()}) + extra;
         csize = usize = 0xFFFFFFFF;
     }
-    if (item.dataDescriptor) {
+    if (item.DataDescriptor) {
         crc = 0;
         csize = usize = 0;
     }
     const std::uint16_t flags =
-        static_cast<std::uint16_t>(item.flags | (item.dataDescriptor ? 0x0008 : 0));
-    return "PK\x03\x04" + Le16(item.versionNeeded) + Le16(flags) + Le16(item.method) +
-           Le16(item.modTime) + Le16(item.modDate) + Le32(crc) + Le32(csize) + Le32(usize) +
+        static_cast<std::uint16_t>(item.Flags | (item.DataDescriptor ? 0x0008 : 0));
+    return "PK\x03\x04" + Le16(item.VersionNeeded) + Le16(flags) + Le16(item.Method) +
+           Le16(item.ModTime) + Le16(item.ModDate) + Le32(crc) + Le32(csize) + Le32(usize) +
            Le16(static_cast<std::uint16_t>(name.size())) +
            Le16(static_cast<std::uint16_t>(extra.size())) + name + extra;
 }
 
 std::string DataDescriptor(const ZipItem& item, const WrittenItem& w) {
-    std::string d = item.descriptorSignature ? std::string("PK\x07\x08") : std::string();
-    return d + Le32(w.crc) + Le32(static_cast<std::uint32_t>(w.packed.size())) +
-           Le32(static_cast<std::uint32_t>(item.data.size()));
+    std::string d = item.DescriptorSignature ? std::string("PK\x07\x08") : std::string();
+    return d + Le32(w.Crc) + Le32(static_cast<std::uint32_t>(w.Packed.size())) +
+           Le32(static_cast<std::uint32_t>(item.Data.size()));
 }
 
 std::string CentralHeader(const ZipItem& item, const WrittenItem& w) {
-    std::string extra = item.centralExtra;
-    std::uint32_t csize = static_cast<std::uint32_t>(w.packed.size());
-    std::uint32_t usize = static_cast<std::uint32_t>(item.data.size());
-    std::uint32_t offset = static_cast<std::uint32_t>(w.offset);
-    if (item.zip64) {
-        extra = Zip64Extra({item.data.size(), w.packed.size(), w.offset}) + extra;
+    std::string extra = item.CentralExtra;
+    std::uint32_t csize = static_cast<std::uint32_t>(w.Packed.size());
+    std::uint32_t usize = static_cast<std::uint32_t>(item.Data.size());
+    std::uint32_t offset = static_cast<std::uint32_t>(w.Offset);
+    if (item.Zip64) {
+        extra = Zip64Extra({item.Data.size(), w.Packed.size(), w.Offset}) + extra;
         csize = usize = offset = 0xFFFFFFFF;
     }
     const std::uint16_t flags =
-        static_cast<std::uint16_t>(item.flags | (item.dataDescriptor ? 0x0008 : 0));
-    return "PK\x01\x02" + Le16(item.versionMadeBy) + Le16(item.versionNeeded) + Le16(flags) +
-           Le16(item.method) + Le16(item.modTime) + Le16(item.modDate) + Le32(w.crc) + Le32(csize) +
-           Le32(usize) + Le16(static_cast<std::uint16_t>(item.name.size())) +
+        static_cast<std::uint16_t>(item.Flags | (item.DataDescriptor ? 0x0008 : 0));
+    return "PK\x01\x02" + Le16(item.VersionMadeBy) + Le16(item.VersionNeeded) + Le16(flags) +
+           Le16(item.Method) + Le16(item.ModTime) + Le16(item.ModDate) + Le32(w.Crc) + Le32(csize) +
+           Le32(usize) + Le16(static_cast<std::uint16_t>(item.Name.size())) +
            Le16(static_cast<std::uint16_t>(extra.size())) +
-           Le16(static_cast<std::uint16_t>(item.comment.size())) + Le16(0) +
-           Le16(item.internalAttributes) + Le32(item.externalAttributes) + Le32(offset) +
-           item.name + extra + item.comment;
+           Le16(static_cast<std::uint16_t>(item.Comment.size())) + Le16(0) +
+           Le16(item.InternalAttributes) + Le32(item.ExternalAttributes) + Le32(offset) +
+           item.Name + extra + item.Comment;
 }
 
 void AppendEndRecords(const ZipSpec& layout, ZipImage& image, std::uint64_t base) {
-    const std::uint64_t count = layout.items.size();
-    const std::uint64_t cdSize = image.bytes.size() - image.centralStart;
-    const std::uint64_t cdOffset = image.centralStart - base;
-    if (layout.zip64EndRecords) {
-        image.zip64EndRecord = image.bytes.size();
-        image.bytes += "PK\x06\x06" + Le64(44) + Le16(45) + Le16(45) + Le32(0) + Le32(0) +
+    const std::uint64_t count = layout.Items.size();
+    const std::uint64_t cdSize = image.Bytes.size() - image.CentralStart;
+    const std::uint64_t cdOffset = image.CentralStart - base;
+    if (layout.Zip64EndRecords) {
+        image.Zip64EndRecord = image.Bytes.size();
+        image.Bytes += "PK\x06\x06" + Le64(44) + Le16(45) + Le16(45) + Le32(0) + Le32(0) +
                        Le64(count) + Le64(count) + Le64(cdSize) + Le64(cdOffset);
-        image.zip64Locator = image.bytes.size();
-        image.bytes += "PK\x06\x07" + Le32(0) + Le64(*image.zip64EndRecord - base) + Le32(1);
+        image.Zip64Locator = image.Bytes.size();
+        image.Bytes += "PK\x06\x07" + Le32(0) + Le64(*image.Zip64EndRecord - base) + Le32(1);
     }
-    if (!layout.writeEndRecord) {
+    if (!layout.WriteEndRecord) {
         return;
     }
-    const bool big = layout.zip64EndRecords;
-    image.endRecord = image.bytes.size();
-    image.bytes += "PK\x05\x06" + Le16(0) + Le16(0) +
+    const bool big = layout.Zip64EndRecords;
+    image.EndRecord = image.Bytes.size();
+    image.Bytes += "PK\x05\x06" + Le16(0) + Le16(0) +
                    Le16(big ? 0xFFFF : static_cast<std::uint16_t>(count)) +
                    Le16(big ? 0xFFFF : static_cast<std::uint16_t>(count)) +
                    Le32(static_cast<std::uint32_t>(cdSize)) +
                    Le32(big ? 0xFFFFFFFF : static_cast<std::uint32_t>(cdOffset)) +
-                   Le16(static_cast<std::uint16_t>(layout.comment.size())) + layout.comment;
+                   Le16(static_cast<std::uint16_t>(layout.Comment.size())) + layout.Comment;
 }
 
 } // namespace
 
 ZipImage BuildZip(const ZipSpec& layout) {
     ZipImage image;
-    image.bytes = layout.prefix;
-    const std::uint64_t base = layout.offsetsCountPrefix ? 0 : layout.prefix.size();
+    image.Bytes = layout.Prefix;
+    const std::uint64_t base = layout.OffsetsCountPrefix ? 0 : layout.Prefix.size();
     std::vector<WrittenItem> written;
-    for (const ZipItem& item : layout.items) {
-        WrittenItem w{Packed(item), Crc32(item.data), image.bytes.size() - base};
-        image.localHeaders.push_back(image.bytes.size());
-        image.bytes += LocalHeader(item, w);
-        image.dataStarts.push_back(image.bytes.size());
-        image.bytes += w.packed;
-        if (item.dataDescriptor) {
-            image.bytes += DataDescriptor(item, w);
+    for (const ZipItem& item : layout.Items) {
+        WrittenItem w{Packed(item), Crc32(item.Data), image.Bytes.size() - base};
+        image.LocalHeaders.push_back(image.Bytes.size());
+        image.Bytes += LocalHeader(item, w);
+        image.DataStarts.push_back(image.Bytes.size());
+        image.Bytes += w.Packed;
+        if (item.DataDescriptor) {
+            image.Bytes += DataDescriptor(item, w);
         }
         written.push_back(std::move(w));
     }
-    image.centralStart = image.bytes.size();
-    for (std::size_t i = 0; i < layout.items.size(); ++i) {
-        image.centralHeaders.push_back(image.bytes.size());
-        image.bytes += CentralHeader(layout.items[i], written[i]);
+    image.CentralStart = image.Bytes.size();
+    for (std::size_t i = 0; i < layout.Items.size(); ++i) {
+        image.CentralHeaders.push_back(image.Bytes.size());
+        image.Bytes += CentralHeader(layout.Items[i], written[i]);
     }
     AppendEndRecords(layout, image, base);
-    image.bytes += layout.trailing;
+    image.Bytes += layout.Trailing;
     return image;
 }
 

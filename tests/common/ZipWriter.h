@@ -36,49 +36,49 @@ inline constexpr std::size_t ThisDisk = 4, DirectoryDisk = 6, EntriesThisDisk = 
 }
 
 struct ZipItem {
-    std::string name;                     // name bytes as stored in the central header
-    std::optional<std::string> localName; // when the local header's name differs
-    std::string data;                     // the uncompressed content
-    std::uint16_t method = 0;             // 0 stored, 8 deflated (zlib, raw deflate)
-    std::optional<std::string> rawData;   // stored instead of compressing data
-    std::uint16_t flags = 0;
-    std::uint16_t versionMadeBy = 20;
-    std::uint16_t versionNeeded = 20;
-    std::uint16_t modTime = 0x6000; // 12:00:00
-    std::uint16_t modDate = 0x5821; // 2024-01-01
-    std::uint16_t internalAttributes = 0;
-    std::uint32_t externalAttributes = 0x20;
-    std::string localExtra;
-    std::string centralExtra;
-    std::string comment;
+    std::string Name;                     // name bytes as stored in the central header
+    std::optional<std::string> LocalName; // when the local header's name differs
+    std::string Data;                     // the uncompressed content
+    std::uint16_t Method = 0;             // 0 stored, 8 deflated (zlib, raw deflate)
+    std::optional<std::string> RawData;   // stored instead of compressing data
+    std::uint16_t Flags = 0;
+    std::uint16_t VersionMadeBy = 20;
+    std::uint16_t VersionNeeded = 20;
+    std::uint16_t ModTime = 0x6000; // 12:00:00
+    std::uint16_t ModDate = 0x5821; // 2024-01-01
+    std::uint16_t InternalAttributes = 0;
+    std::uint32_t ExternalAttributes = 0x20;
+    std::string LocalExtra;
+    std::string CentralExtra;
+    std::string Comment;
     // Flag bit 3: zeros for CRC and sizes in the local header, a descriptor
     // after the data (with or without its signature).
-    bool dataDescriptor = false;
-    bool descriptorSignature = true;
+    bool DataDescriptor = false;
+    bool DescriptorSignature = true;
     // Sizes and offset as 0xFFFFFFFF with a Zip64 extra sub-field.
-    bool zip64 = false;
+    bool Zip64 = false;
 };
 
 struct ZipSpec {
-    std::string prefix;             // bytes in front of the archive
-    bool offsetsCountPrefix = true; // whether stored offsets include the prefix
-    std::vector<ZipItem> items;
-    std::string comment;
-    bool zip64EndRecords = false; // Zip64 end record and locator before the end record
-    bool writeEndRecord = true;
-    std::string trailing; // bytes after the end record and its comment
+    std::string Prefix;             // bytes in front of the archive
+    bool OffsetsCountPrefix = true; // whether stored offsets include the prefix
+    std::vector<ZipItem> Items;
+    std::string Comment;
+    bool Zip64EndRecords = false; // Zip64 end record and locator before the end record
+    bool WriteEndRecord = true;
+    std::string Trailing; // bytes after the end record and its comment
 };
 
 // The archive's bytes with the positions of its records.
 struct ZipImage {
-    std::string bytes;
-    std::vector<std::size_t> localHeaders;
-    std::vector<std::size_t> centralHeaders;
-    std::vector<std::size_t> dataStarts;
-    std::size_t centralStart = 0;
-    std::size_t endRecord = 0;
-    std::optional<std::size_t> zip64EndRecord;
-    std::optional<std::size_t> zip64Locator;
+    std::string Bytes;
+    std::vector<std::size_t> LocalHeaders;
+    std::vector<std::size_t> CentralHeaders;
+    std::vector<std::size_t> DataStarts;
+    std::size_t CentralStart = 0;
+    std::size_t EndRecord = 0;
+    std::optional<std::size_t> Zip64EndRecord;
+    std::optional<std::size_t> Zip64Locator;
 
     void Put16(std::size_t position, std::uint16_t value);
     void Put32(std::size_t position, std::uint32_t value);

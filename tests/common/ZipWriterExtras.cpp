@@ -14,14 +14,14 @@ std::string BlockLayoutData(const BlockLayout& layout) {
     const auto put32 = [&header](std::size_t at, std::uint32_t value) {
         header.replace(at, 4, Le32(value));
     };
-    put32(0, layout.blockSize);
-    put32(8, layout.totalLength);
-    put32(16, static_cast<std::uint32_t>(layout.blocks.size()));
-    header[20] = static_cast<char>(layout.byte20);
-    header[21] = layout.zlibBlocks ? 1 : 0;
-    header.replace(22, 2, Le16(layout.cipher));
+    put32(0, layout.BlockSize);
+    put32(8, layout.TotalLength);
+    put32(16, static_cast<std::uint32_t>(layout.Blocks.size()));
+    header[20] = static_cast<char>(layout.Byte20);
+    header[21] = layout.ZlibBlocks ? 1 : 0;
+    header.replace(22, 2, Le16(layout.Cipher));
     std::string data = header;
-    for (const std::string& block : layout.blocks) {
+    for (const std::string& block : layout.Blocks) {
         data += Le32(static_cast<std::uint32_t>(block.size())) + block;
     }
     return data;

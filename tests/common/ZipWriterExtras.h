@@ -11,12 +11,12 @@
 namespace ziptest {
 
 struct BlockLayout {
-    std::uint32_t blockSize = 0;     // decoded length of every block but the last
-    std::uint32_t totalLength = 0;   // decoded length of all blocks
-    std::vector<std::string> blocks; // each block's stored bytes
-    bool zlibBlocks = false;         // byte 21: blocks are whole zlib streams
-    std::uint8_t byte20 = 0;         // must be 0 for compressed blocks
-    std::uint16_t cipher = 0xFFFF;   // 0xFFFF: not enciphered
+    std::uint32_t BlockSize = 0;     // decoded length of every block but the last
+    std::uint32_t TotalLength = 0;   // decoded length of all blocks
+    std::vector<std::string> Blocks; // each block's stored bytes
+    bool ZlibBlocks = false;         // byte 21: blocks are whole zlib streams
+    std::uint8_t Byte20 = 0;         // must be 0 for compressed blocks
+    std::uint16_t Cipher = 0xFFFF;   // 0xFFFF: not enciphered
 };
 
 // The 50-byte block header followed by each block's length and bytes.

@@ -59,8 +59,9 @@ struct TUserFolders {
 // Types Windows-1252 text into an edit key by key, as the keyboard does.
 void Type(TForm1& form, HWND edit, std::string_view ansi) {
     SetFocus(edit);
-    for (const char c : ansi)
+    for (const char c : ansi) {
         PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
     form.ProcessMessages();
 }
 
@@ -110,13 +111,17 @@ struct TRunMoments {
 // the marker and the invoice.
 std::set<std::string> ExpectedTree(const fs::path& items) {
     std::set<std::string> expected{"Factura23_24.pdf", "sendara23_24/actualiza"};
-    for (const std::string& item : TreeBelow(items))
-        if (!item.ends_with('/') && !item.ends_with(".dll"))
+    for (const std::string& item : TreeBelow(items)) {
+        if (!item.ends_with('/') && !item.ends_with(".dll")) {
             expected.insert(item);
-    for (const std::string& item : std::set<std::string>(expected))
+        }
+    }
+    for (const std::string& item : std::set<std::string>(expected)) {
         for (std::size_t slash = item.find('/'); slash != std::string::npos;
-             slash = item.find('/', slash + 1))
+             slash = item.find('/', slash + 1)) {
             expected.insert(item.substr(0, slash + 1));
+        }
+    }
     return expected;
 }
 
@@ -128,8 +133,9 @@ void ExpectInstalledPackage(const fs::path& installFolder, const fs::path& items
     const std::set<std::string> expected = ExpectedTree(items);
     EXPECT_EQ(TreeBelow(installFolder), expected) << "no package file, nothing else";
     for (const std::string& item : expected) {
-        if (item.ends_with('/') || !fs::exists(items / Utf8Path(item)))
+        if (item.ends_with('/') || !fs::exists(items / Utf8Path(item))) {
             continue;
+        }
         EXPECT_TRUE(ziptest::ReadFile(installFolder / Utf8Path(item)) ==
                     ziptest::ReadFile(items / Utf8Path(item)))
             << item << " differs from the package's item";
@@ -141,10 +147,11 @@ class Installation : public ::testing::TestWithParam<TPress> {};
 
 TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     const std::string serviceUrl = Setting("SENDARA_DEMO_SERVICE_URL");
-    if (serviceUrl.empty())
+    if (serviceUrl.empty()) {
         GTEST_SKIP() << "no demo service: configure the Windows build with "
                         "-DSENDARA_DEMO_SERVICE=<Linux build>/bin/sendara-demo-service "
                         "(scripts/test-all.sh does)";
+    }
     const platform::TComApartment com;
     const TUserFolders folders;
     std::vector<TShownMessage> shown;
@@ -179,8 +186,9 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
             EXPECT_EQ(ControlText(form.LabelNota), texts::Downloading);
             EXPECT_FALSE(IsWindowVisible(form.PanelControl));
         }
-        if (!sawExtraction && moments.Extracting())
+        if (!sawExtraction && moments.Extracting()) {
             sawExtraction = true;
+        }
     });
     Press(form, GetParam());
 

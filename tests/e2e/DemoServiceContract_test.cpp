@@ -16,10 +16,11 @@ protected:
     std::string Get(const std::string& url, int* failedStatus = nullptr) {
         TMemorySink sink;
         try {
-            client.Get(url, sink);
+            client_.Get(url, sink);
         } catch (const EHttpError& error) {
-            if (failedStatus)
+            if (failedStatus) {
                 *failedStatus = error.Status();
+            }
             return {};
         }
         return sink.Data();
@@ -29,16 +30,16 @@ protected:
         const TQueryParam params[] = {{"id", id},
                                       {"clave", password},
                                       {"persona", "Jos\xe9 Mu\xf1oz", TAccentTable::Applied}};
-        return BuildQueryUrl(service.ServiceBaseUrl(), "ficha2.php", params);
+        return BuildQueryUrl(service_.ServiceBaseUrl(), "ficha2.php", params);
     }
 
-    DemoServiceProcess service;
-    THttpClient client;
+    DemoServiceProcess service_;
+    THttpClient client_;
 };
 
 TEST_F(DemoServiceContract, TheBannerNamesTheDemoCredentials) {
-    EXPECT_NE(service.Banner().find("identifier demo  password sd24"), std::string::npos)
-        << service.Banner();
+    EXPECT_NE(service_.Banner().find("identifier demo  password sd24"), std::string::npos)
+        << service_.Banner();
 }
 
 TEST_F(DemoServiceContract, ASignInReplyParsesIntoTheDemoSchool) {
@@ -63,14 +64,14 @@ TEST_F(DemoServiceContract, AWrongPasswordIsRefusedWithNo) {
 }
 
 TEST_F(DemoServiceContract, ThePackageComesWhole) {
-    EXPECT_TRUE(Get(service.PackageBaseUrl() + "sendara.zip") ==
+    EXPECT_TRUE(Get(service_.PackageBaseUrl() + "sendara.zip") ==
                 demo::BuildDemoPackage(demo::DemoPackageItems()));
 }
 
 TEST_F(DemoServiceContract, TheInvoiceGoesOnlyToItsSchool) {
-    const std::string base = service.ServiceBaseUrl() + "facturaDel.php?factura=1&fecha=2"
-                                                        "&precio=29&gastos=0&nombre=Colegio"
-                                                        "&direccion=&localidad=&provincia=&nif=";
+    const std::string base = service_.ServiceBaseUrl() + "facturaDel.php?factura=1&fecha=2"
+                                                         "&precio=29&gastos=0&nombre=Colegio"
+                                                         "&direccion=&localidad=&provincia=&nif=";
     EXPECT_EQ(Get(base + "&id=demo&con=sd24").rfind("%PDF-", 0), 0u);
     int status = 0;
     EXPECT_EQ(Get(base + "&id=demo&con=xxxx", &status), "");
@@ -79,7 +80,7 @@ TEST_F(DemoServiceContract, TheInvoiceGoesOnlyToItsSchool) {
 
 TEST_F(DemoServiceContract, UnknownPathsAreNotFound) {
     int status = 0;
-    Get(service.PackageBaseUrl() + "otro.zip", &status);
+    Get(service_.PackageBaseUrl() + "otro.zip", &status);
     EXPECT_EQ(status, 404);
 }
 

@@ -48,8 +48,9 @@ public:
     void SetBarPosition(int position) override {
         Bar.push_back({false, position, std::this_thread::get_id()});
         TForm1::SetBarPosition(position);
-        if (OnPosition)
+        if (OnPosition) {
             OnPosition(position);
+        }
     }
     bool AskPassword(const std::u16string&, const std::u16string&, std::string& password) override {
         Questions.push_back({u"password", std::this_thread::get_id()});
@@ -58,8 +59,9 @@ public:
     }
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool) override {
         Questions.push_back({text, std::this_thread::get_id()});
-        if (FailureThrows)
+        if (FailureThrows) {
             throw std::runtime_error("the dialog could not be shown");
+        }
         return TZFFailureAnswer::Ignore;
     }
 
@@ -70,8 +72,9 @@ public:
         bool inExtraction = false;
         for (const BarCall& call : Bar) {
             if (call.Range) {
-                if (inExtraction)
+                if (inExtraction) {
                     break;
+                }
                 inExtraction = call.Value == 100;
             } else if (inExtraction) {
                 positions.push_back(call);
@@ -103,72 +106,76 @@ struct Fired {
 class ExtractionWorker : public ::testing::Test {
 protected:
     ExtractionWorker() {
-        form.show();
-        server.OnRequest([this](const testhttp::TRecordedRequest& request) {
+        form_.show();
+        server_.OnRequest([this](const testhttp::TRecordedRequest& request) {
             const std::string& line = request.RequestLine;
-            if (line.find("/sendara/ficha2.php") != std::string::npos)
+            if (line.find("/sendara/ficha2.php") != std::string::npos) {
                 return TReply::Text(demo::SignInReply(DemoSchool()));
-            if (line.find("/sendara/facturaDel.php") != std::string::npos)
+            }
+            if (line.find("/sendara/facturaDel.php") != std::string::npos) {
                 return TReply::Text("%PDF-1.4\n");
-            return TReply::Text(package);
+            }
+            return TReply::Text(package_);
         });
         // Records every overall-progress event where the component fires it,
         // around the window's own handler. Only the worker writes the record
         // while the run lasts; the run's end joins it.
-        TZFProgressEvent handler = form.Flow.Archiver.OnOverallProgress;
-        form.Flow.Archiver.OnOverallProgress =
+        TZFProgressEvent handler = form_.Flow.Archiver.OnOverallProgress;
+        form_.Flow.Archiver.OnOverallProgress =
             [this, handler](TZFBaseArchiver& sender, double progress, TZFProcessOperation operation,
                             TZFProgressPhase phase, bool& cancel) {
-                const bool closing = form.Flow.HTTP.Aborted();
+                const bool closing = form_.Flow.HTTP.Aborted();
                 handler(sender, progress, operation, phase, cancel);
-                fired.push_back({progress, phase, closing, cancel, std::this_thread::get_id()});
-                if (AfterEvent)
-                    AfterEvent(progress);
+                fired_.push_back({progress, phase, closing, cancel, std::this_thread::get_id()});
+                if (afterEvent_) {
+                    afterEvent_(progress);
+                }
             };
     }
 
-    void SignInAndRun() { SignInAsDemoSchoolAndRun(form); }
+    void SignInAndRun() { SignInAsDemoSchoolAndRun(form_); }
 
-    fs::path Installed(const std::string& relative) const { return installFolder / relative; }
+    fs::path Installed(const std::string& relative) const { return installFolder_ / relative; }
 
-    const ScopedHome home;
-    const fs::path installFolder = home.Documents() / "ProgramaSendara23_24";
-    const std::thread::id windowThread = std::this_thread::get_id();
-    testhttp::TTestHttpServer server;
-    std::string package;
-    std::vector<TShownMessage> shown;
-    const ScopedMessageHandler answer{[this](const TShownMessage& m) { shown.push_back(m); }};
-    ProbeWindow form{{}, {server.Url("sendara/"), server.Url()}};
-    std::vector<Fired> fired;
-    std::function<void(double progress)> AfterEvent;
+    const ScopedHome home_;
+    const fs::path installFolder_ = home_.Documents() / "ProgramaSendara23_24";
+    const std::thread::id windowThread_ = std::this_thread::get_id();
+    testhttp::TTestHttpServer server_;
+    std::string package_;
+    std::vector<TShownMessage> shown_;
+    const ScopedMessageHandler answer_{[this](const TShownMessage& m) { shown_.push_back(m); }};
+    ProbeWindow form_{{}, {server_.Url("sendara/"), server_.Url()}};
+    std::vector<Fired> fired_;
+    std::function<void(double progress)> afterEvent_;
 };
 
 // Three items of 1.5 MB that do not compress: each is read in two chunks, so
 // every item gives progress events between its start and its end.
 std::string ThreeLargeItems() {
     std::vector<demo::TZipEntry> entries;
-    for (const char* name : {"uno.bin", "dos.bin", "tres.bin"})
+    for (const char* name : {"uno.bin", "dos.bin", "tres.bin"}) {
         entries.push_back({name, ziptest::Incompressible(1'500'000, name[0]), false});
+    }
     return demo::WriteZip(entries);
 }
 
 TEST_F(ExtractionWorker, TheBarFollowsEveryProgressEventOnTheWindowThreadInOrder) {
-    package = ThreeLargeItems();
+    package_ = ThreeLargeItems();
     SignInAndRun();
-    ASSERT_TRUE(form.LabelNota2->isVisible()) << "the run ended on the finished screen";
+    ASSERT_TRUE(form_.LabelNota2->isVisible()) << "the run ended on the finished screen";
 
-    ASSERT_FALSE(fired.empty());
-    EXPECT_NE(fired[0].Thread, windowThread) << "the component runs on a worker";
-    EXPECT_EQ(fired.front().Progress, 0.0);
-    EXPECT_EQ(fired.back().Progress, 100.0);
+    ASSERT_FALSE(fired_.empty());
+    EXPECT_NE(fired_[0].Thread, windowThread_) << "the component runs on a worker";
+    EXPECT_EQ(fired_.front().Progress, 0.0);
+    EXPECT_EQ(fired_.back().Progress, 100.0);
     std::vector<int> expected;
-    for (const Fired& event : fired) {
+    for (const Fired& event : fired_) {
         EXPECT_FALSE(event.Cancel);
         expected.push_back(static_cast<int>(event.Progress));
     }
     std::vector<int> positions;
-    for (const ProbeWindow::BarCall& call : form.ExtractionPositions()) {
-        EXPECT_EQ(call.Thread, windowThread) << "position " << call.Value;
+    for (const ProbeWindow::BarCall& call : form_.ExtractionPositions()) {
+        EXPECT_EQ(call.Thread, windowThread_) << "position " << call.Value;
         positions.push_back(call.Value);
     }
     EXPECT_EQ(positions, expected);
@@ -179,18 +186,18 @@ TEST_F(ExtractionWorker, TheBarFollowsEveryProgressEventOnTheWindowThreadInOrder
 // the component waits for that before it goes on, so the event after it is
 // the next one, and it must stop the run.
 TEST_F(ExtractionWorker, ClosingTheWindowStopsTheExtractionAtTheNextProgressEvent) {
-    package = ThreeLargeItems();
+    package_ = ThreeLargeItems();
     std::atomic<bool> closed{false};
-    form.OnPosition = [&](int position) {
-        const bool extracting = !form.ExtractionPositions().empty();
+    form_.OnPosition = [&](int position) {
+        const bool extracting = !form_.ExtractionPositions().empty();
         if (!closed && extracting && position > 0 && position < 100) {
-            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
             closed = true;
             closed.notify_all();
         }
     };
     bool waited = false;
-    AfterEvent = [&](double progress) {
+    afterEvent_ = [&](double progress) {
         const int position = static_cast<int>(progress); // as the bar shows it
         if (!waited && position > 0 && position < 100) {
             waited = true;
@@ -199,72 +206,74 @@ TEST_F(ExtractionWorker, ClosingTheWindowStopsTheExtractionAtTheNextProgressEven
     };
     SignInAndRun();
     ASSERT_TRUE(closed);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_TRUE(shown_.empty());
 
     std::size_t first = 0;
-    while (first < fired.size() && !fired[first].ClosingBefore)
+    while (first < fired_.size() && !fired_[first].ClosingBefore) {
         ++first;
-    ASSERT_LT(first, fired.size()) << "an event came after the close";
-    EXPECT_TRUE(fired[first].Cancel) << "the next event stops the run";
-    for (std::size_t i = first + 1; i < fired.size(); ++i)
-        EXPECT_EQ(fired[i].Phase, ppEnd) << "only the run's end event follows";
+    }
+    ASSERT_LT(first, fired_.size()) << "an event came after the close";
+    EXPECT_TRUE(fired_[first].Cancel) << "the next event stops the run";
+    for (std::size_t i = first + 1; i < fired_.size(); ++i) {
+        EXPECT_EQ(fired_[i].Phase, ppEnd) << "only the run's end event follows";
+    }
     EXPECT_FALSE(fs::exists(Installed("tres.bin"))) << "the run stopped before the last item";
     EXPECT_TRUE(fs::exists(Installed("sendara.zip"))) << "the package stays";
 }
 
 TEST_F(ExtractionWorker, APasswordAskedFromTheWorkerIsAnsweredOnTheWindowThread) {
     // Made by zip -P (tests/data/README.md).
-    package = ziptest::ReadFile(std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip");
-    form.PasswordAnswer = "Sendara\xF1";
+    package_ = ziptest::ReadFile(std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip");
+    form_.PasswordAnswer = "Sendara\xF1";
     SignInAndRun();
-    ASSERT_FALSE(form.Questions.empty());
-    for (const ProbeWindow::Question& question : form.Questions) {
+    ASSERT_FALSE(form_.Questions.empty());
+    for (const ProbeWindow::Question& question : form_.Questions) {
         EXPECT_EQ(question.Text, u"password");
-        EXPECT_EQ(question.Thread, windowThread);
+        EXPECT_EQ(question.Thread, windowThread_);
     }
     EXPECT_EQ(ReadFileBytes(Installed("one.txt")), std::string(5000, 'a') + "one\n")
         << "the answer reached the component";
     EXPECT_EQ(ReadFileBytes(Installed("two.txt")), "two\n");
-    EXPECT_TRUE(form.LabelNota2->isVisible());
+    EXPECT_TRUE(form_.LabelNota2->isVisible());
 }
 
 // An item whose data do not match its CRC-32, before a sound one.
 std::string ACorruptItemFirst() {
     ziptest::ZipSpec layout;
     ziptest::ZipItem corrupt;
-    corrupt.name = "roto.txt";
-    corrupt.data = "the data as written";
-    corrupt.rawData = "the data as damaged";
+    corrupt.Name = "roto.txt";
+    corrupt.Data = "the data as written";
+    corrupt.RawData = "the data as damaged";
     ziptest::ZipItem sound;
-    sound.name = "sano.txt";
-    sound.data = "sound";
-    layout.items = {corrupt, sound};
-    return ziptest::BuildZip(layout).bytes;
+    sound.Name = "sano.txt";
+    sound.Data = "sound";
+    layout.Items = {corrupt, sound};
+    return ziptest::BuildZip(layout).Bytes;
 }
 
 TEST_F(ExtractionWorker, AFailureAskedFromTheWorkerIsAnsweredOnTheWindowThread) {
-    package = ACorruptItemFirst();
+    package_ = ACorruptItemFirst();
     SignInAndRun();
-    ASSERT_EQ(form.Questions.size(), 1u);
-    EXPECT_NE(form.Questions[0].Text.find(u"Native error: 00008"), std::u16string::npos);
-    EXPECT_EQ(form.Questions[0].Thread, windowThread);
+    ASSERT_EQ(form_.Questions.size(), 1u);
+    EXPECT_NE(form_.Questions[0].Text.find(u"Native error: 00008"), std::u16string::npos);
+    EXPECT_EQ(form_.Questions[0].Thread, windowThread_);
     EXPECT_FALSE(fs::exists(Installed("roto.txt")));
     EXPECT_EQ(ReadFileBytes(Installed("sano.txt")), "sound") << "Ignore reached the component";
-    EXPECT_TRUE(form.LabelNota2->isVisible());
+    EXPECT_TRUE(form_.LabelNota2->isVisible());
 }
 
 // An exception that leaves the component on the worker ends the run in the
 // error box, as it did when the component ran on the window's thread.
 TEST_F(ExtractionWorker, AnExceptionFromTheWorkerEndsTheRunInTheErrorBox) {
-    package = ACorruptItemFirst();
-    form.FailureThrows = true;
+    package_ = ACorruptItemFirst();
+    form_.FailureThrows = true;
     SignInAndRun();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].Kind, TMessageKind::Error);
-    EXPECT_EQ(shown[0].Text, "the dialog could not be shown.");
-    EXPECT_TRUE(form.isVisible()) << "the program stays open";
-    EXPECT_FALSE(form.LabelNota2->isVisible()) << "still the working screen";
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(shown_[0].Text, "the dialog could not be shown.");
+    EXPECT_TRUE(form_.isVisible()) << "the program stays open";
+    EXPECT_FALSE(form_.LabelNota2->isVisible()) << "still the working screen";
     EXPECT_TRUE(fs::exists(Installed("sendara.zip"))) << "the package is not deleted";
     EXPECT_FALSE(fs::exists(Installed("sano.txt")));
 }

@@ -38,8 +38,9 @@ std::string SmallPackage(bool withProductFolder, std::vector<demo::TZipEntry> mo
         {"Ayuda/LEEME.txt", "Programa Sendara\r\n"},
         {"SendaraCore.dll", std::string(3000, 'd')},
     };
-    if (withProductFolder)
+    if (withProductFolder) {
         entries.push_back({"sendara23_24/datos.csv", "1;2;3\r\n"});
+    }
     entries.insert(entries.end(), more.begin(), more.end());
     return demo::WriteZip(entries);
 }
@@ -78,67 +79,73 @@ std::string PathOf(const testhttp::TRecordedRequest& request) {
 class InstallationEnds : public ::testing::Test {
 protected:
     InstallationEnds() {
-        form.show();
-        server.OnRequest([this](const testhttp::TRecordedRequest& request) {
+        form_.show();
+        server_.OnRequest([this](const testhttp::TRecordedRequest& request) {
             const std::string path = PathOf(request);
-            if (path == "/sendara/ficha2.php")
+            if (path == "/sendara/ficha2.php") {
                 return TReply::Text(demo::SignInReply(DemoSchool()));
-            if (path == "/sendara.zip")
-                return package;
-            if (path == "/sendara/facturaDel.php")
-                return invoice;
+            }
+            if (path == "/sendara.zip") {
+                return package_;
+            }
+            if (path == "/sendara/facturaDel.php") {
+                return invoice_;
+            }
             return TReply::Text("", 404);
         });
     }
 
-    void SignInAndRun() { SignInAsDemoSchoolAndRun(form); }
+    void SignInAndRun() { SignInAsDemoSchoolAndRun(form_); }
 
     std::vector<QString> Shown() const {
         std::vector<QString> texts;
-        for (const TShownMessage& message : shown)
+        for (const TShownMessage& message : shown_) {
             texts.push_back(message.Text);
+        }
         return texts;
     }
     static std::vector<QString> Only(std::string_view ansi) { return {AnsiToQString(ansi)}; }
 
     bool Requested(const std::string& path) const {
-        for (const auto& request : server.Requests())
-            if (PathOf(request) == path)
+        for (const auto& request : server_.Requests()) {
+            if (PathOf(request) == path) {
                 return true;
+            }
+        }
         return false;
     }
     bool OnFinishedScreen() const {
-        return form.isVisible() && form.LabelNota2->isVisible() && form.ImageFin->isVisible();
+        return form_.isVisible() && form_.LabelNota2->isVisible() && form_.ImageFin->isVisible();
     }
-    fs::path Installed(const std::string& relative) const { return installFolder / relative; }
+    fs::path Installed(const std::string& relative) const { return installFolder_ / relative; }
 
     // An installation cut short by a full disk: its message, and nothing of
     // what follows a complete extraction.
     void ExpectStoppedByAFullDisk() const {
         EXPECT_EQ(Shown(), Only(texts::DiskFull));
-        EXPECT_TRUE(form.isVisible()) << "the program stays open";
+        EXPECT_TRUE(form_.isVisible()) << "the program stays open";
         EXPECT_FALSE(Requested("/sendara/facturaDel.php")) << "no invoice request";
         EXPECT_FALSE(fs::exists(Installed("Factura23_24.pdf")));
-        EXPECT_FALSE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop")) << "no shortcut";
+        EXPECT_FALSE(fs::exists(home_.Desktop() / "SendaraWindows23_24.desktop")) << "no shortcut";
         EXPECT_FALSE(OnFinishedScreen());
     }
 
-    const ScopedHome home;
-    const fs::path installFolder = home.Documents() / "ProgramaSendara23_24";
-    testhttp::TTestHttpServer server;
-    TReply package = TReply::Text(SmallPackage(true));
-    TReply invoice = TReply::Text("%PDF-1.4\n% invoice\n");
-    std::vector<TShownMessage> shown;
-    const ScopedMessageHandler answer{[this](const TShownMessage& m) { shown.push_back(m); }};
-    TForm1 form{{}, {server.Url("sendara/"), server.Url()}};
+    const ScopedHome home_;
+    const fs::path installFolder_ = home_.Documents() / "ProgramaSendara23_24";
+    testhttp::TTestHttpServer server_;
+    TReply package_ = TReply::Text(SmallPackage(true));
+    TReply invoice_ = TReply::Text("%PDF-1.4\n% invoice\n");
+    std::vector<TShownMessage> shown_;
+    const ScopedMessageHandler answer_{[this](const TShownMessage& m) { shown_.push_back(m); }};
+    TForm1 form_{{}, {server_.Url("sendara/"), server_.Url()}};
 };
 
 TEST_F(InstallationEnds, APackageAnswered404EndsTheProgramWithTheConnectionMessage) {
     std::ofstream(Installed("sendara.zip")) << "an older package";
-    package = TReply::Text("Not Found", 404);
+    package_ = TReply::Text("Not Found", 404);
     SignInAndRun();
-    EXPECT_EQ(Shown(), Only(kConnectionFailedMessage));
-    EXPECT_FALSE(form.isVisible()) << "the program ends";
+    EXPECT_EQ(Shown(), Only(ConnectionFailedMessage));
+    EXPECT_FALSE(form_.isVisible()) << "the program ends";
     EXPECT_EQ(ReadFileBytes(Installed("sendara.zip")), "") << "created anew, left empty";
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
@@ -147,53 +154,53 @@ TEST_F(InstallationEnds, APackageAnswered404EndsTheProgramWithTheConnectionMessa
 // The body ends before its announced length: a failed download, not a
 // shorter package.
 TEST_F(InstallationEnds, ATruncatedPackageEndsTheProgramWithTheConnectionMessage) {
-    package.CutAfter = package.Body.size() / 2;
-    package.Ending = testhttp::TEnding::Close;
+    package_.CutAfter = package_.Body.size() / 2;
+    package_.Ending = testhttp::TEnding::Close;
     SignInAndRun();
-    EXPECT_EQ(Shown(), Only(kConnectionFailedMessage));
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Shown(), Only(ConnectionFailedMessage));
+    EXPECT_FALSE(form_.isVisible());
     EXPECT_FALSE(fs::exists(Installed("SendaraWindows23_24.exe"))) << "nothing extracted";
 }
 
 TEST_F(InstallationEnds, AnEmptyPackageStopsTheRunWithThePackageMessage) {
-    package = TReply::Text("");
+    package_ = TReply::Text("");
     SignInAndRun();
     EXPECT_EQ(Shown(), Only(texts::PackageProblem));
-    EXPECT_TRUE(form.isVisible()) << "the program stays open";
-    EXPECT_FALSE(form.Flow.Archiver.ArchiveOpen) << "no archive opened";
-    EXPECT_FALSE(form.LabelNota2->isVisible()) << "still the working screen";
+    EXPECT_TRUE(form_.isVisible()) << "the program stays open";
+    EXPECT_FALSE(form_.Flow.Archiver.ArchiveOpen) << "no archive opened";
+    EXPECT_FALSE(form_.LabelNota2->isVisible()) << "still the working screen";
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
 }
 
 // Not an archive, but not empty either: it passes the package checks and the
 // archive component's error ends the run in the error box.
 TEST_F(InstallationEnds, APackageThatIsNoArchiveEndsTheRunInTheErrorBox) {
-    package = TReply::Text("<html><body>Servicio en mantenimiento</body></html>");
+    package_ = TReply::Text("<html><body>Servicio en mantenimiento</body></html>");
     SignInAndRun();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].Kind, TMessageKind::Error);
-    EXPECT_TRUE(shown[0].Text.contains("Native error")) << shown[0].Text.toStdString();
-    EXPECT_TRUE(form.isVisible()) << "the program stays open";
-    EXPECT_FALSE(form.LabelNota2->isVisible()) << "still the working screen";
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(shown_[0].Text.contains("Native error")) << shown_[0].Text.toStdString();
+    EXPECT_TRUE(form_.isVisible()) << "the program stays open";
+    EXPECT_FALSE(form_.LabelNota2->isVisible()) << "still the working screen";
     EXPECT_TRUE(fs::exists(Installed("sendara.zip"))) << "the package is not deleted";
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
 }
 
 TEST_F(InstallationEnds, APackageWithoutTheProductFolderWritesNoMarkerAndGoesOn) {
-    package = TReply::Text(SmallPackage(false));
+    package_ = TReply::Text(SmallPackage(false));
     SignInAndRun();
     EXPECT_EQ(Shown(), Only(texts::InvoiceSaved));
-    EXPECT_EQ(TreeBelow(installFolder),
+    EXPECT_EQ(TreeBelow(installFolder_),
               (std::set<std::string>{"Ayuda/", "Ayuda/LEEME.txt", "SendaraWindows23_24.exe",
                                      "Factura23_24.pdf"}));
     EXPECT_TRUE(OnFinishedScreen());
-    EXPECT_TRUE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop"));
+    EXPECT_TRUE(fs::exists(home_.Desktop() / "SendaraWindows23_24.desktop"));
 }
 
 // The last item, far larger than the room left, cannot be written whole; the
 // package itself (zeros compress well) still fits.
 TEST_F(InstallationEnds, AFullDiskDuringTheExtractionStopsTheRunWithItsMessage) {
-    package =
+    package_ =
         TReply::Text(SmallPackage(true, {{"sendara23_24/grande.dat", std::string(1 << 20, '\0')}}));
     {
         const FileSizeLimit full(256 * 1024);
@@ -218,18 +225,18 @@ TEST_F(InstallationEnds, AFullDiskWhileTheMarkerIsWrittenStopsTheRunWithItsMessa
 
 TEST_F(InstallationEnds, AnInvoiceAnswered500IsReportedAndTheRunGoesOn) {
     std::ofstream(Installed("Factura23_24.pdf")) << "last year's invoice";
-    invoice = TReply::Text("Internal Server Error", 500);
+    invoice_ = TReply::Text("Internal Server Error", 500);
     SignInAndRun();
     EXPECT_EQ(Shown(), Only(texts::InvoiceFailed));
     EXPECT_EQ(ReadFileBytes(Installed("Factura23_24.pdf")), "") << "created anew, left empty";
     EXPECT_EQ(ReadFileBytes(Installed("sendara23_24/actualiza")), "\r\n");
-    EXPECT_TRUE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop"));
+    EXPECT_TRUE(fs::exists(home_.Desktop() / "SendaraWindows23_24.desktop"));
     EXPECT_TRUE(OnFinishedScreen());
 }
 
 TEST_F(InstallationEnds, ADesktopThatCannotBeWrittenStillEndsOnTheFinishedScreen) {
-    fs::remove_all(home.Desktop());
-    std::ofstream(home.Desktop()) << "a file where the Desktop folder should be";
+    fs::remove_all(home_.Desktop());
+    std::ofstream(home_.Desktop()) << "a file where the Desktop folder should be";
     SignInAndRun();
     EXPECT_EQ(Shown(), Only(texts::InvoiceSaved)) << "no message about the shortcut";
     EXPECT_TRUE(OnFinishedScreen());
@@ -240,42 +247,42 @@ TEST_F(InstallationEnds, ADesktopThatCannotBeWrittenStillEndsOnTheFinishedScreen
 // request that stalls for ever would otherwise hold the test until its time
 // limit), nothing further runs and no message appears.
 TEST_F(InstallationEnds, ClosingTheWindowMidDownloadEndsTheProgram) {
-    package.Body = std::string(400'000, 'z');
-    package.CutAfter = 100'000;
-    package.Ending = testhttp::TEnding::KeepOpen; // the rest never comes
+    package_.Body = std::string(400'000, 'z');
+    package_.CutAfter = 100'000;
+    package_.Ending = testhttp::TEnding::KeepOpen; // the rest never comes
     bool closed = false;
     const RunWatcher watcher([&] {
-        if (!closed && form.lblSize->text().endsWith(" KB.") && form.ProgressBar1->value() > 0) {
+        if (!closed && form_.lblSize->text().endsWith(" KB.") && form_.ProgressBar1->value() > 0) {
             closed = true;
-            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
         }
     });
     SignInAndRun();
     ASSERT_TRUE(closed);
     EXPECT_EQ(Shown(), std::vector<QString>{});
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form_.isVisible());
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
     EXPECT_LE(fs::file_size(Installed("sendara.zip")), 100'000u) << "left as it was";
 }
 
 TEST_F(InstallationEnds, ClosingTheWindowMidExtractionEndsTheProgram) {
-    package = TReply::Text(demo::BuildDemoPackage(demo::DemoPackageItems()));
+    package_ = TReply::Text(demo::BuildDemoPackage(demo::DemoPackageItems()));
     bool closed = false;
     const RunWatcher watcher([&] {
-        const int percent = form.ProgressBar1->value();
-        if (!closed && fs::exists(Installed("sendara.zip")) && form.lblSize->text() == "..." &&
+        const int percent = form_.ProgressBar1->value();
+        if (!closed && fs::exists(Installed("sendara.zip")) && form_.lblSize->text() == "..." &&
             percent > 0 && percent < 100) {
             closed = true;
-            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
         }
     });
     SignInAndRun();
     ASSERT_TRUE(closed);
     EXPECT_EQ(Shown(), std::vector<QString>{});
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form_.isVisible());
     EXPECT_FALSE(Requested("/sendara/facturaDel.php")) << "the run stopped";
     EXPECT_FALSE(fs::exists(Installed("sendara23_24/actualiza")));
-    EXPECT_FALSE(fs::exists(home.Desktop() / "SendaraWindows23_24.desktop"));
+    EXPECT_FALSE(fs::exists(home_.Desktop() / "SendaraWindows23_24.desktop"));
 }
 
 } // namespace

@@ -69,17 +69,20 @@ void ExpectInstalledPackage(const fs::path& installFolder) {
             continue;
         }
         expected.insert(item.InstalledPath);
-        if (item.InstalledPath.ends_with('/'))
+        if (item.InstalledPath.ends_with('/')) {
             EXPECT_TRUE(fs::is_directory(installed)) << item.InstalledPath;
-        else
+        } else {
             EXPECT_TRUE(ReadFileBytes(installed) == item.Entry.Data)
                 << item.InstalledPath << " differs from the package's item";
+        }
     }
     // The folders of the installed items; none is made for left-out ones alone.
-    for (const std::string& item : std::set<std::string>(expected))
+    for (const std::string& item : std::set<std::string>(expected)) {
         for (std::size_t slash = item.find('/'); slash != std::string::npos;
-             slash = item.find('/', slash + 1))
+             slash = item.find('/', slash + 1)) {
             expected.insert(item.substr(0, slash + 1));
+        }
+    }
     EXPECT_EQ(TreeBelow(installFolder), expected) << "no package file, nothing else";
     EXPECT_EQ(ReadFileBytes(installFolder / "sendara23_24/actualiza"), "\r\n");
 }
@@ -105,9 +108,10 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     QTest::keyClicks(form.id, QString::fromStdString(DemoSchool().Identifier));
     QTest::keyClicks(form.con, QString::fromStdString(DemoSchool().Password));
     // QTest::keyClicks takes ASCII only; each accented letter goes as its own key event.
-    for (const QChar letter : QString::fromUtf8("José Muñoz García"))
+    for (const QChar letter : QString::fromUtf8("José Muñoz García")) {
         QTest::sendKeyEvent(QTest::Click, form.EditPersona, Qt::Key_unknown, QString(letter),
                             Qt::NoModifier);
+    }
     SaveScreen(form, "e2e-02-sign-in");
 
     const TRunMoments moments{installFolder, &form};

@@ -46,30 +46,30 @@ protected:
     // Runs the window's own handler, then notes what the window shows.
     void Record() {
         auto note = [this](char event, std::int64_t value) {
-            seen.push_back({event, value, form.lblSize->text().toStdString(),
-                            form.ProgressBar1->value(), form.ProgressBar1->maximum()});
+            seen_.push_back({event, value, form_.lblSize->text().toStdString(),
+                             form_.ProgressBar1->value(), form_.ProgressBar1->maximum()});
         };
-        auto begin = form.Flow.HTTP.OnWorkBegin;
-        auto work = form.Flow.HTTP.OnWork;
-        auto end = form.Flow.HTTP.OnWorkEnd;
-        form.Flow.HTTP.OnWorkBegin = [=](TWorkMode m, std::int64_t v) {
+        auto begin = form_.Flow.HTTP.OnWorkBegin;
+        auto work = form_.Flow.HTTP.OnWork;
+        auto end = form_.Flow.HTTP.OnWorkEnd;
+        form_.Flow.HTTP.OnWorkBegin = [=](TWorkMode m, std::int64_t v) {
             begin(m, v);
             note('B', v);
         };
-        form.Flow.HTTP.OnWork = [=](TWorkMode m, std::int64_t v) {
+        form_.Flow.HTTP.OnWork = [=](TWorkMode m, std::int64_t v) {
             work(m, v);
             note('W', v);
         };
-        form.Flow.HTTP.OnWorkEnd = [=](TWorkMode m) {
+        form_.Flow.HTTP.OnWorkEnd = [=](TWorkMode m) {
             end(m);
             note('E', 0);
         };
     }
 
-    const ScopedHome home;
-    testhttp::TTestHttpServer server;
-    TForm1 form{{}, {server.Url("sendara/"), server.Url()}};
-    std::vector<TSeen> seen;
+    const ScopedHome home_;
+    testhttp::TTestHttpServer server_;
+    TForm1 form_{{}, {server_.Url("sendara/"), server_.Url()}};
+    std::vector<TSeen> seen_;
 };
 
 TEST_P(TransferDisplay, EveryEventShowsItsSizeTextAndBarValue) {
@@ -77,16 +77,16 @@ TEST_P(TransferDisplay, EveryEventShowsItsSizeTextAndBarValue) {
     TReply reply = TReply::Text(std::string(c.BodySize, 'p'));
     reply.Framing = c.Framing;
     reply.ChunkSize = 65'536;
-    server.Reply(reply);
+    server_.Reply(reply);
     Record();
     NullSink sink;
-    form.Flow.HTTP.Get(server.Url("sendara.zip"), sink);
+    form_.Flow.HTTP.Get(server_.Url("sendara.zip"), sink);
 
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen.front().SizeText, c.BeginText);
-    EXPECT_EQ(seen.front().Position, 0);
-    for (std::size_t i = 1; i + 1 < seen.size(); ++i) {
-        const TSeen& s = seen[i];
+    ASSERT_GE(seen_.size(), 3u);
+    EXPECT_EQ(seen_.front().SizeText, c.BeginText);
+    EXPECT_EQ(seen_.front().Position, 0);
+    for (std::size_t i = 1; i + 1 < seen_.size(); ++i) {
+        const TSeen& s = seen_[i];
         ASSERT_EQ(s.Event, 'W');
         const std::int64_t n = s.Value / 1000;
         if (c.Maximum > 0) {
@@ -98,12 +98,13 @@ TEST_P(TransferDisplay, EveryEventShowsItsSizeTextAndBarValue) {
         }
     }
     const std::string last = std::to_string(c.BodySize / 1000) + " KB.";
-    EXPECT_TRUE(seen[seen.size() - 2].SizeText.ends_with(last)) << seen[seen.size() - 2].SizeText;
-    EXPECT_EQ(seen.back().Event, 'E');
-    EXPECT_EQ(seen.back().SizeText, "...");
-    EXPECT_EQ(seen.back().Position, 0);
+    EXPECT_TRUE(seen_[seen_.size() - 2].SizeText.ends_with(last))
+        << seen_[seen_.size() - 2].SizeText;
+    EXPECT_EQ(seen_.back().Event, 'E');
+    EXPECT_EQ(seen_.back().SizeText, "...");
+    EXPECT_EQ(seen_.back().Position, 0);
     if (c.Maximum > 0) {
-        EXPECT_EQ(seen.back().Maximum, c.Maximum) << "the maximum stays after the end";
+        EXPECT_EQ(seen_.back().Maximum, c.Maximum) << "the maximum stays after the end";
     }
 }
 

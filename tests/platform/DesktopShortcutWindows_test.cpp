@@ -16,16 +16,16 @@ namespace {
 
 class DesktopShortcut : public testing::Test {
 protected:
-    void SetUp() override { std::ofstream(Install.Path() / "SendaraWindows23_24.exe") << "MZ"; }
+    void SetUp() override { std::ofstream(install_.Path() / "SendaraWindows23_24.exe") << "MZ"; }
 
-    platform::TComApartment Com;
-    ziptest::TempDir Desktop;
-    ziptest::TempDir Install;
-    std::string Target() const { return Install.Ansi() + "\\SendaraWindows23_24.exe"; }
-    std::string WorkingFolder() const { return Install.Ansi() + "\\"; }
-    fs::path LinkFile() const { return Desktop.Path() / "SendaraWindows23_24.lnk"; }
+    platform::TComApartment com_;
+    ziptest::TempDir desktop_;
+    ziptest::TempDir install_;
+    std::string Target() const { return install_.Ansi() + "\\SendaraWindows23_24.exe"; }
+    std::string WorkingFolder() const { return install_.Ansi() + "\\"; }
+    fs::path LinkFile() const { return desktop_.Path() / "SendaraWindows23_24.lnk"; }
     void Create() const {
-        CreateShortcut(Target(), "", WorkingFolder(), Desktop.Ansi(), "SendaraWindows23_24.lnk");
+        CreateShortcut(Target(), "", WorkingFolder(), desktop_.Ansi(), "SendaraWindows23_24.lnk");
     }
 };
 
@@ -46,8 +46,8 @@ TEST_F(DesktopShortcut, AnExistingLinkIsReplaced) {
 
 TEST_F(DesktopShortcut, AFolderThatCannotBeWrittenIsNotReported) {
     EXPECT_NO_THROW(CreateShortcut(Target(), "", WorkingFolder(),
-                                   Desktop.Ansi() + "\\missing\\folder", "x.lnk"));
-    EXPECT_FALSE(fs::exists(Desktop.Path() / "missing"));
+                                   desktop_.Ansi() + "\\missing\\folder", "x.lnk"));
+    EXPECT_FALSE(fs::exists(desktop_.Path() / "missing"));
 }
 
 TEST(DesktopShortcutWithoutCom, CreatingTheObjectFailsWithTheSystemText) {

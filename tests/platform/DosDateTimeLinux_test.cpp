@@ -16,14 +16,14 @@ class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) {
-            Old = old;
+            old_ = old;
         }
         setenv("TZ", zone, 1);
         tzset();
     }
     ~ScopedTimeZone() {
-        if (Old) {
-            setenv("TZ", Old->c_str(), 1);
+        if (old_) {
+            setenv("TZ", old_->c_str(), 1);
         } else {
             unsetenv("TZ");
         }
@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    std::optional<std::string> Old;
+    std::optional<std::string> old_;
 };
 
 constexpr std::uint16_t Date(int year, int month, int day) {

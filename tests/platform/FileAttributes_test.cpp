@@ -45,18 +45,18 @@ TEST(FileAttributes, AFolderHasTheDirectoryBitAndAMissingFileNone) {
 TEST(FileTimes, ADosStampSetOnAnOpenFileReadsBack) {
     ziptest::TempDir folder;
     const fs::path file = folder.Path() / u8"a\u00F1o.txt";
-    constexpr std::uint16_t date = (44 << 9) | (2 << 5) | 29; // 2024-02-29
-    constexpr std::uint16_t time = (23 << 11) | (59 << 5) | 29;
+    constexpr std::uint16_t Date = (44 << 9) | (2 << 5) | 29; // 2024-02-29
+    constexpr std::uint16_t Time = (23 << 11) | (59 << 5) | 29;
     {
         platform::TFileHandle handle(Wide(file), platform::TFileAccess::ReadWrite,
                                      platform::ShareNone, platform::TFileCreation::CreateAlways);
         ASSERT_EQ(handle.WriteAt("abc", 3, 0), 3);
-        EXPECT_TRUE(handle.SetLastWriteDosTime(date, time));
+        EXPECT_TRUE(handle.SetLastWriteDosTime(Date, Time));
         EXPECT_FALSE(handle.SetLastWriteDosTime(0, 0)); // no day 0 of month 0
         EXPECT_TRUE(handle.Close());
     }
     EXPECT_EQ(platform::FileDosStamp(Utf8(file)),
-              static_cast<std::int32_t>((std::uint32_t{date} << 16) | time));
+              static_cast<std::int32_t>((std::uint32_t{Date} << 16) | Time));
     ASSERT_TRUE(platform::SetLastWriteTime(Utf8(file), *platform::DosToTime(0x5A21, 0x6000)));
     EXPECT_EQ(platform::FileDosStamp(Utf8(file)), static_cast<std::int32_t>(0x5A216000));
 }

@@ -26,61 +26,61 @@ std::string ReadAll(const fs::path& file) {
 
 class GetIntoNewFileTest : public ::testing::Test {
 protected:
-    GetIntoNewFileTest() { std::ofstream(file) << "an older file's content"; }
+    GetIntoNewFileTest() { std::ofstream(file_) << "an older file's content"; }
 
     TRequestOutcome Get() {
-        return GetIntoNewFile(client, server.Url("sendara.zip"), file.string());
+        return GetIntoNewFile(client_, server_.Url("sendara.zip"), file_.string());
     }
 
-    ziptest::TempDir folder;
-    const fs::path file = folder.Path() / "sendara.zip";
-    testhttp::TTestHttpServer server;
-    THttpClient client;
+    ziptest::TempDir folder_;
+    const fs::path file_ = folder_.Path() / "sendara.zip";
+    testhttp::TTestHttpServer server_;
+    THttpClient client_;
 };
 
 TEST_F(GetIntoNewFileTest, StoresTheBodyAndAsksForNoCache) {
     const std::string body(100'000, 'b');
-    server.Reply(TReply::Text(body));
+    server_.Reply(TReply::Text(body));
     EXPECT_EQ(Get(), TRequestOutcome::Completed);
-    EXPECT_EQ(ReadAll(file), body);
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(server.Requests()[0].Field("Pragma"), "no-cache");
-    EXPECT_EQ(server.Requests()[0].Field("Cache-control"), "no-cache");
-    EXPECT_EQ(client.Request.Pragma, "no-cache") << "stays set for later requests";
-    EXPECT_EQ(client.Request.CacheControl, "no-cache");
+    EXPECT_EQ(ReadAll(file_), body);
+    ASSERT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(server_.Requests()[0].Field("Pragma"), "no-cache");
+    EXPECT_EQ(server_.Requests()[0].Field("Cache-control"), "no-cache");
+    EXPECT_EQ(client_.Request.Pragma, "no-cache") << "stays set for later requests";
+    EXPECT_EQ(client_.Request.CacheControl, "no-cache");
 }
 
 TEST_F(GetIntoNewFileTest, AnErrorStatusFailsAndLeavesTheFileEmpty) {
-    server.Reply(TReply::Text("Not Found", 404));
+    server_.Reply(TReply::Text("Not Found", 404));
     EXPECT_EQ(Get(), TRequestOutcome::Failed);
-    EXPECT_EQ(ReadAll(file), "");
+    EXPECT_EQ(ReadAll(file_), "");
 }
 
 TEST_F(GetIntoNewFileTest, ABodyCutShortFailsAndKeepsWhatArrived) {
     TReply reply = TReply::Text(std::string(200'000, 'c'));
     reply.CutAfter = 50'000;
     reply.Ending = TEnding::Close;
-    server.Reply(reply);
+    server_.Reply(reply);
     EXPECT_EQ(Get(), TRequestOutcome::Failed);
-    EXPECT_EQ(ReadAll(file), std::string(50'000, 'c'));
+    EXPECT_EQ(ReadAll(file_), std::string(50'000, 'c'));
 }
 
 TEST_F(GetIntoNewFileTest, AnAbortedClientShowsNothingToReport) {
-    server.Reply(TReply::Text("late"));
-    client.Abort();
+    server_.Reply(TReply::Text("late"));
+    client_.Abort();
     EXPECT_EQ(Get(), TRequestOutcome::Aborted);
 }
 
 TEST_F(GetIntoNewFileTest, AFileThatCannotBeCreatedRaisesBeforeAnythingIsSent) {
-    const fs::path missing = folder.Path() / "no-such-folder" / "sendara.zip";
+    const fs::path missing = folder_.Path() / "no-such-folder" / "sendara.zip";
     try {
-        GetIntoNewFile(client, server.Url("sendara.zip"), missing.string());
+        GetIntoNewFile(client_, server_.Url("sendara.zip"), missing.string());
         FAIL() << "no error";
     } catch (const ECreateFileError& error) {
         EXPECT_NE(std::string(error.what()).find(missing.string()), std::string::npos)
             << error.what();
     }
-    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_EQ(server_.RequestCount(), 0u);
 }
 
 } // namespace

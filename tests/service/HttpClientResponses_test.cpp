@@ -27,12 +27,12 @@ std::string PatternBody(std::size_t size) {
 
 class HttpClientResponses : public ::testing::Test {
 protected:
-    void SetUp() override { RecordWork(client, work); }
+    void SetUp() override { RecordWork(client_, work_); }
 
     // The request's failure, or nothing when it succeeded.
     std::optional<EHttpError> Fetch(const std::string& path = "x") {
         try {
-            client.Get(server.Url(path), sink);
+            client_.Get(server_.Url(path), sink_);
         } catch (const EHttpError& error) {
             return error;
         }
@@ -41,72 +41,72 @@ protected:
 
     // Checks Begin(expected), Work after each piece with the running count, End.
     void ExpectWorkFollowsPieces(std::int64_t expectedLength) {
-        ASSERT_GE(work.size(), 2u);
-        EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, expectedLength}));
-        EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
-        ASSERT_EQ(work.size(), sink.Pieces.size() + 2);
+        ASSERT_GE(work_.size(), 2u);
+        EXPECT_EQ(work_.front(), (TWorkEvent{TWorkEvent::Begin, expectedLength}));
+        EXPECT_EQ(work_.back(), (TWorkEvent{TWorkEvent::End, 0}));
+        ASSERT_EQ(work_.size(), sink_.Pieces.size() + 2);
         std::int64_t count = 0;
-        for (std::size_t i = 0; i < sink.Pieces.size(); ++i) {
-            EXPECT_LE(sink.Pieces[i].size(), THttpClient::kMaxPiece);
-            count += static_cast<std::int64_t>(sink.Pieces[i].size());
-            EXPECT_EQ(work[i + 1], (TWorkEvent{TWorkEvent::Work, count}));
+        for (std::size_t i = 0; i < sink_.Pieces.size(); ++i) {
+            EXPECT_LE(sink_.Pieces[i].size(), THttpClient::MaxPiece);
+            count += static_cast<std::int64_t>(sink_.Pieces[i].size());
+            EXPECT_EQ(work_[i + 1], (TWorkEvent{TWorkEvent::Work, count}));
         }
     }
 
-    TTestHttpServer server;
-    THttpClient client;
-    TRecordingSink sink;
-    std::vector<TWorkEvent> work;
+    TTestHttpServer server_;
+    THttpClient client_;
+    TRecordingSink sink_;
+    std::vector<TWorkEvent> work_;
 };
 
 TEST_F(HttpClientResponses, ThreeHundredByteReplyWithItsLength) {
     const std::string body = PatternBody(300);
-    server.Reply(TReply::Text(body));
+    server_.Reply(TReply::Text(body));
     ASSERT_FALSE(Fetch());
-    EXPECT_EQ(sink.Data, body);
+    EXPECT_EQ(sink_.Data, body);
     ExpectWorkFollowsPieces(300);
-    EXPECT_EQ(work[work.size() - 2], (TWorkEvent{TWorkEvent::Work, 300}));
+    EXPECT_EQ(work_[work_.size() - 2], (TWorkEvent{TWorkEvent::Work, 300}));
 }
 
 TEST_F(HttpClientResponses, MultiMegabyteBodyArrivesInPiecesOfAtMost32768Bytes) {
     const std::string body = PatternBody(6 * 1024 * 1024 + 17);
-    server.Reply(TReply::Text(body));
+    server_.Reply(TReply::Text(body));
     ASSERT_FALSE(Fetch());
-    EXPECT_TRUE(sink.Data == body);
+    EXPECT_TRUE(sink_.Data == body);
     ExpectWorkFollowsPieces(static_cast<std::int64_t>(body.size()));
     // Bytes that wait are handed on in whole pieces: smaller parts would
     // multiply the writes and the progress events of a download.
-    const auto whole = std::count_if(sink.Pieces.begin(), sink.Pieces.end(), [](const auto& piece) {
-        return piece.size() == THttpClient::kMaxPiece;
-    });
-    EXPECT_GT(2 * whole, static_cast<std::ptrdiff_t>(sink.Pieces.size()));
+    const auto whole =
+        std::count_if(sink_.Pieces.begin(), sink_.Pieces.end(),
+                      [](const auto& piece) { return piece.size() == THttpClient::MaxPiece; });
+    EXPECT_GT(2 * whole, static_cast<std::ptrdiff_t>(sink_.Pieces.size()));
 }
 
 TEST_F(HttpClientResponses, ChunkedBodyCompletesWithNoExpectedLength) {
     TReply reply = TReply::Text(PatternBody(100'000));
     reply.Framing = TFraming::Chunked;
     reply.ChunkSize = 3000;
-    server.Reply(reply);
+    server_.Reply(reply);
     ASSERT_FALSE(Fetch());
-    EXPECT_TRUE(sink.Data == reply.Body);
+    EXPECT_TRUE(sink_.Data == reply.Body);
     ExpectWorkFollowsPieces(0);
 }
 
 TEST_F(HttpClientResponses, CloseDelimitedBodyCompletesWithNoExpectedLength) {
     TReply reply = TReply::Text(PatternBody(70'000));
     reply.Framing = TFraming::UntilClose;
-    server.Reply(reply);
+    server_.Reply(reply);
     ASSERT_FALSE(Fetch());
-    EXPECT_TRUE(sink.Data == reply.Body);
+    EXPECT_TRUE(sink_.Data == reply.Body);
     ExpectWorkFollowsPieces(0);
 }
 
 TEST_F(HttpClientResponses, InterimResponsesAreSkipped) {
     TReply reply = TReply::Text("final");
     reply.Interim = {100, 102};
-    server.Reply(reply);
+    server_.Reply(reply);
     ASSERT_FALSE(Fetch());
-    EXPECT_EQ(sink.Data, "final");
+    EXPECT_EQ(sink_.Data, "final");
     ExpectWorkFollowsPieces(5);
 }
 
@@ -124,27 +124,27 @@ class HttpClientFailingStatus : public HttpClientResponses,
 
 TEST_P(HttpClientFailingStatus, FailsWithNothingInTheDestination) {
     const TStatusCase c = GetParam();
-    TReply reply = c.Status / 100 == 3 ? TReply::Redirect(c.Status, server.Url("elsewhere"))
+    TReply reply = c.Status / 100 == 3 ? TReply::Redirect(c.Status, server_.Url("elsewhere"))
                                        : TReply::Text("error page body", c.Status);
-    server.Replies({reply, TReply::Text("next")});
+    server_.Replies({reply, TReply::Text("next")});
 
     const auto failure = Fetch();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Failure(), THttpFailure::Status);
     EXPECT_EQ(failure->Status(), c.Status);
-    EXPECT_TRUE(sink.Pieces.empty());
-    EXPECT_EQ(server.RequestCount(), 1u) << "a redirect must not be followed";
+    EXPECT_TRUE(sink_.Pieces.empty());
+    EXPECT_EQ(server_.RequestCount(), 1u) << "a redirect must not be followed";
     if (c.HasBody) {
         const auto length = static_cast<std::int64_t>(reply.Body.size());
-        EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, length}));
-        EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
+        EXPECT_EQ(work_.front(), (TWorkEvent{TWorkEvent::Begin, length}));
+        EXPECT_EQ(work_.back(), (TWorkEvent{TWorkEvent::End, 0}));
     } else {
-        EXPECT_TRUE(work.empty());
+        EXPECT_TRUE(work_.empty());
     }
 
     // The connection stays usable for the next request.
     ASSERT_FALSE(Fetch("next"));
-    EXPECT_EQ(sink.Data, "next");
+    EXPECT_EQ(sink_.Data, "next");
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, HttpClientFailingStatus,
@@ -156,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HttpClientFailingStatus,
 TEST_F(HttpClientResponses, BodylessResponsesRaiseNoProgressEvent) {
     TReply noContent = TReply::Text("", 204);
     noContent.Reason = "No Content";
-    server.Replies({noContent, TReply::Text("")});
+    server_.Replies({noContent, TReply::Text("")});
     ASSERT_FALSE(Fetch("204"));
     ASSERT_FALSE(Fetch("zero-length"));
-    EXPECT_TRUE(work.empty());
-    EXPECT_TRUE(sink.Pieces.empty());
+    EXPECT_TRUE(work_.empty());
+    EXPECT_TRUE(sink_.Pieces.empty());
 }
 
 // A body that stops short of its announced end.
@@ -185,17 +185,17 @@ TEST_P(HttpClientCutBody, FailsKeepingWhatArrived) {
     reply.Framing = c.Framing;
     reply.CutAfter = c.CutAfter;
     reply.Ending = c.Ending;
-    server.Reply(reply);
+    server_.Reply(reply);
 
     const auto failure = Fetch();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Failure(), THttpFailure::Transfer) << failure->what();
-    EXPECT_TRUE(reply.Body.starts_with(sink.Data));
+    EXPECT_TRUE(reply.Body.starts_with(sink_.Data));
     const auto expected =
         c.Framing == TFraming::ContentLength ? static_cast<std::int64_t>(c.Size) : 0;
-    ASSERT_FALSE(work.empty());
-    EXPECT_EQ(work.front(), (TWorkEvent{TWorkEvent::Begin, expected}));
-    EXPECT_EQ(work.back(), (TWorkEvent{TWorkEvent::End, 0}));
+    ASSERT_FALSE(work_.empty());
+    EXPECT_EQ(work_.front(), (TWorkEvent{TWorkEvent::Begin, expected}));
+    EXPECT_EQ(work_.back(), (TWorkEvent{TWorkEvent::End, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,20 +213,20 @@ TEST_F(HttpClientResponses, CloseBeforeContentLengthKeepsEveryByteThatArrived) {
     TReply reply = TReply::Text(PatternBody(100'000));
     reply.CutAfter = 50'000;
     reply.Ending = TEnding::Close;
-    server.Reply(reply);
+    server_.Reply(reply);
     ASSERT_TRUE(Fetch()) << "the request must fail";
-    EXPECT_TRUE(sink.Data == reply.Body.substr(0, 50'000));
+    EXPECT_TRUE(sink_.Data == reply.Body.substr(0, 50'000));
 }
 
 class HttpClientHangup : public HttpClientResponses,
                          public ::testing::WithParamInterface<TEnding> {};
 
 TEST_P(HttpClientHangup, ConnectionEndedBeforeAnyStatusLineFails) {
-    server.Reply(TReply::Hangup(GetParam()));
+    server_.Reply(TReply::Hangup(GetParam()));
     const auto failure = Fetch();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Failure(), THttpFailure::Transfer);
-    EXPECT_TRUE(work.empty());
+    EXPECT_TRUE(work_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, HttpClientHangup,

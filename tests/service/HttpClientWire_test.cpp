@@ -19,8 +19,8 @@ using testhttp::TTestHttpServer;
 
 namespace {
 
-constexpr const char* kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-constexpr const char* kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+constexpr const char* Accept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+constexpr const char* UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 
 std::map<std::string, std::string> FieldSet(const TRecordedRequest& request) {
     return {request.Fields.begin(), request.Fields.end()};
@@ -32,49 +32,49 @@ std::string HostOf(const TTestHttpServer& server) {
 
 class HttpClientWire : public ::testing::Test {
 protected:
-    TTestHttpServer server;
-    THttpClient client;
-    TMemorySink sink;
+    TTestHttpServer server_;
+    THttpClient client_;
+    TMemorySink sink_;
 };
 
 TEST_F(HttpClientWire, SignInRequestCarriesOnlyHostAcceptAndUserAgent) {
-    server.Reply(TReply::Text("1*"));
+    server_.Reply(TReply::Text("1*"));
     const std::array<TQueryParam, 3> params{{
         {"id", "abc123", TAccentTable::NotApplied},
         {"clave", "k3y9", TAccentTable::NotApplied},
         {"persona", "Jos\xE9 Mu\xF1oz", TAccentTable::Applied},
     }};
-    client.Get(BuildQueryUrl(server.Url("sendara/"), "ficha2.php", params), sink);
+    client_.Get(BuildQueryUrl(server_.Url("sendara/"), "ficha2.php", params), sink_);
 
-    ASSERT_EQ(server.RequestCount(), 1u);
-    const TRecordedRequest request = server.Requests()[0];
+    ASSERT_EQ(server_.RequestCount(), 1u);
+    const TRecordedRequest request = server_.Requests()[0];
     EXPECT_EQ(request.RequestLine, "GET /sendara/ficha2.php?id=abc123&clave=k3y9"
                                    "&persona=Jos%C3%a9%20Mu%C3%B1oz HTTP/1.1");
     ASSERT_FALSE(request.Fields.empty());
     EXPECT_EQ(request.Fields.front().first, "Host");
     const std::map<std::string, std::string> expected{
-        {"Host", HostOf(server)}, {"Accept", kAccept}, {"User-Agent", kUserAgent}};
+        {"Host", HostOf(server_)}, {"Accept", Accept}, {"User-Agent", UserAgent}};
     EXPECT_EQ(FieldSet(request), expected);
     EXPECT_EQ(request.Fields.size(), expected.size()) << request.Raw;
     EXPECT_TRUE(request.Raw.ends_with("\r\n\r\n"));
 }
 
 TEST_F(HttpClientWire, NoCacheValuesAddCacheControlAndPragmaForEveryLaterRequest) {
-    client.Get(server.Url("before"), sink);
-    client.Request.Pragma = "no-cache";
-    client.Request.CacheControl = "no-cache";
-    client.Get(server.Url("sendara.zip"), sink);
-    client.Get(server.Url("facturaDel.php?factura=1"), sink);
+    client_.Get(server_.Url("before"), sink_);
+    client_.Request.Pragma = "no-cache";
+    client_.Request.CacheControl = "no-cache";
+    client_.Get(server_.Url("sendara.zip"), sink_);
+    client_.Get(server_.Url("facturaDel.php?factura=1"), sink_);
 
-    const auto requests = server.Requests();
+    const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_FALSE(requests[0].Field("Pragma"));
     EXPECT_FALSE(requests[0].Field("Cache-control"));
-    const std::map<std::string, std::string> expected{{"Host", HostOf(server)},
+    const std::map<std::string, std::string> expected{{"Host", HostOf(server_)},
                                                       {"Cache-control", "no-cache"},
                                                       {"Pragma", "no-cache"},
-                                                      {"Accept", kAccept},
-                                                      {"User-Agent", kUserAgent}};
+                                                      {"Accept", Accept},
+                                                      {"User-Agent", UserAgent}};
     for (std::size_t i = 1; i < requests.size(); ++i) {
         EXPECT_EQ(requests[i].Fields.front().first, "Host");
         EXPECT_EQ(FieldSet(requests[i]), expected);
@@ -87,13 +87,13 @@ TEST_F(HttpClientWire, CookieSetByOneResponseReturnsOnMatchingPathsOnly) {
     TReply setsCookies = TReply::Text("ok");
     setsCookies.Headers = {{"Set-Cookie", "session=s1; Path=/"},
                            {"Set-Cookie", "scripts=s2; Path=/sendara"}};
-    server.Replies({setsCookies, TReply::Text("ok")});
+    server_.Replies({setsCookies, TReply::Text("ok")});
 
-    client.Get(server.Url("sendara/ficha2.php"), sink);
-    client.Get(server.Url("sendara/facturaDel.php"), sink);
-    client.Get(server.Url("sendara.zip"), sink);
+    client_.Get(server_.Url("sendara/ficha2.php"), sink_);
+    client_.Get(server_.Url("sendara/facturaDel.php"), sink_);
+    client_.Get(server_.Url("sendara.zip"), sink_);
 
-    const auto requests = server.Requests();
+    const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_FALSE(requests[0].Field("Cookie"));
     const std::string both = requests[1].Field("Cookie").value_or("");
@@ -106,63 +106,63 @@ TEST_F(HttpClientWire, CookieSetByOneResponseReturnsOnMatchingPathsOnly) {
 TEST_F(HttpClientWire, CookiesBelongToTheClientNotToTheProcess) {
     TReply setsCookie = TReply::Text("ok");
     setsCookie.Headers = {{"Set-Cookie", "session=s1; Path=/"}};
-    server.Replies({setsCookie, TReply::Text("ok")});
-    client.Get(server.Url("a"), sink);
+    server_.Replies({setsCookie, TReply::Text("ok")});
+    client_.Get(server_.Url("a"), sink_);
 
     THttpClient another;
-    another.Get(server.Url("b"), sink);
-    EXPECT_FALSE(server.Requests()[1].Field("Cookie"));
+    another.Get(server_.Url("b"), sink_);
+    EXPECT_FALSE(server_.Requests()[1].Field("Cookie"));
 }
 
 TEST_F(HttpClientWire, ConnectionIsReusedUntilTheServerCloses) {
     TReply closing = TReply::Text("bye");
     closing.Headers = {{"Connection", "close"}};
     closing.Ending = testhttp::TEnding::Close;
-    server.Replies({TReply::Text("1"), TReply::Text("2"), closing, TReply::Text("4")});
+    server_.Replies({TReply::Text("1"), TReply::Text("2"), closing, TReply::Text("4")});
     for (const char* path : {"a", "b", "c", "d"}) {
-        client.Get(server.Url(path), sink);
+        client_.Get(server_.Url(path), sink_);
     }
-    const auto requests = server.Requests();
+    const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[1].Connection, requests[0].Connection);
     EXPECT_EQ(requests[2].Connection, requests[0].Connection);
     EXPECT_NE(requests[3].Connection, requests[2].Connection);
-    EXPECT_EQ(sink.Data(), "12bye4");
+    EXPECT_EQ(sink_.Data(), "12bye4");
 }
 
 TEST_F(HttpClientWire, FieldsGoOutInTheSameOrderOnEveryPlatform) {
     TReply setsCookie = TReply::Text("ok");
     setsCookie.Headers = {{"Set-Cookie", "session=s1; Path=/"}};
-    server.Replies({setsCookie, TReply::Text("ok")});
-    client.Get(server.Url("a"), sink);
-    client.Request.Pragma = "no-cache";
-    client.Request.CacheControl = "no-cache";
-    client.Get(server.Url("b"), sink);
+    server_.Replies({setsCookie, TReply::Text("ok")});
+    client_.Get(server_.Url("a"), sink_);
+    client_.Request.Pragma = "no-cache";
+    client_.Request.CacheControl = "no-cache";
+    client_.Get(server_.Url("b"), sink_);
 
-    const TRecordedRequest request = server.Requests()[1];
+    const TRecordedRequest request = server_.Requests()[1];
     EXPECT_EQ(request.Raw, "GET /b HTTP/1.1\r\n"
                            "Host: " +
-                               HostOf(server) +
+                               HostOf(server_) +
                                "\r\n"
                                "User-Agent: " +
-                               kUserAgent +
+                               UserAgent +
                                "\r\n"
                                "Cookie: session=s1\r\n"
                                "Accept: " +
-                               kAccept +
+                               Accept +
                                "\r\n"
                                "Cache-control: no-cache\r\n"
                                "Pragma: no-cache\r\n\r\n");
 }
 
 TEST_F(HttpClientWire, FragmentIsNotSentAndHighBytesGoOutAsQuestionMarks) {
-    client.Get(server.Url("caf\xE9.php?a=1&b=2#rest"), sink);
-    EXPECT_EQ(server.Requests()[0].RequestLine, "GET /caf?.php?a=1&b=2 HTTP/1.1");
+    client_.Get(server_.Url("caf\xE9.php?a=1&b=2#rest"), sink_);
+    EXPECT_EQ(server_.Requests()[0].RequestLine, "GET /caf?.php?a=1&b=2 HTTP/1.1");
 }
 
 TEST_F(HttpClientWire, PathGoesOutAsBuiltWithoutDotSegmentRemoval) {
-    client.Get(server.Url("sendara/../ficha2.php?x=./y"), sink);
-    EXPECT_EQ(server.Requests()[0].RequestLine, "GET /sendara/../ficha2.php?x=./y HTTP/1.1");
+    client_.Get(server_.Url("sendara/../ficha2.php?x=./y"), sink_);
+    EXPECT_EQ(server_.Requests()[0].RequestLine, "GET /sendara/../ficha2.php?x=./y HTTP/1.1");
 }
 
 TEST(HttpClientTls, CertificateNoAuthorityVouchesForIsRefused) {

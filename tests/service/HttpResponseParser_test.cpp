@@ -255,14 +255,14 @@ INSTANTIATE_TEST_SUITE_P(Responses, HttpResponseParserCases, ::testing::ValuesIn
 
 TEST(HttpResponseParser, EndlessHeadLineFailsInsteadOfGrowing) {
     const std::string raw =
-        "HTTP/1.1 200 OK\r\nX: " + std::string(THttpResponseParser::kMaxLine, 'a');
+        "HTTP/1.1 200 OK\r\nX: " + std::string(THttpResponseParser::MaxLine, 'a');
     const TParseOutcome outcome = Parse({"Long", raw, false, {}, 0, "", {}}, 4096);
     EXPECT_EQ(outcome.Failure, THttpFailure::Transfer);
 }
 
 TEST(HttpResponseParser, EndlessHeadFailsInsteadOfGrowing) {
     std::string raw = "HTTP/1.1 200 OK\r\n";
-    for (std::size_t i = 0; i <= THttpResponseParser::kMaxLines; ++i) {
+    for (std::size_t i = 0; i <= THttpResponseParser::MaxLines; ++i) {
         raw += "X: y\r\n";
     }
     const TParseOutcome outcome = Parse({"Many", raw, false, {}, 0, "", {}}, 4096);
@@ -282,7 +282,7 @@ TEST(HttpResponseParser, LargeBodyReachesTheDestinationInPiecesOfAtMost32768Byte
     EXPECT_EQ(sink.Data, body);
     ASSERT_EQ(sink.Pieces.size(), 4u);
     for (const std::string& piece : sink.Pieces) {
-        EXPECT_LE(piece.size(), THttpResponse::kMaxPiece);
+        EXPECT_LE(piece.size(), THttpResponse::MaxPiece);
     }
 }
 

@@ -21,30 +21,30 @@ void PrintTo(const TWireCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-constexpr TAccentTable kApplied = TAccentTable::Applied;
-constexpr TAccentTable kNotApplied = TAccentTable::NotApplied;
+constexpr TAccentTable Applied = TAccentTable::Applied;
+constexpr TAccentTable NotApplied = TAccentTable::NotApplied;
 
-constexpr std::array<TWireCase, 17> kWireCases{{
-    {"NameWithAccentAndTilde", "Jos\xE9 Mu\xF1oz", kApplied, "Jos%C3%a9%20Mu%C3%B1oz"},
-    {"ApostropheBecomesAcuteAccent", "D'Ors", kApplied, "D%C2%B4Ors"},
-    {"CapitalAWithAcute", "\xC1ngel", kApplied, "%C3%81ngel"},
-    {"PercentIsEscaped", "50%", kApplied, "50%25"},
-    {"AmpersandCannotStartAParameter", "A&B", kApplied, "A%26B"},
-    {"HashCannotCutTheQuery", "Ana # P\xE9rez", kApplied, "Ana%20%23%20P%C3%a9rez"},
-    {"TabIsEscaped", "Ana\tRuiz", kApplied, "Ana%09Ruiz"},
-    {"UUmlautOutsideTheTableGoesAsUtf8", "\xDCrsula", kApplied, "%C3%9Crsula"},
-    {"PlusEqualsQuestionMark", "a+b=c?", kApplied, "a%2Bb%3Dc%3F"},
-    {"EuroSign", "29\x80", kApplied, "29%E2%82%AC"},
-    {"KeptPunctuation", "-._~/:,;@!$()*", kApplied, "-._~/:,;@!$()*"},
-    {"LineBreakIsEscaped", "a\r\nb", kApplied, "a%0D%0Ab"},
-    {"ApostropheStaysWithoutTheTable", "D'Ors", kNotApplied, "D'Ors"},
-    {"AccentWithoutTheTableIsUpperCaseUtf8", "\xE1rbol", kNotApplied, "%C3%A1rbol"},
-    {"SpaceInAPassword", "a bc", kNotApplied, "a%20bc"},
+constexpr std::array<TWireCase, 17> WireCases{{
+    {"NameWithAccentAndTilde", "Jos\xE9 Mu\xF1oz", Applied, "Jos%C3%a9%20Mu%C3%B1oz"},
+    {"ApostropheBecomesAcuteAccent", "D'Ors", Applied, "D%C2%B4Ors"},
+    {"CapitalAWithAcute", "\xC1ngel", Applied, "%C3%81ngel"},
+    {"PercentIsEscaped", "50%", Applied, "50%25"},
+    {"AmpersandCannotStartAParameter", "A&B", Applied, "A%26B"},
+    {"HashCannotCutTheQuery", "Ana # P\xE9rez", Applied, "Ana%20%23%20P%C3%a9rez"},
+    {"TabIsEscaped", "Ana\tRuiz", Applied, "Ana%09Ruiz"},
+    {"UUmlautOutsideTheTableGoesAsUtf8", "\xDCrsula", Applied, "%C3%9Crsula"},
+    {"PlusEqualsQuestionMark", "a+b=c?", Applied, "a%2Bb%3Dc%3F"},
+    {"EuroSign", "29\x80", Applied, "29%E2%82%AC"},
+    {"KeptPunctuation", "-._~/:,;@!$()*", Applied, "-._~/:,;@!$()*"},
+    {"LineBreakIsEscaped", "a\r\nb", Applied, "a%0D%0Ab"},
+    {"ApostropheStaysWithoutTheTable", "D'Ors", NotApplied, "D'Ors"},
+    {"AccentWithoutTheTableIsUpperCaseUtf8", "\xE1rbol", NotApplied, "%C3%A1rbol"},
+    {"SpaceInAPassword", "a bc", NotApplied, "a%20bc"},
     {"CapitalIdentifierAccent",
      "\xC1"
      "BC",
-     kNotApplied, "%C3%81BC"},
-    {"EmptyValue", "", kApplied, ""},
+     NotApplied, "%C3%81BC"},
+    {"EmptyValue", "", Applied, ""},
 }};
 
 class QueryWireFormTable : public ::testing::TestWithParam<TWireCase> {};
@@ -54,7 +54,7 @@ TEST_P(QueryWireFormTable, GivesTheEscapedForm) {
     EXPECT_EQ(QueryWireForm(c.Value, c.Accents), c.Wire);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, QueryWireFormTable, ::testing::ValuesIn(kWireCases),
+INSTANTIATE_TEST_SUITE_P(Values, QueryWireFormTable, ::testing::ValuesIn(WireCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Every character of the accent table among spaces and plain characters: the
@@ -66,7 +66,7 @@ TEST(QueryWireForm, MatchesSpacesThenAccentTableOnTheirOwnCharacters) {
     const std::string value = "Mar\xED"
                               "a Jos\xE9 " +
                               std::string(table) + " abcXYZ 0123 -._/";
-    EXPECT_EQ(QueryWireForm(value, kApplied), EncodeAccents(EncodeSpaces(value)));
+    EXPECT_EQ(QueryWireForm(value, Applied), EncodeAccents(EncodeSpaces(value)));
 }
 
 TEST(EncodeSpaces, ReplacesEverySpaceAndNothingElse) {
@@ -79,14 +79,14 @@ struct TAccentRow {
 };
 
 TEST(EncodeAccents, ReplacesEachTableCharacterWithItsTextAsWritten) {
-    constexpr std::array<TAccentRow, 19> kRows{{
+    constexpr std::array<TAccentRow, 19> Rows{{
         {'\xE1', "%C3%a1"}, {'\xE0', "%C3%a0"}, {'\xE9', "%C3%a9"}, {'\xED', "%C3%ad"},
         {'\xF3', "%C3%b3"}, {'\xFA', "%C3%ba"}, {'\xFC', "%C3%bc"}, {'\xC1', "%C3%81"},
         {'\xC9', "%C3%89"}, {'\xCD', "%C3%8D"}, {'\xD3', "%C3%93"}, {'\xDA', "%C3%9A"},
         {'\xF1', "%C3%B1"}, {'\xD1', "%C3%91"}, {'\xBA', "%C2%BA"}, {'\xAA', "%C2%AA"},
         {'\xC7', "%C3%87"}, {'\xE7', "%C3%A7"}, {'\'', "%C2%B4"},
     }};
-    for (const TAccentRow& row : kRows) {
+    for (const TAccentRow& row : Rows) {
         const std::string value = std::string("x") + row.Character + "y" + row.Character;
         EXPECT_EQ(EncodeAccents(value), "x" + std::string(row.Text) + "y" + std::string(row.Text))
             << "row of character " << static_cast<int>(static_cast<unsigned char>(row.Character));
@@ -106,7 +106,7 @@ TEST(DotAsEmpty, EmptiesOnlyASingleFullStop) {
 }
 
 TEST(BuildQueryUrl, JoinsKeysAndWireFormsInOrder) {
-    const std::array<TQueryParam, 2> params{{{"id", "a&b", kNotApplied}, {"n", "\xD1", kApplied}}};
+    const std::array<TQueryParam, 2> params{{{"id", "a&b", NotApplied}, {"n", "\xD1", Applied}}};
     EXPECT_EQ(BuildQueryUrl("http://h/s/", "f.php", params), "http://h/s/f.php?id=a%26b&n=%C3%91");
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kSkipped = "ABCDEFGHIJKLMN"; // the 14 characters a further field skips
+const std::string Skipped = "ABCDEFGHIJKLMN"; // the 14 characters a further field skips
 
 std::string SixHeaderFields() {
     return "1001*01/09/2023*29*0*x*S*";
@@ -19,7 +19,7 @@ std::string SixHeaderFields() {
 TEST(ParseSignInReply, FurtherFieldKeepsCharacters15To64) {
     const std::string fifty(50, 'n');
     const std::string reply =
-        SixHeaderFields() + kSkipped + fifty + "DROPPED*" + kSkipped + "*" + kSkipped + "T*";
+        SixHeaderFields() + Skipped + fifty + "DROPPED*" + Skipped + "*" + Skipped + "T*";
     TCustomerRecord customer;
     ParseSignInReply(reply, customer);
     EXPECT_EQ(customer.CustomerName, fifty);
@@ -30,13 +30,13 @@ TEST(ParseSignInReply, FurtherFieldKeepsCharacters15To64) {
 TEST(ParseSignInReply, FieldsBeyondTheElevenSlotsChangeNothing) {
     std::string reply = SixHeaderFields();
     for (int slot = 1; slot <= 11; ++slot) {
-        reply += kSkipped + "slot" + std::to_string(slot) + "*";
+        reply += Skipped + "slot" + std::to_string(slot) + "*";
     }
     TCustomerRecord exact;
     ParseSignInReply(reply, exact);
 
     TCustomerRecord longer;
-    ParseSignInReply(reply + kSkipped + "extra1*" + kSkipped + "extra2*tail", longer);
+    ParseSignInReply(reply + Skipped + "extra1*" + Skipped + "extra2*tail", longer);
     EXPECT_EQ(longer, exact);
     EXPECT_EQ(exact.Province, "slot5");
     EXPECT_EQ(exact.TaxNumber, "slot6");
@@ -60,7 +60,7 @@ TEST(ParseSignInReply, MissingInvoiceFieldsKeepTheirValuesWhileCustomerFieldsAre
 
 TEST(ParseSignInReply, BytesAreTakenAsTheyCome) {
     TCustomerRecord customer;
-    ParseSignInReply(std::string("\xD1\r\n*\0x*", 7) + "3*4*5*6*" + kSkipped + "Mu\xF1oz\r\n*",
+    ParseSignInReply(std::string("\xD1\r\n*\0x*", 7) + "3*4*5*6*" + Skipped + "Mu\xF1oz\r\n*",
                      customer);
     EXPECT_EQ(customer.InvoiceNumber, "\xD1\r\n");
     EXPECT_EQ(customer.InvoiceDate, std::string("\0x", 2));

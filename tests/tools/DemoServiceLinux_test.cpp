@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Queries, DemoQueryDecoding, ::testing::ValuesIn(DecodeC
 std::vector<std::string> Fields(const std::string& reply) {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (std::size_t star; (star = reply.find('*', start)) != std::string::npos; start = star + 1)
+    for (std::size_t star; (star = reply.find('*', start)) != std::string::npos; start = star + 1) {
         fields.push_back(reply.substr(start, star - start));
+    }
     EXPECT_EQ(start, reply.size()) << "the reply ends with its last field's \"*\"";
     return fields;
 }
@@ -124,8 +125,9 @@ std::string CommandOutput(const std::string& command) {
     std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
     std::string output;
     std::array<char, 4096> buffer;
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) {
         output += buffer.data();
+    }
     return output;
 }
 
@@ -172,9 +174,10 @@ TEST(DemoInvoice, IsAPdfThatNamesTheCustomer) {
     WriteFile(folder.Path() / "f.pdf", pdf);
     const std::string text =
         CommandOutput("pdftotext '" + (folder.Path() / "f.pdf").string() + "' - 2>&1");
-    for (const char* expected :
-         {"Colegio San Jos\xc3\xa9", "Alcal\xc3\xa1 de Henares", "2324-0001", "Q2800000J", "31,50"})
+    for (const char* expected : {"Colegio San Jos\xc3\xa9", "Alcal\xc3\xa1 de Henares", "2324-0001",
+                                 "Q2800000J", "31,50"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    }
 }
 
 // One request handled by the service over a real socket pair: the response
@@ -196,8 +199,9 @@ TExchange Exchange(demo::TServiceConfig config, const std::string& path) {
     ::shutdown(service.Fd(), SHUT_WR);
     std::string response;
     std::array<char, 4096> buffer;
-    for (ssize_t n; (n = ::read(client.Fd(), buffer.data(), buffer.size())) > 0;)
+    for (ssize_t n; (n = ::read(client.Fd(), buffer.data(), buffer.size())) > 0;) {
         response.append(buffer.data(), static_cast<std::size_t>(n));
+    }
     return {response, log.str()};
 }
 
@@ -207,19 +211,20 @@ TEST(DemoServiceLog, NamesTheStatusThatWasSent) {
         bool PackageFileMissing;
         int Status;
     };
-    constexpr TCase cases[] = {
+    constexpr TCase Cases[] = {
         {"/sendara.zip", false, 200},
         {"/sendara.zip", true, 404},
         {"/sendara/ficha2.php", false, 200},
         {"/sendara/facturaDel.php", false, 403}, // no "con": not the school's invoice
         {"/elsewhere", false, 404},
     };
-    for (const TCase& c : cases) {
+    for (const TCase& c : Cases) {
         demo::TServiceConfig config;
-        if (c.PackageFileMissing)
+        if (c.PackageFileMissing) {
             config.PackageFile = "/nonexistent/sendara.zip";
-        else
+        } else {
             config.Package = std::make_shared<const std::string>("PK package bytes");
+        }
         const TExchange exchange = Exchange(std::move(config), c.Path);
         const std::string status = std::to_string(c.Status);
         EXPECT_EQ(exchange.Response.rfind("HTTP/1.1 " + status + " ", 0), 0u) << c.Path << ":\n"
@@ -231,10 +236,10 @@ TEST(DemoServiceLog, NamesTheStatusThatWasSent) {
 TEST(DemoServiceCommandLine, HelpPrintsTheOptionsAndExits0) {
     const auto result =
         ziptest::RunProcess({std::string(SENDARA_BIN_DIR) + "/sendara-demo-service", "--help"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.rfind("Usage: sendara-demo-service [options]\n", 0), 0u) << result.out;
-    EXPECT_NE(result.out.find("--write-package FILE"), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out.rfind("Usage: sendara-demo-service [options]\n", 0), 0u) << result.Out;
+    EXPECT_NE(result.Out.find("--write-package FILE"), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Err, "");
 }
 
 } // namespace

@@ -25,8 +25,8 @@ TEST(ZfcliCorpus, ForgedEntryCountOpensWithSmallMemory) {
     }
     const auto baseline = ziptest::RunProcess({Zfcli, "list", "/nonexistent.zip"});
     const auto result = ziptest::RunProcess({Zfcli, "list", forged.string()});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_LT(result.maxRssKb - baseline.maxRssKb, 8 * 1024);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_LT(result.MaxRssKb - baseline.MaxRssKb, 8 * 1024);
 }
 
 } // namespace

@@ -22,9 +22,9 @@ TEST(ZfcliCorpus, EveryArchiveIsListedOrRefused) {
     int listed = 0;
     for (const std::string& file : ziptest::CorpusFiles()) {
         const auto result = ziptest::RunProcess({Zfcli, "list", (CorpusDir() / file).string()});
-        ASSERT_TRUE(result.exitCode == 0 || result.exitCode == 2) << file;
-        if (result.exitCode == 2) {
-            EXPECT_NE(result.err.find(" - Native error: "), std::string::npos) << result.err;
+        ASSERT_TRUE(result.ExitCode == 0 || result.ExitCode == 2) << file;
+        if (result.ExitCode == 2) {
+            EXPECT_NE(result.Err.find(" - Native error: "), std::string::npos) << result.Err;
         } else {
             ++listed;
         }
@@ -41,7 +41,7 @@ TEST(ZfcliCorpus, ForgedEntryCountIsListed) {
         GTEST_SKIP() << "no corpus file " << forged;
     }
     const auto result = ziptest::RunProcess({Zfcli, "list", forged.string()});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
 }
 
 } // namespace

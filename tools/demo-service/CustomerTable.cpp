@@ -14,8 +14,9 @@ std::vector<std::string> SplitFields(std::string_view line) {
     for (;;) {
         const std::size_t bar = line.find('|', start);
         fields.emplace_back(line.substr(start, bar - start));
-        if (bar == std::string_view::npos)
+        if (bar == std::string_view::npos) {
             return fields;
+        }
         start = bar + 1;
     }
 }
@@ -30,21 +31,25 @@ TDemoCustomer CustomerFromFields(std::vector<std::string> f) {
 // A "*" would end a field of the sign-in reply early.
 void CheckLine(const std::vector<std::string>& fields, int lineNumber) {
     const std::string where = "customer table, line " + std::to_string(lineNumber) + ": ";
-    if (fields.size() != FieldCount)
+    if (fields.size() != FieldCount) {
         throw ECustomerTable(where + "expected " + std::to_string(FieldCount) +
                              " fields separated by |, found " + std::to_string(fields.size()));
-    for (const std::string& field : fields)
-        if (field.find('*') != std::string::npos)
+    }
+    for (const std::string& field : fields) {
+        if (field.find('*') != std::string::npos) {
             throw ECustomerTable(where + "a field contains \"*\"");
-    if (fields[0].empty() || fields[1].empty())
+        }
+    }
+    if (fields[0].empty() || fields[1].empty()) {
         throw ECustomerTable(where + "identifier and password must not be empty");
+    }
 }
 
 } // namespace
 
 TCustomerTable TCustomerTable::BuiltIn() {
     TCustomerTable table;
-    table.Customers_.push_back(TDemoCustomer{"demo", "sd24", "2324-0001", "01/09/2023", "29,00",
+    table.customers_.push_back(TDemoCustomer{"demo", "sd24", "2324-0001", "01/09/2023", "29,00",
                                              "0,00", "si", "Colegio Público San José de Calasanz",
                                              "Calle Mayor, 1", "Alcalá de Henares", "28801",
                                              "Madrid", "Q2800000J"});
@@ -58,21 +63,24 @@ TCustomerTable TCustomerTable::Parse(std::string_view text) {
     int lineNumber = 0;
     while (std::getline(lines, line)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
-        if (line.empty() || line.front() == '#')
+        }
+        if (line.empty() || line.front() == '#') {
             continue;
+        }
         std::vector<std::string> fields = SplitFields(line);
         CheckLine(fields, lineNumber);
-        table.Customers_.push_back(CustomerFromFields(std::move(fields)));
+        table.customers_.push_back(CustomerFromFields(std::move(fields)));
     }
     return table;
 }
 
 TCustomerTable TCustomerTable::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
         throw ECustomerTable("cannot read the customer table " + file.string());
+    }
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str());
@@ -80,9 +88,11 @@ TCustomerTable TCustomerTable::Load(const std::filesystem::path& file) {
 
 const TDemoCustomer* TCustomerTable::Find(std::string_view identifier,
                                           std::string_view password) const {
-    for (const TDemoCustomer& customer : Customers_)
-        if (customer.Identifier == identifier && customer.Password == password)
+    for (const TDemoCustomer& customer : customers_) {
+        if (customer.Identifier == identifier && customer.Password == password) {
             return &customer;
+        }
+    }
     return nullptr;
 }
 

@@ -43,10 +43,10 @@ public:
     static TCustomerTable Load(const std::filesystem::path& file);
 
     const TDemoCustomer* Find(std::string_view identifier, std::string_view password) const;
-    const std::vector<TDemoCustomer>& Customers() const { return Customers_; }
+    const std::vector<TDemoCustomer>& Customers() const { return customers_; }
 
 private:
-    std::vector<TDemoCustomer> Customers_;
+    std::vector<TDemoCustomer> customers_;
 };
 
 } // namespace demo

@@ -9,8 +9,9 @@ namespace {
 std::string NoiseBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (char& b : bytes)
+    for (char& b : bytes) {
         b = static_cast<char>(random() & 0xff);
+    }
     return bytes;
 }
 
@@ -25,9 +26,10 @@ std::string ExerciseLines(int count) {
     static constexpr const char* Subjects[] = {"Lengua", "Matemáticas", "Ciencias", "Inglés",
                                                "Música"};
     std::string text;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         text += "Ejercicio " + std::to_string(i) + ";" + Subjects[i % 5] + ";nivel " +
                 std::to_string(i % 6 + 1) + ";Completa la frase con la palabra que falta.\r\n";
+    }
     return text;
 }
 
@@ -75,8 +77,9 @@ std::vector<TDemoItem> DemoPackageItems() {
 
 std::string BuildDemoPackage(const std::vector<TDemoItem>& items) {
     std::vector<TZipEntry> entries;
-    for (const TDemoItem& item : items)
+    for (const TDemoItem& item : items) {
         entries.push_back(item.Entry);
+    }
     return WriteZip(entries);
 }
 

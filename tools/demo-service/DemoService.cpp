@@ -19,8 +19,9 @@ constexpr std::string_view PhpPage = "text/html; charset=windows-1252";
 std::mutex LogLock;
 
 void Reply(TResponseWriter& writer, int status, std::string_view type, std::string_view body) {
-    if (writer.Head(status, type, body.size()))
+    if (writer.Head(status, type, body.size())) {
         writer.Body(body);
+    }
 }
 
 std::string Value(const TQueryValues& values, const std::string& key) {
@@ -38,48 +39,51 @@ TInvoiceValues InvoiceValuesOf(const TQueryValues& q) {
 // loopback shows its progress as a real download would.
 class TPacedSender {
 public:
-    TPacedSender(TResponseWriter& writer, unsigned rateKiB) : Writer_(writer), Rate_(rateKiB) {}
+    TPacedSender(TResponseWriter& writer, unsigned rateKiB) : writer_(writer), rate_(rateKiB) {}
     bool Send(std::string_view piece) {
-        if (!Writer_.Body(piece))
+        if (!writer_.Body(piece)) {
             return false;
-        Sent_ += piece.size();
-        if (Rate_ > 0)
+        }
+        sent_ += piece.size();
+        if (rate_ > 0) {
             std::this_thread::sleep_until(
-                Start_ + std::chrono::microseconds(Sent_ * 1'000'000 / (Rate_ * 1024ull)));
+                start_ + std::chrono::microseconds(sent_ * 1'000'000 / (rate_ * 1024ull)));
+        }
         return true;
     }
 
 private:
-    TResponseWriter& Writer_;
-    unsigned Rate_;
-    std::uint64_t Sent_ = 0;
-    std::chrono::steady_clock::time_point Start_ = std::chrono::steady_clock::now();
+    TResponseWriter& writer_;
+    unsigned rate_;
+    std::uint64_t sent_ = 0;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 } // namespace
 
 void TDemoService::Handle(const THttpRequest& request, TResponseWriter& writer) const {
     int status = 404;
-    if (request.Path == Config_.ServicePath + "ficha2.php")
+    if (request.Path == config_.ServicePath + "ficha2.php") {
         status = SignIn(request, writer);
-    else if (request.Path == Config_.ServicePath + "facturaDel.php")
+    } else if (request.Path == config_.ServicePath + "facturaDel.php") {
         status = Invoice(request, writer);
-    else if (request.Path == Config_.PackagePath + "sendara.zip")
+    } else if (request.Path == config_.PackagePath + "sendara.zip") {
         status = Package(writer);
-    else
+    } else {
         Reply(writer, status, "text/plain", "Not found\n");
+    }
     Log(request, status);
 }
 
 // Requests are logged without their query, which carries the password.
 void TDemoService::Log(const THttpRequest& request, int status) const {
     const std::lock_guard lock(LogLock);
-    *Config_.Log << request.Method << ' ' << request.Path << " -> " << status << std::endl;
+    *config_.Log << request.Method << ' ' << request.Path << " -> " << status << std::endl;
 }
 
 int TDemoService::SignIn(const THttpRequest& request, TResponseWriter& writer) const {
     const TQueryValues q = ParseQuery(request.Query);
-    const TDemoCustomer* customer = Config_.Customers.Find(Value(q, "id"), Value(q, "clave"));
+    const TDemoCustomer* customer = config_.Customers.Find(Value(q, "id"), Value(q, "clave"));
     Reply(writer, 200, PhpPage, customer ? SignInReply(*customer) : std::string(RefusedReply));
     return 200;
 }
@@ -87,7 +91,7 @@ int TDemoService::SignIn(const THttpRequest& request, TResponseWriter& writer) c
 // The invoice goes only to the school it belongs to.
 int TDemoService::Invoice(const THttpRequest& request, TResponseWriter& writer) const {
     const TQueryValues q = ParseQuery(request.Query);
-    if (!Config_.Customers.Find(Value(q, "id"), Value(q, "con"))) {
+    if (!config_.Customers.Find(Value(q, "id"), Value(q, "con"))) {
         Reply(writer, 403, "text/plain", "Unknown school\n");
         return 403;
     }
@@ -101,27 +105,32 @@ int TDemoService::Invoice(const THttpRequest& request, TResponseWriter& writer) 
 }
 
 int TDemoService::Package(TResponseWriter& writer) const {
-    TPacedSender sender(writer, Config_.RateKiBPerSecond);
-    if (Config_.Package) {
-        const std::string_view bytes = *Config_.Package;
-        if (writer.Head(200, "application/zip", bytes.size()))
-            for (std::size_t at = 0; at < bytes.size(); at += PieceSize)
-                if (!sender.Send(bytes.substr(at, PieceSize)))
+    TPacedSender sender(writer, config_.RateKiBPerSecond);
+    if (config_.Package) {
+        const std::string_view bytes = *config_.Package;
+        if (writer.Head(200, "application/zip", bytes.size())) {
+            for (std::size_t at = 0; at < bytes.size(); at += PieceSize) {
+                if (!sender.Send(bytes.substr(at, PieceSize))) {
                     break;
+                }
+            }
+        }
         return 200;
     }
-    std::ifstream file(Config_.PackageFile, std::ios::binary);
+    std::ifstream file(config_.PackageFile, std::ios::binary);
     std::error_code error;
-    const auto size = std::filesystem::file_size(Config_.PackageFile, error);
+    const auto size = std::filesystem::file_size(config_.PackageFile, error);
     if (!file || error) {
         Reply(writer, 404, "text/plain", "Not found\n");
         return 404;
     }
     if (writer.Head(200, "application/zip", size)) {
         std::string piece(PieceSize, '\0');
-        while (file.read(piece.data(), piece.size()) || file.gcount() > 0)
-            if (!sender.Send(std::string_view(piece).substr(0, file.gcount())))
+        while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+            if (!sender.Send(std::string_view(piece).substr(0, file.gcount()))) {
                 break;
+            }
+        }
     }
     return 200;
 }

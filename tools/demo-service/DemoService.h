@@ -25,7 +25,7 @@ struct TServiceConfig {
 // the package.
 class TDemoService {
 public:
-    explicit TDemoService(TServiceConfig config) : Config_(std::move(config)) {}
+    explicit TDemoService(TServiceConfig config) : config_(std::move(config)) {}
     void Handle(const THttpRequest& request, TResponseWriter& writer) const;
 
 private:
@@ -35,7 +35,7 @@ private:
     int Package(TResponseWriter& writer) const;
     void Log(const THttpRequest& request, int status) const;
 
-    TServiceConfig Config_;
+    TServiceConfig config_;
 };
 
 } // namespace demo

@@ -19,8 +19,9 @@ struct TPdfError {
 
 void KeepFirstError(HPDF_STATUS code, HPDF_STATUS detail, void* userData) {
     auto* error = static_cast<TPdfError*>(userData);
-    if (error->Code == HPDF_OK)
+    if (error->Code == HPDF_OK) {
         *error = TPdfError{code, detail};
+    }
 }
 
 using TPdfDocument = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, decltype(&HPDF_Free)>;
@@ -28,9 +29,11 @@ using TPdfDocument = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, decltype(&
 // Euro amounts as the sign-in gives them ("29,00"); nullopt when not a number.
 std::optional<double> Amount(const std::string& text) {
     std::string dotted = text;
-    for (char& c : dotted)
-        if (c == ',')
+    for (char& c : dotted) {
+        if (c == ',') {
             c = '.';
+        }
+    }
     try {
         std::size_t used = 0;
         const double value = std::stod(dotted, &used);
@@ -43,45 +46,47 @@ std::optional<double> Amount(const std::string& text) {
 std::string Euros(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f \x80", value); // 0x80: the euro sign in Windows-1252
-    for (char* c = text; *c; ++c)
-        if (*c == '.')
+    for (char* c = text; *c; ++c) {
+        if (*c == '.') {
             *c = ',';
+        }
+    }
     return text;
 }
 
 class TInvoicePage {
 public:
-    TInvoicePage(HPDF_Doc pdf) : Page_(HPDF_AddPage(pdf)) {
-        HPDF_Page_SetSize(Page_, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
-        Regular_ = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
-        Bold_ = HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding");
-        Y_ = HPDF_Page_GetHeight(Page_) - 72;
+    TInvoicePage(HPDF_Doc pdf) : page_(HPDF_AddPage(pdf)) {
+        HPDF_Page_SetSize(page_, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+        regular_ = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+        bold_ = HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding");
+        y_ = HPDF_Page_GetHeight(page_) - 72;
     }
 
     // One line of Windows-1252 text at the left margin, moving down.
     void Line(const std::string& ansi, bool bold = false, float size = 11) {
-        HPDF_Page_BeginText(Page_);
-        HPDF_Page_SetFontAndSize(Page_, bold ? Bold_ : Regular_, size);
-        HPDF_Page_TextOut(Page_, 72, Y_, ansi.c_str());
-        HPDF_Page_EndText(Page_);
-        Y_ -= size * 1.6f;
+        HPDF_Page_BeginText(page_);
+        HPDF_Page_SetFontAndSize(page_, bold ? bold_ : regular_, size);
+        HPDF_Page_TextOut(page_, 72, y_, ansi.c_str());
+        HPDF_Page_EndText(page_);
+        y_ -= size * 1.6f;
     }
     void Utf8Line(const std::string& utf8, bool bold = false, float size = 11) {
         Line(codepages::Utf8ToAnsi(utf8), bold, size);
     }
-    void Gap() { Y_ -= 12; }
+    void Gap() { y_ -= 12; }
     void Rule() {
-        HPDF_Page_MoveTo(Page_, 72, Y_ + 6);
-        HPDF_Page_LineTo(Page_, 523, Y_ + 6);
-        HPDF_Page_Stroke(Page_);
-        Y_ -= 10;
+        HPDF_Page_MoveTo(page_, 72, y_ + 6);
+        HPDF_Page_LineTo(page_, 523, y_ + 6);
+        HPDF_Page_Stroke(page_);
+        y_ -= 10;
     }
 
 private:
-    HPDF_Page Page_;
-    HPDF_Font Regular_ = nullptr;
-    HPDF_Font Bold_ = nullptr;
-    float Y_ = 0;
+    HPDF_Page page_;
+    HPDF_Font regular_ = nullptr;
+    HPDF_Font bold_ = nullptr;
+    float y_ = 0;
 };
 
 void WriteCustomer(TInvoicePage& page, const TInvoiceValues& v) {
@@ -89,8 +94,9 @@ void WriteCustomer(TInvoicePage& page, const TInvoiceValues& v) {
     page.Utf8Line(v.CustomerName);
     page.Utf8Line(v.Address);
     page.Utf8Line(v.Town + (v.Province.empty() ? "" : " (" + v.Province + ")"));
-    if (!v.TaxNumber.empty())
+    if (!v.TaxNumber.empty()) {
         page.Utf8Line("NIF: " + v.TaxNumber);
+    }
 }
 
 void WriteAmounts(TInvoicePage& page, const TInvoiceValues& v) {
@@ -101,8 +107,9 @@ void WriteAmounts(TInvoicePage& page, const TInvoiceValues& v) {
     const auto expenses = Amount(v.Expenses);
     page.Utf8Line("Precio: " + (price ? codepages::AnsiToUtf8(Euros(*price)) : v.Price));
     page.Utf8Line("Gastos: " + (expenses ? codepages::AnsiToUtf8(Euros(*expenses)) : v.Expenses));
-    if (price && expenses)
+    if (price && expenses) {
         page.Line("Total: " + Euros(*price + *expenses), true);
+    }
 }
 
 std::string SavedBytes(HPDF_Doc pdf) {
@@ -120,8 +127,9 @@ std::string SavedBytes(HPDF_Doc pdf) {
 std::string MakeInvoicePdf(const TInvoiceValues& v) {
     TPdfError error;
     TPdfDocument pdf(HPDF_New(KeepFirstError, &error), &HPDF_Free);
-    if (!pdf)
+    if (!pdf) {
         throw std::runtime_error("libharu could not create a document");
+    }
     HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_ALL);
     HPDF_SetInfoAttr(pdf.get(), HPDF_INFO_TITLE, ("Factura " + v.InvoiceNumber).c_str());
 
@@ -136,9 +144,10 @@ std::string MakeInvoicePdf(const TInvoiceValues& v) {
     WriteAmounts(page, v);
 
     std::string bytes = SavedBytes(pdf.get());
-    if (error.Code != HPDF_OK)
+    if (error.Code != HPDF_OK) {
         throw std::runtime_error("libharu error " + std::to_string(error.Code) + " (detail " +
                                  std::to_string(error.Detail) + ")");
+    }
     return bytes;
 }
 

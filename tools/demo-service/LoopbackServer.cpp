@@ -44,10 +44,12 @@ std::string ReadRequestHead(int fd) {
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
         const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0 || head.size() > MaxRequestHead)
+        }
+        if (got <= 0 || head.size() > MaxRequestHead) {
             return {};
+        }
         head.append(buffer, static_cast<std::size_t>(got));
     }
     return head;
@@ -57,8 +59,9 @@ bool ParseRequestLine(const std::string& head, THttpRequest& request) {
     const std::string line = head.substr(0, head.find("\r\n"));
     const std::size_t first = line.find(' ');
     const std::size_t second = line.find(' ', first + 1);
-    if (first == std::string::npos || second == std::string::npos)
+    if (first == std::string::npos || second == std::string::npos) {
         return false;
+    }
     request.Method = line.substr(0, first);
     const std::string target = line.substr(first + 1, second - first - 1);
     const std::size_t mark = target.find('?');
@@ -73,8 +76,9 @@ void Serve(TSocket connection, const THttpHandler& handler) {
     TResponseWriter writer(connection.Fd());
     THttpRequest request;
     const std::string head = ReadRequestHead(connection.Fd());
-    if (head.empty())
+    if (head.empty()) {
         return;
+    }
     if (!ParseRequestLine(head, request)) {
         writer.Head(400, "text/plain", 0);
         return;
@@ -93,42 +97,46 @@ bool TResponseWriter::Head(int status, std::string_view contentType, std::uint64
                              "\r\nContent-Type: " + std::string(contentType) +
                              "\r\nContent-Length: " + std::to_string(contentLength) +
                              "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
-    return !platform::SendAll(Fd_, head);
+    return !platform::SendAll(fd_, head);
 }
 
 bool TResponseWriter::Body(std::string_view bytes) {
-    return !platform::SendAll(Fd_, bytes);
+    return !platform::SendAll(fd_, bytes);
 }
 
 TLoopbackServer::TLoopbackServer(std::uint16_t port)
-    : Listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    if (Listener_.Fd() < 0)
+    : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (listener_.Fd() < 0) {
         throw SystemError("socket");
+    }
     const int yes = 1;
-    ::setsockopt(Listener_.Fd(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(listener_.Fd(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (::bind(Listener_.Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    if (::bind(listener_.Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         throw SystemError("cannot listen on 127.0.0.1:" + std::to_string(port));
-    if (::listen(Listener_.Fd(), 16) != 0)
+    }
+    if (::listen(listener_.Fd(), 16) != 0) {
         throw SystemError("listen");
+    }
     socklen_t length = sizeof address;
-    ::getsockname(Listener_.Fd(), reinterpret_cast<sockaddr*>(&address), &length);
-    Port_ = ntohs(address.sin_port);
+    ::getsockname(listener_.Fd(), reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
 }
 
 TLoopbackServer::~TLoopbackServer() {
-    for (auto& connection : Connections_)
+    for (auto& connection : connections_) {
         connection->Thread.join();
+    }
 }
 
 void TLoopbackServer::ForgetFinished() {
-    for (auto it = Connections_.begin(); it != Connections_.end();) {
+    for (auto it = connections_.begin(); it != connections_.end();) {
         if ((*it)->Done) {
             (*it)->Thread.join();
-            it = Connections_.erase(it);
+            it = connections_.erase(it);
         } else {
             ++it;
         }
@@ -137,17 +145,18 @@ void TLoopbackServer::ForgetFinished() {
 
 void TLoopbackServer::Run(const THttpHandler& handler) {
     for (;;) {
-        TSocket connection(::accept(Listener_.Fd(), nullptr, nullptr));
+        TSocket connection(::accept(listener_.Fd(), nullptr, nullptr));
         ForgetFinished();
-        if (connection.Fd() < 0)
+        if (connection.Fd() < 0) {
             continue;
+        }
         auto entry = std::make_unique<TConnection>();
         TConnection* raw = entry.get();
         raw->Thread = std::thread([raw, &handler, c = std::move(connection)]() mutable {
             Serve(std::move(c), handler);
             raw->Done = true;
         });
-        Connections_.push_back(std::move(entry));
+        connections_.push_back(std::move(entry));
     }
 }
 

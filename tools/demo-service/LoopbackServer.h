@@ -16,11 +16,11 @@ namespace demo {
 class TSocket {
 public:
     TSocket() = default;
-    explicit TSocket(int fd) : File_(fd) {}
-    int Fd() const { return static_cast<int>(File_.NativeHandle()); }
+    explicit TSocket(int fd) : file_(fd) {}
+    int Fd() const { return static_cast<int>(file_.NativeHandle()); }
 
 private:
-    platform::TFileHandle File_;
+    platform::TFileHandle file_;
 };
 
 struct THttpRequest {
@@ -32,12 +32,12 @@ struct THttpRequest {
 // Writes one response on the connection; returns false once the peer is gone.
 class TResponseWriter {
 public:
-    explicit TResponseWriter(int fd) : Fd_(fd) {}
+    explicit TResponseWriter(int fd) : fd_(fd) {}
     bool Head(int status, std::string_view contentType, std::uint64_t contentLength);
     bool Body(std::string_view bytes);
 
 private:
-    int Fd_;
+    int fd_;
 };
 
 using THttpHandler = std::function<void(const THttpRequest&, TResponseWriter&)>;
@@ -52,7 +52,7 @@ public:
     TLoopbackServer(const TLoopbackServer&) = delete;
     TLoopbackServer& operator=(const TLoopbackServer&) = delete;
 
-    std::uint16_t Port() const { return Port_; }
+    std::uint16_t Port() const { return port_; }
     // Accepts connections until the process ends.
     [[noreturn]] void Run(const THttpHandler& handler);
 
@@ -63,9 +63,9 @@ private:
     };
     void ForgetFinished();
 
-    TSocket Listener_;
-    std::uint16_t Port_ = 0;
-    std::list<std::unique_ptr<TConnection>> Connections_;
+    TSocket listener_;
+    std::uint16_t port_ = 0;
+    std::list<std::unique_ptr<TConnection>> connections_;
 };
 
 } // namespace demo

@@ -4,12 +4,15 @@ namespace demo {
 namespace {
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -39,12 +42,14 @@ TQueryValues ParseQuery(std::string_view query) {
         const std::size_t amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
-        if (pair.empty())
+        if (pair.empty()) {
             continue;
+        }
         const std::size_t eq = pair.find('=');
         const std::string key = UrlDecode(pair.substr(0, eq));
-        if (key.empty())
+        if (key.empty()) {
             continue;
+        }
         values[key] = eq == std::string_view::npos ? std::string{} : UrlDecode(pair.substr(eq + 1));
     }
     return values;

@@ -24,8 +24,9 @@ std::string FurtherField(const TFurtherField& field) {
     std::string caption = codepages::Utf8ToAnsi(field.Caption);
     caption.resize(CaptionWidth, ' ');
     std::string value = codepages::Utf8ToAnsi(field.Value);
-    if (value.size() > ValueWidth)
+    if (value.size() > ValueWidth) {
         value.resize(ValueWidth);
+    }
     return caption + value + '*';
 }
 
@@ -53,8 +54,9 @@ std::string SignInReply(const TDemoCustomer& c) {
         {"Soporte:", "soporte@sendara.example"},
         {"Estado:", "pagado"},
     }};
-    for (const TFurtherField& field : further)
+    for (const TFurtherField& field : further) {
         reply += FurtherField(field);
+    }
     return reply;
 }
 

@@ -48,8 +48,9 @@ zip_flags_t NameEncoding(const TZipEntry& e) {
 
 zip_int64_t AddFile(zip_t* archive, const TZipEntry& e) {
     zip_source_t* data = zip_source_buffer(archive, e.Data.data(), e.Data.size(), 0);
-    if (data == nullptr)
+    if (data == nullptr) {
         Fail("buffer", archive);
+    }
     const zip_int64_t index = zip_file_add(archive, e.StoredName.c_str(), data, NameEncoding(e));
     if (index < 0) {
         zip_source_free(data);
@@ -58,8 +59,9 @@ zip_int64_t AddFile(zip_t* archive, const TZipEntry& e) {
     const bool deflate = e.Deflate && !e.Data.empty();
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
                                  deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                 deflate ? BestCompression : 0) != 0)
+                                 deflate ? BestCompression : 0) != 0) {
         Fail("compression", archive);
+    }
     return index;
 }
 
@@ -67,25 +69,29 @@ void AddEntry(zip_t* archive, const TZipEntry& e) {
     const zip_int64_t index = IsFolder(e)
                                   ? zip_dir_add(archive, e.StoredName.c_str(), NameEncoding(e))
                                   : AddFile(archive, e);
-    if (index < 0)
+    if (index < 0) {
         Fail("add", archive);
+    }
     const auto at = static_cast<zip_uint64_t>(index);
     if (zip_file_set_dostime(archive, at, DosTime, DosDate, 0) != 0 ||
         zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_DOS,
-                                         IsFolder(e) ? AttrDirectory : AttrArchive) != 0)
+                                         IsFolder(e) ? AttrDirectory : AttrArchive) != 0) {
         Fail("attributes", archive);
+    }
 }
 
 std::string ReadAll(zip_source_t* source) {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_source_stat(source, &stat) != 0 || zip_source_open(source) != 0)
+    if (zip_source_stat(source, &stat) != 0 || zip_source_open(source) != 0) {
         Fail("read back", zip_source_error(source));
+    }
     std::string bytes(static_cast<std::size_t>(stat.size), '\0');
     const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
     zip_source_close(source);
-    if (read != static_cast<zip_int64_t>(bytes.size()))
+    if (read != static_cast<zip_int64_t>(bytes.size())) {
         Fail("read back", zip_source_error(source));
+    }
     return bytes;
 }
 
@@ -95,16 +101,20 @@ std::string WriteZip(std::span<const TZipEntry> entries) {
     zip_error_t error;
     zip_error_init(&error);
     const TSource target(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!target)
+    if (!target) {
         Fail("buffer", &error);
+    }
     TArchive archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
-    if (!archive)
+    if (!archive) {
         Fail("open", &error);
+    }
     zip_source_keep(target.get()); // the archive took one reference; ours outlives it
-    for (const TZipEntry& e : entries)
+    for (const TZipEntry& e : entries) {
         AddEntry(archive.get(), e);
-    if (zip_close(archive.get()) != 0)
+    }
+    if (zip_close(archive.get()) != 0) {
         Fail("close", archive.get());
+    }
     (void)archive.release(); // zip_close freed it
     return ReadAll(target.get());
 }

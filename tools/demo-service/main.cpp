@@ -41,8 +41,9 @@ template <typename T> T Number(const char* option, const char* text) {
     T value{};
     const char* end = text + std::strlen(text);
     const auto [ptr, error] = std::from_chars(text, end, value);
-    if (error != std::errc{} || ptr != end)
+    if (error != std::errc{} || ptr != end) {
         throw std::invalid_argument(std::string(option) + " needs a number, not \"" + text + "\"");
+    }
     return value;
 }
 
@@ -54,21 +55,23 @@ TOptions ParseOptions(int argc, char** argv) {
             Usage(std::cout);
             std::exit(0);
         }
-        if (i + 1 >= argc)
+        if (i + 1 >= argc) {
             throw std::invalid_argument("unknown option or missing value: " + option);
+        }
         const char* value = argv[++i];
-        if (option == "--port")
+        if (option == "--port") {
             options.Port = Number<std::uint16_t>("--port", value);
-        else if (option == "--package")
+        } else if (option == "--package") {
             options.PackageFile = value;
-        else if (option == "--customers")
+        } else if (option == "--customers") {
             options.CustomerFile = value;
-        else if (option == "--rate")
+        } else if (option == "--rate") {
             options.Rate = Number<unsigned>("--rate", value);
-        else if (option == "--write-package")
+        } else if (option == "--write-package") {
             options.WritePackageTo = value;
-        else
+        } else {
             throw std::invalid_argument("unknown option: " + option);
+        }
     }
     return options;
 }
@@ -77,15 +80,18 @@ demo::TServiceConfig ConfigFrom(const TOptions& options) {
     demo::TServiceConfig config;
     config.ServicePath = demo::ParseBaseUrl(SENDARA_SERVICE_BASE_URL).Path;
     config.PackagePath = demo::ParseBaseUrl(SENDARA_PACKAGE_BASE_URL).Path;
-    if (!options.CustomerFile.empty())
+    if (!options.CustomerFile.empty()) {
         config.Customers = demo::TCustomerTable::Load(options.CustomerFile);
-    if (config.Customers.Customers().empty())
+    }
+    if (config.Customers.Customers().empty()) {
         throw std::invalid_argument("the customer table holds no school");
-    if (options.PackageFile.empty())
+    }
+    if (options.PackageFile.empty()) {
         config.Package =
             std::make_shared<const std::string>(demo::BuildDemoPackage(demo::DemoPackageItems()));
-    else
+    } else {
         config.PackageFile = options.PackageFile;
+    }
     config.RateKiBPerSecond = options.Rate;
     return config;
 }
@@ -93,8 +99,9 @@ demo::TServiceConfig ConfigFrom(const TOptions& options) {
 void WritePackage(const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string package = demo::BuildDemoPackage(demo::DemoPackageItems());
-    if (!out.write(package.data(), static_cast<std::streamsize>(package.size())).flush())
+    if (!out.write(package.data(), static_cast<std::streamsize>(package.size())).flush()) {
         throw std::runtime_error("cannot write " + path);
+    }
 }
 
 // The demo school's identifier and password are demo data, printed so that

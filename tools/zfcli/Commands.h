@@ -14,10 +14,10 @@ inline constexpr int ExitItemsFailed = 1;
 inline constexpr int ExitNotOpened = 2; // also for a wrong command line
 
 struct TCommand {
-    std::string_view name;
-    std::string_view usage; // the arguments after the name
+    std::string_view Name;
+    std::string_view Usage; // the arguments after the name
     // Receives the arguments after the subcommand's name.
-    int (*run)(std::span<char* const> args);
+    int (*Run)(std::span<char* const> args);
 };
 
 bool RegisterCommand(const TCommand& command);

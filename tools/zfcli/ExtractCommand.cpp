@@ -38,12 +38,12 @@ struct TExtractArgs {
 };
 
 std::optional<TZFOverwriteMode> OverwriteModeOf(std::string_view word) {
-    constexpr std::pair<std::string_view, TZFOverwriteMode> modes[] = {{"always", omAlways},
+    constexpr std::pair<std::string_view, TZFOverwriteMode> Modes[] = {{"always", omAlways},
                                                                        {"never", omNever},
                                                                        {"prompt", omPrompt},
                                                                        {"ifnewer", omIfNewer},
                                                                        {"ifolder", omIfOlder}};
-    for (const auto& [name, mode] : modes) {
+    for (const auto& [name, mode] : Modes) {
         if (word == name) {
             return mode;
         }
@@ -107,52 +107,52 @@ void ApplySettings(const TExtractArgs& args, TZipArchiver& archiver) {
 // What the run reports on the terminal and what the exit status is made of.
 class TExtractReport {
 public:
-    TExtractReport(TZipArchiver& archiver, bool terminal) : Bar(std::cerr), Terminal(terminal) {
+    TExtractReport(TZipArchiver& archiver, bool terminal) : bar_(std::cerr), terminal_(terminal) {
         archiver.OnProcessFileFailure = [this](TZFBaseArchiver&, const std::u16string& name,
                                                TZFProcessOperation, int, int,
                                                const std::u16string& message, TZFAction& action) {
-            Bar.Clear();
+            bar_.Clear();
             std::cerr << "failed: " << codepages::WideToUtf8(name) << ": "
                       << codepages::WideToUtf8(message) << '\n';
-            ++Failed;
+            ++failed_;
             action = fxaIgnore;
         };
         archiver.OnDiskFull = [this](TZFBaseArchiver&, int, const std::u16string&, bool& cancel) {
-            Bar.Clear();
+            bar_.Clear();
             std::cerr << "stopped: the destination is full\n";
-            DiskFull = true;
+            diskFull_ = true;
             cancel = true;
         };
         archiver.OnFileProgress = [this](TZFBaseArchiver& sender, const std::u16string& name,
                                          double progress, TZFProcessOperation,
                                          TZFProgressPhase phase, bool&) {
-            if (phase == ppEnd && sender.KeptCorruptedCount > KeptCorrupted) {
-                KeptCorrupted = sender.KeptCorruptedCount;
-                Bar.Clear();
+            if (phase == ppEnd && sender.KeptCorruptedCount > keptCorrupted_) {
+                keptCorrupted_ = sender.KeptCorruptedCount;
+                bar_.Clear();
                 std::cerr << "kept, but failed its checks: " << codepages::WideToUtf8(name) << '\n';
             }
-            if (Terminal) {
-                Bar.SetItem(codepages::WideToUtf8(name), progress);
+            if (terminal_) {
+                bar_.SetItem(codepages::WideToUtf8(name), progress);
             }
         };
-        if (!Terminal) {
+        if (!terminal_) {
             return;
         }
         archiver.OnOverallProgress = [this](TZFBaseArchiver&, double progress, TZFProcessOperation,
-                                            TZFProgressPhase, bool&) { Bar.SetOverall(progress); };
+                                            TZFProgressPhase, bool&) { bar_.SetOverall(progress); };
     }
 
-    ~TExtractReport() { Bar.Clear(); }
+    ~TExtractReport() { bar_.Clear(); }
 
-    int Failures() const { return Failed + KeptCorrupted; }
-    bool StoppedByFullDisk() const { return DiskFull; }
+    int Failures() const { return failed_ + keptCorrupted_; }
+    bool StoppedByFullDisk() const { return diskFull_; }
 
 private:
-    TProgressBar Bar;
-    bool Terminal;
-    int Failed = 0;
-    int KeptCorrupted = 0;
-    bool DiskFull = false;
+    TProgressBar bar_;
+    bool terminal_;
+    int failed_ = 0;
+    int keptCorrupted_ = 0;
+    bool diskFull_ = false;
 };
 
 int Extract(const TExtractArgs& args) {
@@ -190,6 +190,6 @@ int RunExtract(std::span<char* const> args) {
     return Extract(*parsed);
 }
 
-const bool registered = RegisterCommand({"extract", Usage, RunExtract});
+const bool Registered = RegisterCommand({"extract", Usage, RunExtract});
 
 } // namespace

@@ -102,6 +102,6 @@ int RunList(std::span<char* const> args) {
     return ExitOk;
 }
 
-const bool registered = RegisterCommand({"list", "ARCHIVE", RunList});
+const bool Registered = RegisterCommand({"list", "ARCHIVE", RunList});
 
 } // namespace

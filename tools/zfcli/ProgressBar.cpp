@@ -22,26 +22,26 @@ std::string Tail(const std::string& name) {
 } // namespace
 
 void TProgressBar::SetItem(std::string nameUtf8, double percent) {
-    Item = std::move(nameUtf8);
-    ItemPercent = percent;
+    item_ = std::move(nameUtf8);
+    itemPercent_ = percent;
     Draw();
 }
 
 void TProgressBar::SetOverall(double percent) {
-    OverallPercent = percent;
+    overallPercent_ = percent;
     Draw();
 }
 
 void TProgressBar::Draw() {
     char figures[32];
-    std::snprintf(figures, sizeof figures, " %5.1f%% item %5.1f%% ", OverallPercent, ItemPercent);
-    Out << "\r\x1b[K" << Bar(OverallPercent) << figures << Tail(Item) << std::flush;
-    Shown = true;
+    std::snprintf(figures, sizeof figures, " %5.1f%% item %5.1f%% ", overallPercent_, itemPercent_);
+    out_ << "\r\x1b[K" << Bar(overallPercent_) << figures << Tail(item_) << std::flush;
+    shown_ = true;
 }
 
 void TProgressBar::Clear() {
-    if (Shown) {
-        Out << "\r\x1b[K" << std::flush;
-        Shown = false;
+    if (shown_) {
+        out_ << "\r\x1b[K" << std::flush;
+        shown_ = false;
     }
 }

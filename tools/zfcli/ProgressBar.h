@@ -8,7 +8,7 @@
 
 class TProgressBar {
 public:
-    explicit TProgressBar(std::ostream& out) : Out(out) {}
+    explicit TProgressBar(std::ostream& out) : out_(out) {}
 
     void SetItem(std::string nameUtf8, double percent);
     void SetOverall(double percent);
@@ -18,9 +18,9 @@ public:
 private:
     void Draw();
 
-    std::ostream& Out;
-    std::string Item;
-    double ItemPercent = 0;
-    double OverallPercent = 0;
-    bool Shown = false;
+    std::ostream& out_;
+    std::string item_;
+    double itemPercent_ = 0;
+    double overallPercent_ = 0;
+    bool shown_ = false;
 };

@@ -28,9 +28,9 @@ public:
     TEchoOff(const TEchoOff&) = delete;
     TEchoOff& operator=(const TEchoOff&) = delete;
 
-    bool Active() const { return Active_; }
+    bool Active() const { return active_; }
 
 private:
-    bool Active_ = false;
-    unsigned long Saved_ = 0; // the terminal's settings to restore, as the platform keeps them
+    bool active_ = false;
+    unsigned long saved_ = 0; // the terminal's settings to restore, as the platform keeps them
 };

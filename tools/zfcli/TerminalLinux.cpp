@@ -24,14 +24,14 @@ TEchoOff::TEchoOff() {
     }
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    Active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    Saved_ = saved.c_lflag;
+    active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    saved_ = saved.c_lflag;
 }
 
 TEchoOff::~TEchoOff() {
     termios settings{};
-    if (Active_ && ::tcgetattr(STDIN_FILENO, &settings) == 0) {
-        settings.c_lflag = static_cast<tcflag_t>(Saved_);
+    if (active_ && ::tcgetattr(STDIN_FILENO, &settings) == 0) {
+        settings.c_lflag = static_cast<tcflag_t>(saved_);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &settings);
     }
 }

@@ -33,7 +33,7 @@ std::string ReadHidden() {
 } // namespace
 
 TZFOverwriteAnswer TTerminalPrompts::ConfirmOverwrite(const std::u16string& text) {
-    if (Interactive) {
+    if (interactive_) {
         std::cerr << '\n' << codepages::WideToUtf8(text) << "? [y]es, [n]o, [A]ll, [N]one: ";
         const std::string answer = ReadAnswer();
         if (answer == "y" || answer == "yes") {
@@ -43,17 +43,17 @@ TZFOverwriteAnswer TTerminalPrompts::ConfirmOverwrite(const std::u16string& text
             return TZFOverwriteAnswer::YesToAll;
         }
         if (answer == "N") {
-            ++DeclinedCount;
+            ++declinedCount_;
             return TZFOverwriteAnswer::NoToAll;
         }
     }
-    ++DeclinedCount;
+    ++declinedCount_;
     return TZFOverwriteAnswer::No;
 }
 
 bool TTerminalPrompts::AskPassword(const std::u16string& caption, const std::u16string& prompt,
                                    std::string& password) {
-    if (Interactive) {
+    if (interactive_) {
         std::cerr << '\n'
                   << codepages::WideToUtf8(caption) << '\n'
                   << codepages::WideToUtf8(prompt);
@@ -63,7 +63,7 @@ bool TTerminalPrompts::AskPassword(const std::u16string& caption, const std::u16
             return true;
         }
     }
-    ++DeclinedCount;
+    ++declinedCount_;
     return false;
 }
 

@@ -9,7 +9,7 @@
 class TTerminalPrompts final : public IZFPrompts {
 public:
     // interactive: standard input and error are terminals.
-    explicit TTerminalPrompts(bool interactive) : Interactive(interactive) {}
+    explicit TTerminalPrompts(bool interactive) : interactive_(interactive) {}
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
@@ -17,9 +17,9 @@ public:
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     // Questions answered No or skip, by the user or for want of one.
-    int Declined() const { return DeclinedCount; }
+    int Declined() const { return declinedCount_; }
 
 private:
-    bool Interactive;
-    int DeclinedCount = 0;
+    bool interactive_;
+    int declinedCount_ = 0;
 };

@@ -58,12 +58,12 @@ TEchoOff::TEchoOff() {
     if (!::GetConsoleMode(input, &mode)) {
         return;
     }
-    Active_ = ::SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) != 0;
-    Saved_ = mode;
+    active_ = ::SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) != 0;
+    saved_ = mode;
 }
 
 TEchoOff::~TEchoOff() {
-    if (Active_) {
-        ::SetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), static_cast<DWORD>(Saved_));
+    if (active_) {
+        ::SetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), static_cast<DWORD>(saved_));
     }
 }

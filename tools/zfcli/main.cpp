@@ -17,8 +17,8 @@ std::vector<TCommand>& Registry() {
 void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage:\n");
     for (const TCommand& c : Commands()) {
-        std::fprintf(out, "  zfcli %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     static_cast<int>(c.usage.size()), c.usage.data());
+        std::fprintf(out, "  zfcli %.*s %.*s\n", static_cast<int>(c.Name.size()), c.Name.data(),
+                     static_cast<int>(c.Usage.size()), c.Usage.data());
     }
 }
 
@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
         return ExitOk;
     }
     for (const TCommand& c : Commands()) {
-        if (c.name == name) {
-            return c.run(std::span<char* const>(pointers).subspan(2));
+        if (c.Name == name) {
+            return c.Run(std::span<char* const>(pointers).subspan(2));
         }
     }
     return Usage();

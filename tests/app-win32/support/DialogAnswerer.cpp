@@ -27,8 +27,9 @@ BOOL CALLBACK NoteChild(HWND child, LPARAM seenPointer) {
     GetClassNameA(child, name, sizeof name);
     TChildSeen note{name, GetDlgCtrlID(child), TextOf(child), GetWindowLongPtrW(child, GWL_STYLE),
                     IsWindowVisible(child) != FALSE};
-    if (note.ClassName == "Static" && note.Visible && SendMessageW(child, STM_GETICON, 0, 0))
+    if (note.ClassName == "Static" && note.Visible && SendMessageW(child, STM_GETICON, 0, 0)) {
         seen.ShowsIcon = true;
+    }
     seen.Children.push_back(std::move(note));
     return TRUE;
 }
@@ -38,8 +39,9 @@ BOOL CALLBACK NoteChild(HWND child, LPARAM seenPointer) {
 std::vector<TChildSeen> TDialogSeen::Visible(const std::string& className) const {
     std::vector<TChildSeen> found;
     for (const TChildSeen& child : Children) {
-        if (child.Visible && child.ClassName == className)
+        if (child.Visible && child.ClassName == className) {
             found.push_back(child);
+        }
     }
     return found;
 }
@@ -48,13 +50,15 @@ TDialogAnswerer::TDialogAnswerer(std::function<void(HWND box)> act)
     : act_(std::move(act)), thread_([this, owner = GetCurrentThreadId()] { Run(owner); }) {}
 
 TDialogAnswerer::~TDialogAnswerer() {
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+    }
 }
 
 const TDialogSeen& TDialogAnswerer::Seen() {
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+    }
     return seen_;
 }
 
@@ -64,8 +68,9 @@ void TDialogAnswerer::Run(DWORD ownerThread) {
     HWND box = nullptr;
     while (!box) {
         EnumThreadWindows(ownerThread, FindDialog, reinterpret_cast<LPARAM>(&box));
-        if (!box)
+        if (!box) {
             Sleep(10);
+        }
     }
     seen_.Caption = TextOf(box);
     EnumChildWindows(box, NoteChild, reinterpret_cast<LPARAM>(&seen_));

@@ -17,8 +17,9 @@ template <typename Interface>
 using TComPointer = std::unique_ptr<Interface, TComReleaser<Interface>>;
 
 void Check(HRESULT result, const char* operation) {
-    if (FAILED(result))
+    if (FAILED(result)) {
         throw EWin32Error(operation, static_cast<DWORD>(result));
+    }
 }
 
 // Top-down 32-bit pixels of the client area as it is on the screen.
@@ -67,8 +68,9 @@ void WritePng(const std::vector<BYTE>& pixels, SIZE size, const std::filesystem:
     Check(frame->SetSize(static_cast<UINT>(size.cx), static_cast<UINT>(size.cy)), "SetSize");
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
     Check(frame->SetPixelFormat(&format), "SetPixelFormat");
-    if (format != GUID_WICPixelFormat32bppBGR)
+    if (format != GUID_WICPixelFormat32bppBGR) {
         throw std::runtime_error("the PNG encoder wants another pixel format");
+    }
     Check(frame->WritePixels(static_cast<UINT>(size.cy), static_cast<UINT>(size.cx) * 4,
                              static_cast<UINT>(pixels.size()), const_cast<BYTE*>(pixels.data())),
           "WritePixels");

@@ -40,10 +40,13 @@ void Finished(IInstallationView& view) {
 
 void GoToScreen(IInstallationView& view, TScreen screen) {
     Welcome(view);
-    if (screen >= TScreen::SignIn)
+    if (screen >= TScreen::SignIn) {
         SignIn(view);
-    if (screen >= TScreen::Working)
+    }
+    if (screen >= TScreen::Working) {
         Working(view);
-    if (screen >= TScreen::Finished)
+    }
+    if (screen >= TScreen::Finished) {
         Finished(view);
+    }
 }

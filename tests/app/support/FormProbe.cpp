@@ -21,8 +21,9 @@ bool ShowsAsPlainText(const QWidget& dialog, const QString& text) {
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
         if (label->text() == text) {
             found = true;
-            if (label->textFormat() != Qt::PlainText)
+            if (label->textFormat() != Qt::PlainText) {
                 return false;
+            }
         }
     }
     return found;

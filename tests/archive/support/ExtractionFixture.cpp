@@ -81,23 +81,23 @@ std::vector<std::string> TExtraction::Trace() const {
 
 ziptest::ZipItem FileItem(std::string name, std::string data, std::uint16_t method) {
     ziptest::ZipItem item;
-    item.name = std::move(name);
-    item.data = std::move(data);
-    item.method = method;
+    item.Name = std::move(name);
+    item.Data = std::move(data);
+    item.Method = method;
     return item;
 }
 
 ziptest::ZipItem FolderItem(std::string name, std::uint32_t attributes) {
     ziptest::ZipItem item;
-    item.name = std::move(name);
-    item.externalAttributes = attributes;
+    item.Name = std::move(name);
+    item.ExternalAttributes = attributes;
     return item;
 }
 
 std::string BuildArchive(std::vector<ziptest::ZipItem> items) {
     ziptest::ZipSpec layout;
-    layout.items = std::move(items);
-    return ziptest::BuildZip(layout).bytes;
+    layout.Items = std::move(items);
+    return ziptest::BuildZip(layout).Bytes;
 }
 
 } // namespace archivetest

@@ -9,7 +9,7 @@ namespace archivetest {
 
 std::vector<std::u16string> OpenOutcome::Names() const {
     std::vector<std::u16string> names;
-    for (const TDirItem& item : items) {
+    for (const TDirItem& item : Items) {
         names.push_back(item.ItemName);
     }
     return names;
@@ -26,19 +26,19 @@ OpenOutcome OpenArchiveFile(const std::filesystem::path& path,
     try {
         archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
     } catch (const EZFException& e) {
-        outcome.native = e.NativeError();
-        outcome.message = e.what();
+        outcome.Native = e.NativeError();
+        outcome.Message = e.what();
         return outcome;
     }
-    outcome.opened = archiver.ArchiveOpen;
+    outcome.Opened = archiver.ArchiveOpen;
     const TZFDirManager& dir = *archiver.DirManager();
     for (int i = 0; i < dir.Directory.Count(); ++i) {
-        outcome.items.push_back(dir.Directory.GetItem(i));
+        outcome.Items.push_back(dir.Directory.GetItem(i));
     }
-    outcome.prefixLength = dir.PrefixLength;
-    outcome.directoryStart = dir.DirectoryStart;
-    outcome.globalComment = dir.GlobalComment;
-    outcome.fileSize = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    outcome.PrefixLength = dir.PrefixLength;
+    outcome.DirectoryStart = dir.DirectoryStart;
+    outcome.GlobalComment = dir.GlobalComment;
+    outcome.FileSize = static_cast<std::int64_t>(std::filesystem::file_size(path));
     return outcome;
 }
 

@@ -16,14 +16,14 @@
 namespace archivetest {
 
 struct OpenOutcome {
-    bool opened = false;
-    int native = -1; // native error of a failed open, -1 when it opened
-    std::string message;
-    std::vector<TDirItem> items;
-    std::int64_t prefixLength = 0;
-    std::int64_t directoryStart = 0;
-    std::string globalComment;
-    std::int64_t fileSize = 0;
+    bool Opened = false;
+    int Native = -1; // native error of a failed open, -1 when it opened
+    std::string Message;
+    std::vector<TDirItem> Items;
+    std::int64_t PrefixLength = 0;
+    std::int64_t DirectoryStart = 0;
+    std::string GlobalComment;
+    std::int64_t FileSize = 0;
 
     std::vector<std::u16string> Names() const;
 };

@@ -13,8 +13,9 @@ thread_local std::map<UINT_PTR, std::function<void()>*> watchers;
 
 TRunWatcher::TRunWatcher(std::function<void()> look)
     : look_(std::move(look)), timer_(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Tick)) {
-    if (timer_ == 0)
+    if (timer_ == 0) {
         throw std::runtime_error("SetTimer failed");
+    }
     watchers[timer_] = &look_;
 }
 
@@ -24,6 +25,7 @@ TRunWatcher::~TRunWatcher() {
 }
 
 void CALLBACK TRunWatcher::Tick(HWND, UINT, UINT_PTR timer, DWORD) {
-    if (const auto found = watchers.find(timer); found != watchers.end())
+    if (const auto found = watchers.find(timer); found != watchers.end()) {
         (*found->second)();
+    }
 }

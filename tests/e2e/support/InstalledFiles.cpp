@@ -16,7 +16,8 @@ std::string ReadFileBytes(const fs::path& file) {
 std::string PdfText(const fs::path& pdf) {
     QProcess reader;
     reader.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
-    if (!reader.waitForFinished(60'000) || reader.exitCode() != 0)
+    if (!reader.waitForFinished(60'000) || reader.exitCode() != 0) {
         return {};
+    }
     return reader.readAllStandardOutput().toStdString();
 }

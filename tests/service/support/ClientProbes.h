@@ -28,8 +28,8 @@ struct TWorkEvent {
 };
 
 inline void PrintTo(const TWorkEvent& event, std::ostream* out) {
-    static constexpr const char* kNames[] = {"Begin", "Work", "End"};
-    *out << kNames[event.Kind] << "(" << event.Value << ")";
+    static constexpr const char* Names[] = {"Begin", "Work", "End"};
+    *out << Names[event.Kind] << "(" << event.Value << ")";
 }
 
 // Binds the client's three progress events to a log.

@@ -24,19 +24,19 @@ bool Accepts(std::uint16_t port) {
 } // namespace
 
 struct TSelfSignedTlsServer::TProcess {
-    ziptest::TempDir dir;
-    QProcess server;
+    ziptest::TempDir Dir;
+    QProcess Server;
 };
 
 TSelfSignedTlsServer::TSelfSignedTlsServer() : process_(std::make_unique<TProcess>()) {
-    const QString key = QString::fromStdString((process_->dir / "key.pem").string());
+    const QString key = QString::fromStdString((process_->Dir / "key.pem").string());
     const QString certificate =
-        QString::fromStdString((process_->dir / "certificate.pem").string());
+        QString::fromStdString((process_->Dir / "certificate.pem").string());
     RunOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                 "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
                 "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
     port_ = RefusingLoopbackPort();
-    QProcess& server = process_->server;
+    QProcess& server = process_->Server;
     server.start("openssl",
                  {"s_server", "-quiet", "-www", "-accept", QString("127.0.0.1:%1").arg(port_),
                   "-cert", certificate, "-key", key});
@@ -53,8 +53,8 @@ TSelfSignedTlsServer::TSelfSignedTlsServer() : process_(std::make_unique<TProces
 }
 
 TSelfSignedTlsServer::~TSelfSignedTlsServer() {
-    process_->server.kill();
-    process_->server.waitForFinished(10'000);
+    process_->Server.kill();
+    process_->Server.waitForFinished(10'000);
 }
 
 std::string TSelfSignedTlsServer::Url() const {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kConnections = 2; // the readiness probe's and the client's
+constexpr int Connections = 2; // the readiness probe's and the client's
 
 using TUnixPathFunction = char*(__cdecl*)(const wchar_t*);
 
@@ -79,12 +79,12 @@ template <typename Condition> void WaitUntil(Condition condition, const char* wh
 } // namespace
 
 struct TSelfSignedTlsServer::TProcess {
-    ziptest::TempDir dir;
+    ziptest::TempDir Dir;
 };
 
 TSelfSignedTlsServer::TSelfSignedTlsServer() : process_(std::make_unique<TProcess>()) {
-    const std::string key = HostPath(process_->dir / "key.pem");
-    const std::string certificate = HostPath(process_->dir / "certificate.pem");
+    const std::string key = HostPath(process_->Dir / "key.pem");
+    const std::string certificate = HostPath(process_->Dir / "certificate.pem");
     const std::string openssl = UnderWine() ? "/usr/bin/openssl" : "openssl";
     const std::string limit = UnderWine() ? "/usr/bin/timeout 120 " : "";
 
@@ -92,11 +92,11 @@ TSelfSignedTlsServer::TSelfSignedTlsServer() : process_(std::make_unique<TProces
           " req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
           " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
           key + " -out " + certificate);
-    WaitUntil([&] { return HoldsCertificate(process_->dir / "certificate.pem"); },
+    WaitUntil([&] { return HoldsCertificate(process_->Dir / "certificate.pem"); },
               "openssl made no certificate");
 
     port_ = RefusingLoopbackPort();
-    Start(limit + openssl + " s_server -quiet -www -naccept " + std::to_string(kConnections) +
+    Start(limit + openssl + " s_server -quiet -www -naccept " + std::to_string(Connections) +
           " -accept 127.0.0.1:" + std::to_string(port_) + " -cert " + certificate + " -key " + key);
     WaitUntil([&] { return testsock::Connect(port_).Valid(); }, "openssl s_server does not start");
 }
