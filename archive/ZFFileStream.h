@@ -77,7 +77,7 @@ private:
     std::u16string name_;
     platform::TFileHandle file_;
     std::int64_t pos_ = 0;
-    std::vector<std::uint8_t> buffer_; // file bytes [BufferStart, BufferStart + BufferLength)
+    std::vector<std::uint8_t> buffer_; // file bytes [bufferStart_, bufferStart_ + bufferLength_)
     std::int64_t bufferStart_ = 0;
     std::int64_t bufferLength_ = 0;
 };

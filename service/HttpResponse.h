@@ -39,7 +39,7 @@ public:
     // Whether the line is the (empty) one that ends a head; blanks and a line
     // break do not count.
     static bool EndsHead(std::string_view line);
-    // Body bytes as they arrive, in pieces of at most kMaxPiece; dropped when
+    // Body bytes as they arrive, in pieces of at most MaxPiece; dropped when
     // the head says there is no body.
     void BodyData(std::string_view data);
     // Raises OnWorkEnd when the body was begun; call once the body ends,

@@ -11,7 +11,7 @@
 // - The controls, as public handles named as in the window's layout:
 //   LabelNota, lblSize, ImageFin, Labelfin2, LabelNota2, ProgressBar1,
 //   ButBajarZip, PanelControl, BitBtn1, ButComprar and, on the panel,
-//   Label1, id (its label idLabel), con (conLabel), Label6, EditPersona,
+//   Label1, id (its label IdLabel), con (ConLabel), Label6, EditPersona,
 //   BotControl. Each control's id (GetDlgCtrlID) is its TControlId.
 // - FormCreate (the window's part, then Handlers.FormCreate), and the clicks
 //   ButComprarClick, BotControlClick (also Enter in an edit of the panel)
