@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config   # toolchain
     clang libclang-rt-14-dev                              # fuzzing (libFuzzer)
+    clang-tidy                                            # naming and braces check
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
     libcurl4-openssl-dev ca-certificates                  # HTTP client
     zlib1g-dev                                            # inflate and CRC-32

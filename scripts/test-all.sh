@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the project twice (a normal build and one with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test on both;
-# then builds the Windows programs (MinGW-w64) and runs their tests under Wine.
+# then builds the Windows programs (MinGW-w64) and runs their tests under Wine,
+# and checks the naming and braces of every source file of both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,4 +44,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=1
 echo "== Windows build: $((windows_built - windows_start)) s to build," \
     "$((SECONDS - windows_built)) s to test under Wine"
+
+# clang-tidy over the sources of both builds, as they compile them: a finding
+# fails the run like a failed test.
+naming_start=$SECONDS
+echo "== naming and braces (clang-tidy)"
+bash scripts/check-naming.sh || status=1
+echo "== naming and braces: $((SECONDS - naming_start)) s"
 exit $status
