@@ -42,8 +42,8 @@ done
 
 jobs=$(nproc)
 work=$(mktemp -d)
-mkdir "$work/fixes"
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/fixes"
 
 # Only the project's own files: no generated file (moc, rcc, autogen, the
 # settings header) and nothing of the build folders or of GoogleTest.
@@ -122,5 +122,7 @@ if [ "$fix" = 1 ]; then
 fi
 if [ "$status" != 0 ]; then
     echo "check-naming: FAILED (see above; 'bash scripts/check-naming.sh --fix' mends most)"
+else
+    echo "check-naming: no finding (the Linux build's files and $(wc -l <"$work/windows-only") of the Windows build only)"
 fi
 exit $status
