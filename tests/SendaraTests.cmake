@@ -11,13 +11,17 @@ include(GoogleTest)
 set(SENDARA_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
 set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 
-# sendara_add_test_program(NAME <sources...> LIBS <libs...> [LAUNCHER <command...>])
+# sendara_add_test_program(NAME <sources...> LIBS <libs...> [LAUNCHER <command...>]
+#                          [DESKTOP])
 # Builds one GoogleTest program; a source named test_main.cpp supplies main(),
 # otherwise GoogleTest's own main is linked. Every test runs on Qt's offscreen
 # platform with a time limit. Under Wine a LAUNCHER command, when given, runs
 # the emulator and the program as its arguments (to start a service first).
+# DESKTOP marks a program that shows windows and looks at focus and activation:
+# under Wine those belong to the whole desktop, which another program's window
+# would take over, so such programs never run beside one another.
 function(sendara_add_test_program name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;LIBS;LAUNCHER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(NOT WIN32)
         set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
@@ -51,6 +55,9 @@ function(sendara_add_test_program name)
             add_test(NAME ${name}.shard${shard} COMMAND ${command})
             set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1200
                 ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
+            if(ARG_DESKTOP)
+                set_tests_properties(${name}.shard${shard} PROPERTIES RESOURCE_LOCK wine_desktop)
+            endif()
         endforeach()
     else()
         gtest_discover_tests(${name}
@@ -65,7 +72,7 @@ endfunction()
 # support/ subfolder), linked with the shared helpers of tests/common. Programs that drive widgets list QT in their arguments and
 # get a main() that makes the QApplication first.
 function(sendara_add_area_tests name)
-    cmake_parse_arguments(ARG "QT" "" "LIBS;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(ARG "QT;DESKTOP" "" "LIBS;LAUNCHER" ${ARGN})
     sendara_platform_sources(sources
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
@@ -74,6 +81,10 @@ function(sendara_add_area_tests name)
         list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/QtTestMain/test_main.cpp)
         list(APPEND ARG_LIBS Qt6::Widgets Qt6::Test)
     endif()
+    set(desktop)
+    if(ARG_DESKTOP)
+        set(desktop DESKTOP)
+    endif()
     sendara_add_test_program(${name} SOURCES ${sources} LIBS ${ARG_LIBS}
-                             LAUNCHER ${ARG_LAUNCHER})
+                             LAUNCHER ${ARG_LAUNCHER} ${desktop})
 endfunction()

@@ -22,7 +22,8 @@ TEST(ZfcliCorpus, EveryArchiveIsListedOrRefused) {
     int listed = 0;
     for (const std::string& file : ziptest::CorpusFiles()) {
         const auto result = ziptest::RunProcess({Zfcli, "list", (CorpusDir() / file).string()});
-        ASSERT_TRUE(result.ExitCode == 0 || result.ExitCode == 2) << file;
+        ASSERT_TRUE(result.ExitCode == 0 || result.ExitCode == 2)
+            << file << ": exit code " << result.ExitCode << ", errors: " << result.Err;
         if (result.ExitCode == 2) {
             EXPECT_NE(result.Err.find(" - Native error: "), std::string::npos) << result.Err;
         } else {
