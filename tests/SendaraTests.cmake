@@ -43,18 +43,24 @@ function(sendara_add_test_program name)
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
     endif()
-    if(CMAKE_CROSSCOMPILING)
-        # Under Wine every process start costs about a second, so a program
-        # runs whole, split in two shards for a parallel CTest, not once per
-        # test; its output names each test that fails.
+    if(CMAKE_CROSSCOMPILING OR SENDARA_SANITIZE)
+        # Under Wine every process start costs about a second, and under the
+        # sanitizers about 0.4 s (most of it the leak check at exit), far more
+        # than most tests: there a program runs whole, split in two shards for
+        # a parallel CTest, not once per test; its output names each test that
+        # fails. The normal build still runs every test in a process of its own.
         set(command ${name})
+        set(environment)
         if(ARG_LAUNCHER)
             set(command ${ARG_LAUNCHER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+        endif()
+        if(NOT CMAKE_CROSSCOMPILING)
+            set(environment "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;")
         endif()
         foreach(shard 0 1)
             add_test(NAME ${name}.shard${shard} COMMAND ${command})
             set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1200
-                ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
+                ENVIRONMENT "${environment}GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
             if(ARG_DESKTOP)
                 set_tests_properties(${name}.shard${shard} PROPERTIES RESOURCE_LOCK wine_desktop)
             endif()
