@@ -2,7 +2,7 @@
 # Installs what is needed, builds the project twice (a normal build and one with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test on both;
 # then builds the Windows programs (MinGW-w64) and runs their tests under Wine,
-# and meanwhile checks the naming and braces of every source file of both builds.
+# and checks the naming and braces of every source file of both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -38,14 +38,6 @@ build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DSENDARA_DEMO_SERVICE="$root/build/bin/sendara-demo-service"
 windows_built=$SECONDS
-# clang-tidy over the sources of both builds, as they compile them, runs while
-# the Wine tests do, which mostly wait (on Wine's process starts, the display and
-# the network), at a lower priority so that their timing stays theirs. A
-# finding fails the run like a failed test.
-naming_log=build-windows/check-naming.log
-naming_start=$SECONDS
-nice -n 10 bash scripts/check-naming.sh >"$naming_log" 2>&1 &
-naming_pid=$!
 echo "== tests: Windows build under Wine"
 # The window's tests need a display: one virtual display for the whole run.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
@@ -53,10 +45,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 echo "== Windows build: $((windows_built - windows_start)) s to build," \
     "$((SECONDS - windows_built)) s to test under Wine"
 
-naming_status=0
-wait "$naming_pid" || naming_status=$?
+# clang-tidy over the sources of both builds, as they compile them: a finding
+# fails the run like a failed test. (Run beside the Wine tests it saved nothing:
+# both are bound by the processor, and the Wine tests slowed by half.)
+naming_start=$SECONDS
 echo "== naming and braces (clang-tidy)"
-cat "$naming_log"
-echo "== naming and braces: $((SECONDS - naming_start)) s, alongside the Wine tests"
-[ "$naming_status" = 0 ] || status=1
+bash scripts/check-naming.sh || status=1
+echo "== naming and braces: $((SECONDS - naming_start)) s"
 exit $status
