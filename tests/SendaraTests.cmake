@@ -45,7 +45,7 @@ function(sendara_add_test_program name)
     endif()
     if(CMAKE_CROSSCOMPILING OR SENDARA_SANITIZE)
         # Under Wine every process start costs about a second, and under the
-        # sanitizers about 0.4 s (most of it the leak check at exit), far more
+        # sanitizers about 0.4 s (half of it the leak check at exit), far more
         # than most tests: there a program runs whole, split in two shards for
         # a parallel CTest, not once per test; its output names each test that
         # fails. The normal build still runs every test in a process of its own.
