@@ -10,11 +10,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 
-bash scripts/install-deps.sh
-# A configured build/ is reused as it is: the build itself reconfigures when a
-# CMakeLists.txt changes, so a second run only checks what is up to date.
+# Only what the program and the service need: the test set (Wine, MinGW,
+# clang, GoogleTest...) would double the wait before the window shows.
+bash scripts/install-deps.sh demo
+# A configured build/ is reused as it is (the test command's, with its tests,
+# included): the build itself reconfigures when a CMakeLists.txt changes, so a
+# second run only checks what is up to date. A new one is configured without
+# the tests, whose packages the demo set leaves out.
 if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 fi
 cmake --build build -j "$(nproc)" --target ActualizarSendara sendara-demo-service
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages of one set:
+#   demo  what building and running the program and the demo service needs
+#   test  all of demo, and what the tests, the Windows build, fuzzing and the
+#         naming check need (the default)
 # Runs apt-get as root (directly, or through sudo when not root).
 set -euo pipefail
 
-PACKAGES=(
+set_name=${1:-test}
+
+DEMO=(
     build-essential cmake ninja-build ccache pkg-config   # toolchain
-    clang libclang-rt-14-dev                              # fuzzing (libFuzzer)
-    clang-tidy                                            # naming and braces check
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
     libcurl4-openssl-dev ca-certificates                  # HTTP client
     zlib1g-dev                                            # inflate and CRC-32
@@ -14,6 +17,10 @@ PACKAGES=(
     libhpdf-dev                                           # the demo service's invoice PDF
     libzip-dev                                            # the demo service's package
     fonts-liberation2 fontconfig                          # Arial-compatible fonts for the window
+)
+TEST=(
+    clang libclang-rt-14-dev                              # fuzzing (libFuzzer)
+    clang-tidy                                            # naming and braces check
     googletest libgtest-dev libgmock-dev                  # tests
     poppler-utils                                         # pdftotext, to read the invoice in tests
     xvfb xauth                                            # running the window without a display
@@ -21,6 +28,15 @@ PACKAGES=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests
 )
+
+case $set_name in
+demo) PACKAGES=("${DEMO[@]}") ;;
+test) PACKAGES=("${DEMO[@]}" "${TEST[@]}") ;;
+*)
+    echo "usage: $0 [demo|test]" >&2
+    exit 2
+    ;;
+esac
 
 # One query for all of them: the demo runs this on every start.
 installed=" $(dpkg-query -W -f='${Package}:${Status} ' "${PACKAGES[@]}" 2>/dev/null || true) "

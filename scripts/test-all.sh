@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -22,8 +22,9 @@ build() { # folder, extra cmake arguments...
     cmake --build "$dir" -j "$jobs"
 }
 
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build build-asan -DCMAKE_BUILD_TYPE=Debug -DSENDARA_SANITIZE=ON
+# BUILD_TESTING is said outright: the demo may have configured build/ without it.
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+build build-asan -DCMAKE_BUILD_TYPE=Debug -DSENDARA_SANITIZE=ON -DBUILD_TESTING=ON
 
 status=0
 echo "== tests: normal build"
