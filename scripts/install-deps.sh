@@ -20,6 +20,7 @@ PACKAGES=(
     zip p7zip-full libarchive-tools python3               # other archivers, for test fixtures
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests
+    squid openssl                                         # a real proxy for the proxy tests
 )
 
 # One query for all of them: the demo runs this on every start.
