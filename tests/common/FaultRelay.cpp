@@ -81,8 +81,11 @@ void TFaultRelay::AcceptLoop() {
         }
         const TPlannedFault fault = count < plan_.size() ? plan_[count] : TPlannedFault{};
         ++count;
-        connections_.emplace_back(
-            [this, fault, c = std::move(client)]() mutable { Serve(std::move(c), fault); });
+        connections_.emplace_back([this, fault, c = std::move(client)]() mutable {
+            Serve(std::move(c), fault);
+            c.Close();
+            ++ended_;
+        });
     }
 }
 

@@ -55,6 +55,8 @@ public:
     std::vector<std::string> RequestHeads() const;
     // Every byte passed on to the client, heads included.
     std::uint64_t BytesToClient() const noexcept { return toClient_; }
+    // How many of the client's connections the relay has ended.
+    std::size_t ConnectionsEnded() const noexcept { return ended_; }
 
 private:
     void AcceptLoop();
@@ -66,6 +68,7 @@ private:
     testsock::TSocket listener_;
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint64_t> toClient_{0};
+    std::atomic<std::size_t> ended_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> heads_;
     std::vector<std::thread> connections_;

@@ -12,9 +12,12 @@
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
 #include "tests/e2e/support/InstalledFiles.h"
+#include "tests/e2e/support/RunWatcher.h"
 #include "tools/demo-service/DemoPackage.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -46,8 +49,10 @@ std::string RangeOf(const std::string& head) {
 // package fetched through the relay, the rest straight from the service.
 class ProgramRun {
 public:
+    // start: sign in and run at once; otherwise Start does.
     ProgramRun(const DemoServiceProcess& service, const testrelay::TFaultRelay& relay,
-               std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms})
+               std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms},
+               bool start = true)
         : form_({}, {service.ServiceBaseUrl(), relay.Url()}) {
         form_.Flow.HTTP.ResumeWaits = std::move(waits);
         form_.Flow.HTTP.StallLimit = 500ms;
@@ -67,9 +72,15 @@ public:
                 counts_.push_back(count);
             }
         };
+        if (start) {
+            Start();
+        }
+    }
+    void Start() {
         form_.show();
         SignInAsDemoSchoolAndRun(form_);
     }
+    TForm1& Form() { return form_; }
 
     bool Finished() const { return form_.isVisible() && form_.ImageFin->isVisible(); }
     bool Ended() const { return !form_.isVisible(); }
@@ -175,6 +186,33 @@ TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
             << "nothing of the misplaced part";
         EXPECT_FALSE(fs::exists(installFolder_ / "SendaraWindows23_24.exe"));
     }
+}
+
+// "Cerrar" while the download waits to ask for the rest ends the program at
+// once (the wait here is an hour), and leaves the part for the next run.
+TEST_F(ResumedDownload, ClosingTheWindowDuringTheWaitEndsTheProgram) {
+    const testrelay::TFaultRelay relay(service_.Port(),
+                                       {{TFault::CloseAfter, PercentOfPackage(50)}});
+    const fs::path package = installFolder_ / "sendara.zip";
+    ProgramRun run(service_, relay, {std::chrono::hours(1)}, false);
+    bool closed = false;
+    const RunWatcher watcher([&] {
+        std::error_code error;
+        // The relay has closed the connection and every byte before it is in
+        // the file: the client is about to wait, or waits already.
+        if (!closed && relay.ConnectionsEnded() == 1 &&
+            fs::file_size(package, error) == PercentOfPackage(50) && !error) {
+            closed = true;
+            QTest::mouseClick(run.Form().BitBtn1, Qt::LeftButton);
+        }
+    });
+    run.Start();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(run.Ended());
+    EXPECT_TRUE(run.Shown().empty()) << "no message after closing";
+    EXPECT_EQ(relay.RequestHeads().size(), 1u);
+    EXPECT_EQ(fs::file_size(package), PercentOfPackage(50));
+    EXPECT_TRUE(fs::exists(installFolder_ / "sendara.zip.resume"));
 }
 
 // A run that gives up leaves its part; the next run carries on from there.
