@@ -39,6 +39,8 @@ public:
     std::string Url(const std::string& user = {}, const std::string& password = {}) const;
     // What squid logged of each request (its access log), for failure messages.
     std::string AccessLog() const;
+    // Waits until the access log holds text; false when 30 s pass first.
+    bool WaitForLog(const std::string& text) const;
 
 private:
     ziptest::TempDir folder_;

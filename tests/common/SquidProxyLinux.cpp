@@ -177,4 +177,15 @@ std::string TSquidProxy::AccessLog() const {
     return ReadText(folder_.Path() / "access.log");
 }
 
+bool TSquidProxy::WaitForLog(const std::string& text) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (AccessLog().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 } // namespace testproxy

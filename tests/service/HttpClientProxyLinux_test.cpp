@@ -4,6 +4,7 @@
 // NTLM.
 
 #include "service/HttpClient.h"
+#include "support/SelfSignedTlsServer.h"
 #include "tests/common/SquidProxy.h"
 #include "tests/common/TestHttpServer.h"
 
@@ -182,6 +183,32 @@ TEST_P(HttpClientThroughSquid, ReachesTheServiceOrFailsWithTheProxysStatus) {
         EXPECT_EQ(sink.Data(), "") << "nothing of the proxy's page reaches the destination";
         EXPECT_EQ(origin.RequestCount(), 0u);
     }
+}
+
+// https:// goes through a CONNECT tunnel, inside which TLS runs as it does
+// without a proxy: the server's self-signed certificate is refused, as it is
+// when the client reaches the server directly, and squid's "200 Connection
+// established" is no response of ours.
+TEST(HttpClientProxy, AnHttpsRequestGoesThroughATunnelWithTheSameTls) {
+    ASSERT_TRUE(testproxy::SquidInstalled()) << "scripts/install-deps.sh installs squid";
+    const TSquidProxy squid(TProxyAuth::None);
+    const TSelfSignedTlsServer server;
+    const ScopedProxyVariables variables({{"https_proxy", squid.Url()}});
+    THttpClient client;
+    int begins = 0;
+    client.OnWorkBegin = [&](TWorkMode, std::int64_t) { ++begins; };
+    TMemorySink sink;
+    try {
+        client.Get(server.Url(), sink);
+        FAIL() << "a self-signed certificate must be refused";
+    } catch (const EHttpError& error) {
+        EXPECT_EQ(error.Failure(), THttpFailure::Certificate) << error.what();
+    }
+    EXPECT_EQ(begins, 0);
+    EXPECT_EQ(sink.Data(), "");
+    // squid logs a tunnel once it has closed it.
+    const std::string hostPort = server.Url().substr(8, server.Url().find('/', 8) - 8);
+    EXPECT_TRUE(squid.WaitForLog("CONNECT " + hostPort)) << squid.AccessLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Squid, HttpClientThroughSquid, ::testing::ValuesIn(SquidCases),
