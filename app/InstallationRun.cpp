@@ -7,6 +7,7 @@
 #include "platform/DesktopShortcut.h"
 #include "platform/Sleep.h"
 #include "platform/TextLineFile.h"
+#include "service/FileDownload.h"
 
 #include <filesystem>
 
@@ -81,12 +82,15 @@ bool TInstallationFlow::ExtractPackage(const std::string& package) {
     return !diskFull_;
 }
 
-// Freeing the blocks of a large file takes the file system a while.
+// Freeing the blocks of a large file takes the file system a while. A used
+// package leaves no resume note behind either.
 void TInstallationFlow::RemovePackage(const std::string& package) {
     const std::filesystem::path path(codepages::AnsiToUtf8(package));
-    worker_.Run([&path] {
+    const std::filesystem::path note(codepages::AnsiToUtf8(ResumeNotePath(package)));
+    worker_.Run([&path, &note] {
         std::error_code ignored; // a package that cannot be deleted is left behind
         std::filesystem::remove(path, ignored);
+        std::filesystem::remove(note, ignored);
     });
 }
 

@@ -11,12 +11,13 @@ bool TInstallationFlow::DownloadPackage() {
     view_.SetCaption(TControl::LabelNota, texts::Downloading);
     const THourglass hourglass(view_);
     // Receiving and writing the body runs on the worker, so the window turns
-    // its event loop however fast the pieces come; the progress events come
-    // back to the window's thread.
+    // its event loop however fast the pieces come, also while a broken
+    // transfer waits to be resumed; the progress events come back to the
+    // window's thread.
     TRequestOutcome outcome = TRequestOutcome::Failed;
     worker_.Run([&] {
-        outcome = GetIntoNewFile(HTTP, Urls.PackageBaseUrl + std::string(State.PackageFileName),
-                                 State.InstallFolder + std::string(State.PackageFileName));
+        outcome = GetResumable(HTTP, Urls.PackageBaseUrl + std::string(State.PackageFileName),
+                               State.InstallFolder + std::string(State.PackageFileName));
     });
     if (outcome == TRequestOutcome::Failed) {
         view_.ShowMessage(ConnectionFailedMessage);

@@ -27,6 +27,7 @@ TEST=(
     zip p7zip-full libarchive-tools python3               # other archivers, for test fixtures
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests
+    squid openssl                                         # a real proxy for the proxy tests
 )
 
 case $set_name in

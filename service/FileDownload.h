@@ -4,10 +4,16 @@
 // and the invoice do: the file is made anew (an older one is cut to nothing
 // before the request goes out), the request asks that no cache answer it, and
 // the body is written piece by piece as it arrives.
+//
+// The package, a few hundred megabytes, may also resume: a transfer that
+// breaks or stalls is asked for again from where it stopped, and a part left
+// by an earlier run is carried on, as long as the server's validator (ETag,
+// or Last-Modified) says the file is still the same.
 
 #include "service/FileSink.h"
 #include "service/HttpClient.h"
 
+#include <string>
 #include <string_view>
 
 enum class TRequestOutcome {
@@ -20,3 +26,25 @@ enum class TRequestOutcome {
 // (they stay set), and GETs url into the file, which is closed on return.
 // Throws ECreateFileError before anything is sent when the file cannot be made.
 TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::string_view ansiPath);
+
+// The small file beside a partly downloaded package that keeps the validator
+// its part belongs to: the package's path with ".resume" added.
+std::string ResumeNotePath(std::string_view ansiPath);
+
+// As GetIntoNewFile, and besides:
+// - When the file and its resume note are there from an earlier run, the file
+//   is not cut: the rest is asked for ("Range: bytes=N-", "If-Range" with the
+//   note's validator).
+// - A transfer that breaks or stalls is tried again after each of the
+//   client's ResumeWaits in turn, asking for the rest in the same way; the
+//   window stays live meanwhile and Abort ends the wait. A 206 whose
+//   Content-Range starts at N is appended; a 200 (the file changed, or the
+//   server ignores ranges) fills the file again from its start; any other
+//   answer fails. Without a validator every try starts from the beginning.
+// - The progress events are those of one transfer: one OnWorkBegin (another
+//   only when a try starts the body again), OnWork counts of the whole body,
+//   one OnWorkEnd at the very end.
+// - The note is written as soon as the first answer names its validator and
+//   removed once the body is complete, so a failed or interrupted download
+//   leaves the part and its note for the next run.
+TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::string_view ansiPath);

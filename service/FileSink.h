@@ -7,6 +7,7 @@
 #include "platform/FileHandle.h"
 #include "service/HttpSink.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,20 +25,35 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Opens a file that holds the first part of a body, to write on at its end.
+struct TContinueFile {};
+
 // A file opened for writing from its start, closed when the object goes.
 class TFileSink final : public THttpSink {
 public:
     // Creates the file at the Windows-1252 path, replacing any file there.
     explicit TFileSink(std::string_view ansiPath);
+    // Opens the existing file at the path without cutting it; writing goes
+    // on at its end. Throws ECreateFileError when it cannot be opened.
+    TFileSink(std::string_view ansiPath, TContinueFile);
     TFileSink(const TFileSink&) = delete;
     TFileSink& operator=(const TFileSink&) = delete;
 
     void Write(std::span<const char> piece) override;
 
+    // The bytes the file holds.
+    std::int64_t Length() const noexcept { return length_; }
+    // Cuts the file to nothing and writes from its start again; throws
+    // EWriteFileError when that fails.
+    void Restart();
+
 private:
     // The system's reason, as the messages give it.
     static std::string Reason(std::error_code error);
+    // Moves the file's position for the next write.
+    static std::error_code Seek(platform::TFileHandle& file, std::int64_t offset);
 
     std::string path_; // UTF-8, for messages
     platform::TFileHandle file_;
+    std::int64_t length_ = 0;
 };

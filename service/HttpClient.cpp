@@ -9,7 +9,7 @@ THttpClient::THttpClient(std::chrono::milliseconds connectLimit)
 
 THttpClient::~THttpClient() = default;
 
-void THttpClient::Get(std::string_view url, THttpSink& destination) {
+void THttpClient::Get(std::string_view url, THttpSink& destination, const THttpRange* range) {
     if (busy_) {
         throw std::logic_error("THttpClient::Get called while a request waits");
     }
@@ -23,8 +23,8 @@ void THttpClient::Get(std::string_view url, THttpSink& destination) {
     } busyReset{busy_};
 
     const THttpUrl target = ParseHttpUrl(RequestLineForm(url));
-    THttpResponse response(target, destination, *this, cookies_);
-    const auto fields = RequestFieldLines(Request, cookies_.Header(target));
+    THttpResponse response(target, destination, *this, cookies_, range ? range->From : 0);
+    const auto fields = RequestFieldLines(Request, cookies_.Header(target), range);
     try {
         transport_->Exchange(target, fields, response);
     } catch (...) {

@@ -23,12 +23,16 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 // The progress events OnWorkBegin, OnWork and OnWorkEnd are inherited from
 // THttpWorkEvents; see there when each is raised.
 class THttpClient : public THttpWorkEvents {
 public:
     static constexpr std::chrono::milliseconds DefaultConnectLimit{120'000};
+    // A transfer from which no byte has come for this long (once connected)
+    // has stalled: it fails as a broken connection does.
+    static constexpr std::chrono::milliseconds DefaultStallLimit{30'000};
     // The largest piece of body written to the destination at once.
     static constexpr std::size_t MaxPiece = THttpResponse::MaxPiece;
 
@@ -43,7 +47,10 @@ public:
     // destination, piece by piece as it arrives. Returns when the body is
     // complete. Throws EHttpError when the request fails, EHttpAborted after
     // Abort, and whatever destination.Write or an event handler throws.
-    void Get(std::string_view url, THttpSink& destination);
+    // With a range, the request asks for the rest of the body from
+    // range->From ("Range", "If-Range"); a 206 answer's progress events then
+    // count from there.
+    void Get(std::string_view url, THttpSink& destination, const THttpRange* range = nullptr);
 
     // Ends the waiting request promptly and makes every later Get end at once:
     // the window calls it (from inside Pump) when it is closing. Aborted may
@@ -54,6 +61,14 @@ public:
     bool Busy() const noexcept { return busy_; }
 
     THttpRequestSettings Request;
+
+    // The stall limit; tests shorten it.
+    std::chrono::milliseconds StallLimit = DefaultStallLimit;
+    // How long a resumable download (GetResumable, FileDownload.h) waits
+    // before each new try: one wait per try. Tests shorten them.
+    std::vector<std::chrono::milliseconds> ResumeWaits{
+        std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(4),
+        std::chrono::seconds(8), std::chrono::seconds(16)};
 
     // Called while a request waits, at least every 50 ms; the window
     // processes its pending events here.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace {
@@ -69,6 +70,9 @@ struct THttpClient::TTransport::TState {
     // piece, handed on when the piece is full or libcurl has read all that
     // waited.
     std::string PendingBody;
+    // When the connection was ready or a byte last came; empty while
+    // connecting, which has its own limit.
+    std::optional<std::chrono::steady_clock::time_point> LastData;
 
     void SetConstantOptions(std::chrono::milliseconds connectLimit);
     void PrepareRequest(const THttpUrl& url, const std::vector<std::string>& fieldLines);
@@ -83,6 +87,7 @@ struct THttpClient::TTransport::TState {
     // libcurl's header and write callbacks.
     static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t BodyCallback(char* data, std::size_t size, std::size_t count, void* self);
+    static int ReadyCallback(void* self, char*, char*, int, int);
 };
 
 void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::milliseconds connectLimit) {
@@ -93,8 +98,12 @@ void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::millisecon
     SetOption(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     SetOption(handle, CURLOPT_HTTPGET, 1L);
     SetOption(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    // An empty proxy name keeps libcurl from taking one from the environment.
-    SetOption(handle, CURLOPT_PROXY, "");
+    // The proxy comes from the environment (http_proxy, https_proxy, no_proxy
+    // and their upper-case forms, as libcurl reads them); it answers a
+    // proxy's 407 with whatever scheme libcurl has for the credentials given
+    // in the variable. The answer to CONNECT is no response of ours.
+    SetOption(handle, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+    SetOption(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // Path and query go out exactly as built: no dot-segment removal.
     SetOption(handle, CURLOPT_PATH_AS_IS, 1L);
     SetOption(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.count()));
@@ -106,6 +115,8 @@ void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::millisecon
     SetOption(handle, CURLOPT_HEADERDATA, this);
     SetOption(handle, CURLOPT_WRITEFUNCTION, &TState::BodyCallback);
     SetOption(handle, CURLOPT_WRITEDATA, this);
+    SetOption(handle, CURLOPT_PREREQFUNCTION, &TState::ReadyCallback);
+    SetOption(handle, CURLOPT_PREREQDATA, this);
 }
 
 void THttpClient::TTransport::TState::PrepareRequest(const THttpUrl& url,
@@ -117,11 +128,16 @@ void THttpClient::TTransport::TState::PrepareRequest(const THttpUrl& url,
     for (const std::string& line : fieldLines) {
         lines.Append(line);
     }
+    // Through a proxy the request keeps its fields: libcurl's own
+    // "Proxy-Connection: Keep-Alive" is left out (a field without a value
+    // only removes libcurl's; it is never sent).
+    lines.Append("Proxy-Connection:");
     SetOption(Easy.get(), CURLOPT_HTTPHEADER, lines.get());
     Headers = std::move(lines);
     SetOption(Easy.get(), CURLOPT_URL, url.Address.c_str());
     ErrorBuffer[0] = '\0';
     CallbackError = nullptr;
+    LastData.reset();
     PendingBody.clear();
     PendingBody.reserve(MaxPiece);
 }
@@ -151,6 +167,7 @@ std::size_t THttpClient::TTransport::TState::HeaderCallback(char* data, std::siz
                                                             std::size_t count, void* self) {
     auto* state = static_cast<TState*>(self);
     const std::size_t length = size * count;
+    state->LastData = std::chrono::steady_clock::now();
     return state->Hand<&THttpResponse::HeaderLine>(std::string_view(data, length)) ? length : 0;
 }
 
@@ -158,6 +175,7 @@ std::size_t THttpClient::TTransport::TState::BodyCallback(char* data, std::size_
                                                           std::size_t count, void* self) {
     auto* state = static_cast<TState*>(self);
     const std::size_t length = size * count;
+    state->LastData = std::chrono::steady_clock::now();
     std::string_view rest(data, length);
     std::string& pending = state->PendingBody;
     // Whole pieces straight from libcurl's buffer when nothing waits; the
@@ -176,6 +194,13 @@ std::size_t THttpClient::TTransport::TState::BodyCallback(char* data, std::size_
     }
     pending.append(rest.substr(whole));
     return length;
+}
+
+// libcurl calls it once the connection (through any proxy and TLS) is ready
+// and the request is about to go out, new or reused.
+int THttpClient::TTransport::TState::ReadyCallback(void* self, char*, char*, int, int) {
+    static_cast<TState*>(self)->LastData = std::chrono::steady_clock::now();
+    return CURL_PREREQFUNC_OK;
 }
 
 void THttpClient::TTransport::TState::ThrowOnFailure(CURLcode result) {
@@ -206,6 +231,7 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
     s.PrepareRequest(url, fieldLines);
     s.Response = &response;
     CURLcode result = CURLE_OK;
+    bool stalled = false;
     {
         curlraii::TAttachedTransfer attached(s.Multi.get(), s.Easy.get());
         auto lastPump = std::chrono::steady_clock::now();
@@ -218,6 +244,10 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                 break;
             }
             const auto now = std::chrono::steady_clock::now();
+            if (s.LastData && now - *s.LastData >= client_.StallLimit) {
+                stalled = true; // detaching the transfer closes its connection
+                break;
+            }
             if (now - lastPump >= PumpSpacing) {
                 client_.PumpNow();
                 lastPump = std::chrono::steady_clock::now();
@@ -232,4 +262,8 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
         }
     }
     s.ThrowOnFailure(result);
+    if (stalled) {
+        throw EHttpError(THttpFailure::Transfer,
+                         "no data came for " + std::to_string(client_.StallLimit.count()) + " ms");
+    }
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -61,6 +62,9 @@ struct THttpClient::TTransport::TState {
     std::optional<TConnection> Connection;
     std::array<char, THttpClient::MaxPiece> Buffer{};
     std::chrono::steady_clock::time_point LastPump;
+    // When the connection was ready or a byte last came; empty while
+    // connecting, which has its own limit.
+    std::optional<std::chrono::steady_clock::time_point> LastData;
 };
 
 THttpClient::TTransport::TTransport(THttpClient& client, std::chrono::milliseconds connectLimit)
@@ -75,9 +79,16 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                                        THttpResponse& response) {
     TState& s = *state_;
     s.LastPump = std::chrono::steady_clock::now();
+    s.LastData.reset();
     const TWaitStep step = [this] {
         client_.PumpNow();
-        state_->LastPump = std::chrono::steady_clock::now();
+        const auto now = std::chrono::steady_clock::now();
+        state_->LastPump = now;
+        if (state_->LastData && now - *state_->LastData >= client_.StallLimit) {
+            throw EHttpError(THttpFailure::Transfer,
+                             "no data came for " + std::to_string(client_.StallLimit.count()) +
+                                 " ms");
+        }
     };
     const std::string head = RequestHead(url, fieldLines);
     THttpResponseParser parser(response);
@@ -94,9 +105,11 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                 s.Connection.emplace(url, s.ConnectLimit, step);
             }
             try {
+                s.LastData = std::chrono::steady_clock::now();
                 s.Connection->Send(head, step);
                 for (;;) {
                     const std::size_t got = s.Connection->Receive(s.Buffer, step);
+                    s.LastData = std::chrono::steady_clock::now();
                     if (got == 0) {
                         parser.FeedEnd();
                         s.Connection.reset();
@@ -119,6 +132,7 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                 }
                 reused = false;
                 s.Connection.reset();
+                s.LastData.reset();
             }
         }
     } catch (...) {

@@ -11,7 +11,7 @@ constexpr std::string_view UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 } // namespace
 
 std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
-                                           const std::string& cookie) {
+                                           const std::string& cookie, const THttpRange* range) {
     std::vector<std::string> lines;
     lines.push_back("User-Agent: " + std::string(UserAgent));
     if (!cookie.empty()) {
@@ -23,6 +23,12 @@ std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
     }
     if (!settings.Pragma.empty()) {
         lines.push_back("Pragma: " + settings.Pragma);
+    }
+    if (range != nullptr) {
+        lines.push_back("Range: bytes=" + std::to_string(range->From) + "-");
+        if (!range->IfRange.empty()) {
+            lines.push_back("If-Range: " + range->IfRange);
+        }
     }
     return lines;
 }

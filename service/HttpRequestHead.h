@@ -5,6 +5,7 @@
 
 #include "service/HttpUrl.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,20 @@ struct THttpRequestSettings {
     std::string CacheControl;
 };
 
+// The rest of a body, from its byte From, as long as the body is still the
+// one that IfRange (an ETag or an HTTP date) names.
+struct THttpRange {
+    std::int64_t From = 0;
+    std::string IfRange;
+};
+
 // The header lines that follow "Host", each "Name: value" without a line
-// break: "User-Agent", "Cookie" when cookie is not empty, "Accept", and
-// "Cache-control" and "Pragma" when they have values.
+// break: "User-Agent", "Cookie" when cookie is not empty, "Accept",
+// "Cache-control" and "Pragma" when they have values, and "Range" and
+// "If-Range" when a range is asked for.
 std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
-                                           const std::string& cookie);
+                                           const std::string& cookie,
+                                           const THttpRange* range = nullptr);
 
 // The whole head of a GET: request line, "Host", the field lines, empty line.
 std::string RequestHead(const THttpUrl& url, const std::vector<std::string>& fieldLines);

@@ -39,8 +39,10 @@ bool IsSuccess(int status) {
 } // namespace
 
 THttpResponse::THttpResponse(const THttpUrl& url, THttpSink& destination,
-                             const THttpWorkEvents& events, THttpCookieJar& cookies)
-    : url_(url), destination_(destination), events_(events), cookies_(cookies) {}
+                             const THttpWorkEvents& events, THttpCookieJar& cookies,
+                             std::int64_t resumeFrom)
+    : url_(url), destination_(destination), events_(events), cookies_(cookies),
+      resumeFrom_(resumeFrom) {}
 
 bool THttpResponse::EndsHead(std::string_view line) {
     return TrimBlanks(line).empty();
@@ -48,7 +50,16 @@ bool THttpResponse::EndsHead(std::string_view line) {
 
 void THttpResponse::HeaderLine(std::string_view line) {
     if (headComplete_) {
-        return; // trailer fields after a chunked body
+        // A proxy's or server's request for authentication that libcurl
+        // answers itself: it drops that response's body and hands on the
+        // next response's head, which starts afresh. Anything else is a
+        // trailer field after a chunked body.
+        if (StartsWithNoCase(line, "HTTP/") && count_ == 0) {
+            workBegun_ = false;
+            pendingBegin_ = -1;
+            StatusLine(line);
+        }
+        return;
     }
     if (StartsWithNoCase(line, "HTTP/")) {
         StatusLine(line);
@@ -71,6 +82,8 @@ void THttpResponse::StatusLine(std::string_view line) {
         std::from_chars(code.data(), code.data() + code.size(), status);
     }
     status_ = status;
+    head_ = THttpReplyHead{};
+    head_.Status = status;
     headComplete_ = false;
     chunked_ = false;
     contentLength_ = -1;
@@ -97,6 +110,12 @@ void THttpResponse::FieldLine(std::string_view line) {
         } else if (ContainsNoCase(value, "keep-alive")) {
             keepAlive_ = true;
         }
+    } else if (StartsWithNoCase(line, "ETag:")) {
+        head_.ETag = value;
+    } else if (StartsWithNoCase(line, "Last-Modified:")) {
+        head_.LastModified = value;
+    } else if (StartsWithNoCase(line, "Content-Range:")) {
+        head_.ContentRange = value;
     } else if (StartsWithNoCase(line, "Set-Cookie:") && status_ >= 200) {
         cookies_.Store(url_, value);
     }
@@ -117,17 +136,33 @@ TBodyFraming THttpResponse::Framing() const noexcept {
 
 void THttpResponse::HeadEnded() {
     headComplete_ = true;
+    head_.ContentLength = contentLength_;
     const TBodyFraming framing = Framing();
     if (framing == TBodyFraming::UntilClose) {
         keepAlive_ = false;
     }
+    if (IsSuccess(status_)) {
+        destination_.Start(head_);
+    }
+    // The rest of a body asked for from resumeFrom_: progress goes on from
+    // there, and the total is the whole body's.
+    countBase_ = status_ == 206 ? resumeFrom_ : 0;
     if (framing == TBodyFraming::None) {
         return;
     }
     workBegun_ = true;
-    if (events_.OnWorkBegin) {
-        events_.OnWorkBegin(TWorkMode::wmRead,
-                            framing == TBodyFraming::Length ? contentLength_ : 0);
+    pendingBegin_ = framing == TBodyFraming::Length ? countBase_ + contentLength_ : 0;
+}
+
+// OnWorkBegin waits for the body's first byte or its end, so that a response
+// whose body is never handed on (see HeaderLine) raises no event.
+void THttpResponse::RaiseBegin() {
+    if (pendingBegin_ >= 0) {
+        const std::int64_t expected = pendingBegin_;
+        pendingBegin_ = -1;
+        if (events_.OnWorkBegin) {
+            events_.OnWorkBegin(TWorkMode::wmRead, expected);
+        }
     }
 }
 
@@ -135,6 +170,7 @@ void THttpResponse::BodyData(std::string_view data) {
     if (!workBegun_) {
         return; // bytes a response without a body does not own
     }
+    RaiseBegin();
     const bool keep = IsSuccess(status_);
     while (!data.empty()) {
         const std::string_view piece = data.substr(0, MaxPiece);
@@ -146,13 +182,14 @@ void THttpResponse::BodyData(std::string_view data) {
         }
         count_ += static_cast<std::int64_t>(piece.size());
         if (events_.OnWork) {
-            events_.OnWork(TWorkMode::wmRead, count_);
+            events_.OnWork(TWorkMode::wmRead, countBase_ + count_);
         }
     }
 }
 
 void THttpResponse::EndWork() {
     if (workBegun_) {
+        RaiseBegin();
         workBegun_ = false;
         if (events_.OnWorkEnd) {
             events_.OnWorkEnd(TWorkMode::wmRead);

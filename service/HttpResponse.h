@@ -28,8 +28,10 @@ public:
     // The largest piece of body written to the destination at once.
     static constexpr std::size_t MaxPiece = 32'768;
 
+    // resumeFrom: the first byte asked for with "Range" (0 for the whole
+    // body); a 206 answer's progress counts then start there.
     THttpResponse(const THttpUrl& url, THttpSink& destination, const THttpWorkEvents& events,
-                  THttpCookieJar& cookies);
+                  THttpCookieJar& cookies, std::int64_t resumeFrom = 0);
 
     // A line of the head: a status line ("HTTP/1.1 200 OK"), a header field,
     // or the empty line that ends the head. A line break at its end is
@@ -55,6 +57,7 @@ public:
     // The announced length; -1 when none was given.
     std::int64_t ContentLength() const noexcept { return contentLength_; }
     std::int64_t Received() const noexcept { return count_; }
+    const THttpReplyHead& Head() const noexcept { return head_; }
     // False when the server said it closes the connection after this response.
     bool KeepsConnection() const noexcept { return keepAlive_; }
 
@@ -62,6 +65,7 @@ private:
     void StatusLine(std::string_view line);
     void FieldLine(std::string_view line);
     void HeadEnded();
+    void RaiseBegin();
 
     const THttpUrl& url_;
     THttpSink& destination_;
@@ -74,4 +78,8 @@ private:
     std::int64_t contentLength_ = -1;
     bool workBegun_ = false;
     std::int64_t count_ = 0;
+    std::int64_t resumeFrom_ = 0;
+    std::int64_t countBase_ = 0;     // what the progress counts add to count_
+    std::int64_t pendingBegin_ = -1; // the expected length OnWorkBegin is yet to give
+    THttpReplyHead head_;
 };

@@ -79,6 +79,10 @@ std::string PathOf(const testhttp::TRecordedRequest& request) {
 class InstallationEnds : public ::testing::Test {
 protected:
     InstallationEnds() {
+        // A broken package download is tried again at once, not after seconds.
+        form_.Flow.HTTP.ResumeWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+                                       std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+                                       std::chrono::milliseconds(1)};
         form_.show();
         server_.OnRequest([this](const testhttp::TRecordedRequest& request) {
             const std::string path = PathOf(request);

@@ -187,7 +187,8 @@ struct TExchange {
     std::string Log;
 };
 
-TExchange Exchange(demo::TServiceConfig config, const std::string& path) {
+TExchange Exchange(demo::TServiceConfig config, const std::string& path,
+                   std::vector<std::pair<std::string, std::string>> fields = {}) {
     std::ostringstream log;
     config.Log = &log;
     std::array<int, 2> fds{};
@@ -195,7 +196,8 @@ TExchange Exchange(demo::TServiceConfig config, const std::string& path) {
     const demo::TSocket service(fds[0]);
     const demo::TSocket client(fds[1]);
     demo::TResponseWriter writer(service.Fd());
-    demo::TDemoService(std::move(config)).Handle({"GET", path, "id=demo&clave=sd24"}, writer);
+    demo::TDemoService(std::move(config))
+        .Handle({"GET", path, "id=demo&clave=sd24", std::move(fields)}, writer);
     ::shutdown(service.Fd(), SHUT_WR);
     std::string response;
     std::array<char, 4096> buffer;
@@ -231,6 +233,131 @@ TEST(DemoServiceLog, NamesTheStatusThatWasSent) {
                                                                               << exchange.Response;
         EXPECT_EQ(exchange.Log, "GET " + std::string(c.Path) + " -> " + status + "\n");
     }
+}
+
+TEST(DemoStaticRange, AnswersAsAWebServerDoes) {
+    const demo::TValidators v{"\"abc\"", "Sat, 01 Jul 2023 10:00:00 GMT"};
+    struct TCase {
+        const char* Range;
+        const char* IfRange;
+        int Status;
+        std::uint64_t First, Last;
+    };
+    constexpr TCase Cases[] = {
+        {"", "", 200, 0, 0},
+        {"bytes=400-", "", 206, 400, 999},
+        {"bytes=400-", "\"abc\"", 206, 400, 999},
+        {"bytes=400-", "Sat, 01 Jul 2023 10:00:00 GMT", 206, 400, 999},
+        {"bytes=400-", "\"abd\"", 200, 0, 0},                       // the file changed
+        {"bytes=400-", "W/\"abc\"", 200, 0, 0},                     // weak never matches
+        {"bytes=400-", "Sat, 01 Jul 2023 10:00:01 GMT", 200, 0, 0}, // another date
+        {"bytes=0-", "", 206, 0, 999},
+        {"bytes=999-", "", 206, 999, 999},
+        {"bytes=1000-", "", 416, 0, 0},
+        {"bytes=10-19", "", 206, 10, 19},
+        {"bytes=10-5000", "", 206, 10, 999},
+        {"bytes=-100", "", 206, 900, 999},
+        {"bytes=-5000", "", 206, 0, 999},
+        {"bytes=19-10", "", 200, 0, 0},
+        {"bytes=0-1,5-6", "", 200, 0, 0},
+        {"items=0-", "", 200, 0, 0},
+        {"bytes=x-", "", 200, 0, 0},
+    };
+    for (const TCase& c : Cases) {
+        const demo::TRangeAnswer a = demo::AnswerRange(c.Range, c.IfRange, v, 1000);
+        EXPECT_EQ(a.Status, c.Status) << c.Range << " / " << c.IfRange;
+        if (c.Status == 206) {
+            EXPECT_EQ(a.First, c.First) << c.Range;
+            EXPECT_EQ(a.Last, c.Last) << c.Range;
+        }
+    }
+    EXPECT_EQ(demo::HttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
+    EXPECT_EQ(demo::HttpDate(1688205600), "Sat, 01 Jul 2023 10:00:00 GMT");
+}
+
+// The field's value in a response's head; empty when absent.
+std::string ResponseField(const std::string& response, const std::string& name) {
+    const std::string head = response.substr(0, response.find("\r\n\r\n") + 2);
+    const auto at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = at + name.size() + 4;
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+std::string ResponseBody(const std::string& response) {
+    return response.substr(response.find("\r\n\r\n") + 4);
+}
+
+// The package from memory and from a file: a part while the validator that
+// came with the whole still holds, the whole once it does not.
+TEST(DemoServicePackage, ServesPartsWhileTheValidatorHolds) {
+    const ziptest::TempDir folder;
+    std::string bytes(100'000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7 + i / 256);
+    }
+    WriteFile(folder.Path() / "sendara.zip", bytes);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "from a file" : "from memory");
+        auto config = [&] {
+            demo::TServiceConfig c;
+            if (fromFile) {
+                c.PackageFile = folder.Path() / "sendara.zip";
+            } else {
+                c.Package = std::make_shared<const std::string>(bytes);
+            }
+            return c;
+        };
+        const TExchange whole = Exchange(config(), "/sendara.zip");
+        ASSERT_EQ(whole.Response.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << whole.Response;
+        EXPECT_EQ(ResponseBody(whole.Response), bytes);
+        EXPECT_EQ(ResponseField(whole.Response, "Accept-Ranges"), "bytes");
+        const std::string etag = ResponseField(whole.Response, "ETag");
+        const std::string modified = ResponseField(whole.Response, "Last-Modified");
+        ASSERT_EQ(etag.front(), '"') << etag;
+        ASSERT_TRUE(modified.ends_with(" GMT")) << modified;
+
+        for (const std::string& validator : {etag, modified}) {
+            const TExchange part = Exchange(config(), "/sendara.zip",
+                                            {{"Range", "bytes=90000-"}, {"If-Range", validator}});
+            ASSERT_EQ(part.Response.rfind("HTTP/1.1 206 Partial Content\r\n", 0), 0u)
+                << part.Response.substr(0, 300);
+            EXPECT_EQ(ResponseField(part.Response, "Content-Range"), "bytes 90000-99999/100000");
+            EXPECT_EQ(ResponseField(part.Response, "Content-Length"), "10000");
+            EXPECT_EQ(ResponseField(part.Response, "ETag"), etag);
+            EXPECT_EQ(ResponseBody(part.Response), bytes.substr(90'000));
+            EXPECT_EQ(part.Log, "GET /sendara.zip -> 206\n");
+        }
+
+        const TExchange changed = Exchange(config(), "/sendara.zip",
+                                           {{"range", "bytes=90000-"}, {"if-range", "\"other\""}});
+        ASSERT_EQ(changed.Response.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+        EXPECT_EQ(ResponseBody(changed.Response), bytes);
+
+        const TExchange beyond =
+            Exchange(config(), "/sendara.zip", {{"Range", "bytes=100000-"}, {"If-Range", etag}});
+        ASSERT_EQ(beyond.Response.rfind("HTTP/1.1 416 ", 0), 0u);
+        EXPECT_EQ(ResponseField(beyond.Response, "Content-Range"), "bytes */100000");
+        EXPECT_EQ(ResponseBody(beyond.Response), "");
+    }
+}
+
+// A package file rewritten with other bytes has another validator, so a
+// part asked for under the old one comes as the whole new file.
+TEST(DemoServicePackage, ARewrittenFileIsServedWholeUnderTheOldValidator) {
+    const ziptest::TempDir folder;
+    const fs::path file = folder.Path() / "sendara.zip";
+    WriteFile(file, std::string(5000, 'a'));
+    demo::TServiceConfig config;
+    config.PackageFile = file;
+    const std::string etag = ResponseField(Exchange(config, "/sendara.zip").Response, "ETag");
+    WriteFile(file, std::string(6000, 'b'));
+    const TExchange after =
+        Exchange(config, "/sendara.zip", {{"Range", "bytes=4000-"}, {"If-Range", etag}});
+    ASSERT_EQ(after.Response.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << after.Response.substr(0, 300);
+    EXPECT_EQ(ResponseBody(after.Response), std::string(6000, 'b'));
 }
 
 TEST(DemoServiceCommandLine, HelpPrintsTheOptionsAndExits0) {

@@ -4,10 +4,15 @@
 #include "tools/demo-service/QueryDecoding.h"
 #include "tools/demo-service/SignInReply.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace demo {
@@ -59,7 +64,40 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+// A strong ETag of bytes held in memory: their length and FNV-1a hash.
+std::string MemoryETag(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "\"%zx-%016llx\"", bytes.size(),
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// A file's validators as static-file servers make them: its modification
+// time and size.
+std::optional<TValidators> FileValidators(const std::filesystem::path& file, std::uint64_t& size) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    char etag[64];
+    std::snprintf(etag, sizeof etag, "\"%llx.%09ld-%llx\"",
+                  static_cast<unsigned long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec,
+                  static_cast<unsigned long long>(size));
+    return TValidators{etag, HttpDate(info.st_mtim.tv_sec)};
+}
+
 } // namespace
+
+TDemoService::TDemoService(TServiceConfig config) : config_(std::move(config)) {
+    if (config_.Package) {
+        memoryValidators_ = {MemoryETag(*config_.Package), HttpDate(std::time(nullptr))};
+    }
+}
 
 void TDemoService::Handle(const THttpRequest& request, TResponseWriter& writer) const {
     int status = 404;
@@ -68,7 +106,7 @@ void TDemoService::Handle(const THttpRequest& request, TResponseWriter& writer) 
     } else if (request.Path == config_.ServicePath + "facturaDel.php") {
         status = Invoice(request, writer);
     } else if (request.Path == config_.PackagePath + "sendara.zip") {
-        status = Package(writer);
+        status = Package(request, writer);
     } else {
         Reply(writer, status, "text/plain", "Not found\n");
     }
@@ -104,35 +142,54 @@ int TDemoService::Invoice(const THttpRequest& request, TResponseWriter& writer) 
     }
 }
 
-int TDemoService::Package(TResponseWriter& writer) const {
+int TDemoService::Package(const THttpRequest& request, TResponseWriter& writer) const {
     TPacedSender sender(writer, config_.RateKiBPerSecond);
+    std::uint64_t size = 0;
+    TValidators validators = memoryValidators_;
+    std::ifstream file;
+    if (config_.Package) {
+        size = config_.Package->size();
+    } else {
+        const auto found = FileValidators(config_.PackageFile, size);
+        file.open(config_.PackageFile, std::ios::binary);
+        if (!found || !file) {
+            Reply(writer, 404, "text/plain", "Not found\n");
+            return 404;
+        }
+        validators = *found;
+    }
+    const TRangeAnswer answer =
+        AnswerRange(request.Field("Range"), request.Field("If-Range"), validators, size);
+    if (!writer.Head(answer.Status, answer.Status == 416 ? "text/plain" : "application/zip",
+                     answer.Length(size), answer.Fields(validators, size)) ||
+        answer.Status == 416) {
+        return answer.Status;
+    }
+    std::uint64_t at = answer.Status == 206 ? answer.First : 0;
+    const std::uint64_t end = at + answer.Length(size);
     if (config_.Package) {
         const std::string_view bytes = *config_.Package;
-        if (writer.Head(200, "application/zip", bytes.size())) {
-            for (std::size_t at = 0; at < bytes.size(); at += PieceSize) {
-                if (!sender.Send(bytes.substr(at, PieceSize))) {
-                    break;
-                }
-            }
-        }
-        return 200;
-    }
-    std::ifstream file(config_.PackageFile, std::ios::binary);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(config_.PackageFile, error);
-    if (!file || error) {
-        Reply(writer, 404, "text/plain", "Not found\n");
-        return 404;
-    }
-    if (writer.Head(200, "application/zip", size)) {
-        std::string piece(PieceSize, '\0');
-        while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
-            if (!sender.Send(std::string_view(piece).substr(0, file.gcount()))) {
+        for (; at < end; at += PieceSize) {
+            if (!sender.Send(bytes.substr(at, std::min<std::uint64_t>(PieceSize, end - at)))) {
                 break;
             }
         }
+        return answer.Status;
     }
-    return 200;
+    file.seekg(static_cast<std::streamoff>(at));
+    std::string piece(PieceSize, '\0');
+    while (at < end) {
+        const auto want =
+            static_cast<std::streamsize>(std::min<std::uint64_t>(PieceSize, end - at));
+        if (!file.read(piece.data(), want) && file.gcount() == 0) {
+            break;
+        }
+        at += static_cast<std::uint64_t>(file.gcount());
+        if (!sender.Send(std::string_view(piece).substr(0, file.gcount()))) {
+            break;
+        }
+    }
+    return answer.Status;
 }
 
 } // namespace demo

@@ -2,6 +2,7 @@
 
 #include "tools/demo-service/CustomerTable.h"
 #include "tools/demo-service/LoopbackServer.h"
+#include "tools/demo-service/StaticRange.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,17 +26,20 @@ struct TServiceConfig {
 // the package.
 class TDemoService {
 public:
-    explicit TDemoService(TServiceConfig config) : config_(std::move(config)) {}
+    explicit TDemoService(TServiceConfig config);
     void Handle(const THttpRequest& request, TResponseWriter& writer) const;
 
 private:
     // Each returns the status it answered with.
     int SignIn(const THttpRequest& request, TResponseWriter& writer) const;
     int Invoice(const THttpRequest& request, TResponseWriter& writer) const;
-    int Package(TResponseWriter& writer) const;
+    // The package as a web server serves a static file: with its validators,
+    // and a part of it for a "Range" request while "If-Range" matches.
+    int Package(const THttpRequest& request, TResponseWriter& writer) const;
     void Log(const THttpRequest& request, int status) const;
 
     TServiceConfig config_;
+    TValidators memoryValidators_; // of the package held in memory
 };
 
 } // namespace demo

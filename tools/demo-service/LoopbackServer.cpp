@@ -2,7 +2,9 @@
 
 #include "platform/FileHandle.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -24,6 +26,8 @@ const char* Reason(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 400:
         return "Bad Request";
     case 403:
@@ -32,6 +36,8 @@ const char* Reason(int status) {
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 416:
+        return "Range Not Satisfiable";
     default:
         return "Internal Server Error";
     }
@@ -67,6 +73,24 @@ bool ParseRequestLine(const std::string& head, THttpRequest& request) {
     const std::size_t mark = target.find('?');
     request.Path = target.substr(0, mark);
     request.Query = mark == std::string::npos ? std::string{} : target.substr(mark + 1);
+    // The field lines, up to the empty line; lines without a colon are skipped.
+    for (std::size_t at = head.find("\r\n") + 2; at < head.size();) {
+        const std::size_t end = head.find("\r\n", at);
+        if (end == std::string::npos || end == at) {
+            break;
+        }
+        const std::string line = head.substr(at, end - at);
+        at = end + 2;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::size_t first = line.find_first_not_of(" \t", colon + 1);
+        const std::size_t last = line.find_last_not_of(" \t");
+        request.Fields.emplace_back(
+            line.substr(0, colon),
+            first == std::string::npos ? std::string{} : line.substr(first, last - first + 1));
+    }
     return true;
 }
 
@@ -92,11 +116,26 @@ void Serve(TSocket connection, const THttpHandler& handler) {
 
 } // namespace
 
-bool TResponseWriter::Head(int status, std::string_view contentType, std::uint64_t contentLength) {
+std::string THttpRequest::Field(std::string_view name) const {
+    for (const auto& [fieldName, value] : Fields) {
+        if (fieldName.size() == name.size() &&
+            std::equal(name.begin(), name.end(), fieldName.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return value;
+        }
+    }
+    return {};
+}
+
+bool TResponseWriter::Head(int status, std::string_view contentType, std::uint64_t contentLength,
+                           std::string_view extraFields) {
     const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
                              "\r\nContent-Type: " + std::string(contentType) +
-                             "\r\nContent-Length: " + std::to_string(contentLength) +
-                             "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+                             "\r\nContent-Length: " + std::to_string(contentLength) + "\r\n" +
+                             std::string(extraFields) +
+                             "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     return !platform::SendAll(fd_, head);
 }
 

@@ -8,7 +8,10 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace demo {
 
@@ -27,13 +30,21 @@ struct THttpRequest {
     std::string Method;
     std::string Path;  // as sent, without the query
     std::string Query; // after the first "?", not decoded
+    // Header fields as sent: name and value (blanks around it removed).
+    std::vector<std::pair<std::string, std::string>> Fields;
+
+    // The first field of that name (compared without case); empty when none.
+    std::string Field(std::string_view name) const;
 };
 
 // Writes one response on the connection; returns false once the peer is gone.
 class TResponseWriter {
 public:
     explicit TResponseWriter(int fd) : fd_(fd) {}
-    bool Head(int status, std::string_view contentType, std::uint64_t contentLength);
+    // extraFields: further "Name: value\r\n" lines, written before the
+    // service's own "Cache-Control" and "Connection".
+    bool Head(int status, std::string_view contentType, std::uint64_t contentLength,
+              std::string_view extraFields = {});
     bool Body(std::string_view bytes);
 
 private:

@@ -1,0 +1,243 @@
+// The package download through the window when the connection lets it down:
+// a relay between the window and the real demo service breaks, resets or
+// stalls the transfer, or answers the request for the rest in a way that
+// does not continue the part. Each time the run ends as it should, and an
+// installation that goes on installs exactly the package.
+#include "app/qt/MainWindow.h"
+#include "app/qt/Messages.h"
+#include "app/qt/QStringAnsi.h"
+#include "service/ServiceMessages.h"
+#include "tests/common/FaultRelay.h"
+#include "tests/common/ScopedHome.h"
+#include "tests/e2e/support/DemoSchool.h"
+#include "tests/e2e/support/DemoServiceProcess.h"
+#include "tests/e2e/support/InstalledFiles.h"
+#include "tests/e2e/support/RunWatcher.h"
+#include "tools/demo-service/DemoPackage.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace fs = std::filesystem;
+using testrelay::TFault;
+using testrelay::TPlannedFault;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string& Package() {
+    static const std::string package = demo::BuildDemoPackage(demo::DemoPackageItems());
+    return package;
+}
+
+std::uint64_t PercentOfPackage(int percent) {
+    return Package().size() * static_cast<std::uint64_t>(percent) / 100;
+}
+
+// The "Range" field of a request head; empty when it has none.
+std::string RangeOf(const std::string& head) {
+    const auto at = head.find("\r\nRange: ");
+    return at == std::string::npos ? std::string{}
+                                   : head.substr(at + 9, head.find("\r\n", at + 9) - at - 9);
+}
+
+// One run of the program: the window signed in as the demo school, the
+// package fetched through the relay, the rest straight from the service.
+class ProgramRun {
+public:
+    // start: sign in and run at once; otherwise Start does.
+    ProgramRun(const DemoServiceProcess& service, const testrelay::TFaultRelay& relay,
+               std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms},
+               bool start = true)
+        : form_({}, {service.ServiceBaseUrl(), relay.Url()}) {
+        form_.Flow.HTTP.ResumeWaits = std::move(waits);
+        form_.Flow.HTTP.StallLimit = 500ms;
+        // The package's progress events, as the worker raises them.
+        auto begin = form_.Flow.HTTP.OnWorkBegin;
+        auto work = form_.Flow.HTTP.OnWork;
+        form_.Flow.HTTP.OnWorkBegin = [this, begin](TWorkMode mode, std::int64_t length) {
+            begin(mode, length);
+            const std::lock_guard lock(mutex_);
+            package_ = length == static_cast<std::int64_t>(Package().size());
+            packageBegins_ += package_ ? 1 : 0;
+        };
+        form_.Flow.HTTP.OnWork = [this, work](TWorkMode mode, std::int64_t count) {
+            work(mode, count);
+            const std::lock_guard lock(mutex_);
+            if (package_) {
+                counts_.push_back(count);
+            }
+        };
+        if (start) {
+            Start();
+        }
+    }
+    void Start() {
+        form_.show();
+        SignInAsDemoSchoolAndRun(form_);
+    }
+    TForm1& Form() { return form_; }
+
+    bool Finished() const { return form_.isVisible() && form_.ImageFin->isVisible(); }
+    bool Ended() const { return !form_.isVisible(); }
+    int PackageBegins() const {
+        const std::lock_guard lock(mutex_);
+        return packageBegins_;
+    }
+    // The counts of the package's progress events, in order.
+    std::vector<std::int64_t> Counts() const {
+        const std::lock_guard lock(mutex_);
+        return counts_;
+    }
+    const std::vector<QString>& Shown() const { return shown_; }
+
+private:
+    std::vector<QString> shown_;
+    const ScopedMessageHandler answer_{
+        [this](const TShownMessage& message) { shown_.push_back(message.Text); }};
+    TForm1 form_;
+    mutable std::mutex mutex_;
+    bool package_ = false;
+    int packageBegins_ = 0;
+    std::vector<std::int64_t> counts_;
+};
+
+bool NeverGoesBack(const std::vector<std::int64_t>& counts) {
+    return std::is_sorted(counts.begin(), counts.end());
+}
+
+class ResumedDownload : public ::testing::Test {
+protected:
+    // Every item of the package is installed with its bytes; no package file
+    // and no resume note are left behind.
+    void ExpectInstalledPackage() const {
+        for (const demo::TDemoItem& item : demo::DemoPackageItems()) {
+            const fs::path installed = installFolder_ / item.InstalledPath;
+            if (item.InstalledPath.ends_with(".dll") || item.InstalledPath.ends_with('/')) {
+                continue;
+            }
+            EXPECT_TRUE(ReadFileBytes(installed) == item.Entry.Data) << item.InstalledPath;
+        }
+        EXPECT_FALSE(fs::exists(installFolder_ / "sendara.zip"));
+        EXPECT_FALSE(fs::exists(installFolder_ / "sendara.zip.resume"));
+    }
+
+    const DemoServiceProcess service_;
+    const ScopedHome home_;
+    const fs::path installFolder_ = home_.Documents() / "ProgramaSendara23_24";
+};
+
+// A break, a reset or a stall at 90 %: the rest is asked for and appended,
+// and the display goes on from where it was.
+TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
+    for (const TFault fault : {TFault::CloseAfter, TFault::ResetAfter, TFault::StallAfter}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        fs::remove_all(installFolder_);
+        const testrelay::TFaultRelay relay(service_.Port(), {{fault, PercentOfPackage(90)}});
+        const ProgramRun run(service_, relay);
+        ASSERT_TRUE(run.Finished()) << "the installation reached its end";
+        EXPECT_TRUE(run.Shown().size() == 1u) << "only the invoice's message";
+        ExpectInstalledPackage();
+        const auto heads = relay.RequestHeads();
+        ASSERT_EQ(heads.size(), 2u);
+        EXPECT_EQ(RangeOf(heads[0]), "");
+        const std::string range = RangeOf(heads[1]);
+        ASSERT_TRUE(range.starts_with("bytes=") && range.ends_with("-")) << range;
+        const std::uint64_t from = std::stoull(range.substr(6));
+        // A reset throws away what had arrived but was not yet read.
+        if (fault == TFault::ResetAfter) {
+            EXPECT_LE(from, PercentOfPackage(90));
+        } else {
+            EXPECT_EQ(from, PercentOfPackage(90));
+            // The heads of two answers besides the package's bytes, once each.
+            EXPECT_LE(relay.BytesToClient(), Package().size() + 2000);
+        }
+        EXPECT_NE(heads[1].find("\r\nIf-Range: \""), std::string::npos) << "the ETag";
+        EXPECT_EQ(run.PackageBegins(), 1) << "one transfer for the display";
+        EXPECT_TRUE(NeverGoesBack(run.Counts()));
+    }
+}
+
+// The service's answer to the request for the rest: the whole file again
+// installs the package; a part that starts elsewhere ends the program.
+TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
+    {
+        const testrelay::TFaultRelay relay(
+            service_.Port(),
+            {{TFault::CloseAfter, PercentOfPackage(50)}, {TFault::WholeForRange, 0}});
+        const ProgramRun run(service_, relay);
+        ASSERT_TRUE(run.Finished());
+        ExpectInstalledPackage();
+        EXPECT_EQ(run.PackageBegins(), 2) << "the display starts again with the whole file";
+    }
+    fs::remove_all(installFolder_);
+    {
+        const testrelay::TFaultRelay relay(
+            service_.Port(),
+            {{TFault::CloseAfter, PercentOfPackage(50)}, {TFault::ShiftedRange, 0}});
+        const ProgramRun run(service_, relay);
+        EXPECT_TRUE(run.Ended());
+        EXPECT_EQ(run.Shown(), std::vector<QString>{AnsiToQString(ConnectionFailedMessage)});
+        EXPECT_EQ(fs::file_size(installFolder_ / "sendara.zip"), PercentOfPackage(50))
+            << "nothing of the misplaced part";
+        EXPECT_FALSE(fs::exists(installFolder_ / "SendaraWindows23_24.exe"));
+    }
+}
+
+// "Cerrar" while the download waits to ask for the rest ends the program at
+// once (the wait here is an hour), and leaves the part for the next run.
+TEST_F(ResumedDownload, ClosingTheWindowDuringTheWaitEndsTheProgram) {
+    const testrelay::TFaultRelay relay(service_.Port(),
+                                       {{TFault::CloseAfter, PercentOfPackage(50)}});
+    const fs::path package = installFolder_ / "sendara.zip";
+    ProgramRun run(service_, relay, {std::chrono::hours(1)}, false);
+    bool closed = false;
+    const RunWatcher watcher([&] {
+        std::error_code error;
+        // The relay has closed the connection and every byte before it is in
+        // the file: the client is about to wait, or waits already.
+        if (!closed && relay.ConnectionsEnded() == 1 &&
+            fs::file_size(package, error) == PercentOfPackage(50) && !error) {
+            closed = true;
+            QTest::mouseClick(run.Form().BitBtn1, Qt::LeftButton);
+        }
+    });
+    run.Start();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(run.Ended());
+    EXPECT_TRUE(run.Shown().empty()) << "no message after closing";
+    EXPECT_EQ(relay.RequestHeads().size(), 1u);
+    EXPECT_EQ(fs::file_size(package), PercentOfPackage(50));
+    EXPECT_TRUE(fs::exists(installFolder_ / "sendara.zip.resume"));
+}
+
+// A run that gives up leaves its part; the next run carries on from there.
+TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
+    {
+        const testrelay::TFaultRelay relay(service_.Port(),
+                                           {{TFault::CloseAfter, PercentOfPackage(60)}});
+        const ProgramRun run(service_, relay, {}); // no second try in this run
+        EXPECT_TRUE(run.Ended());
+        EXPECT_EQ(run.Shown(), std::vector<QString>{AnsiToQString(ConnectionFailedMessage)});
+        EXPECT_EQ(fs::file_size(installFolder_ / "sendara.zip"), PercentOfPackage(60));
+        EXPECT_TRUE(fs::exists(installFolder_ / "sendara.zip.resume"));
+    }
+    const testrelay::TFaultRelay relay(service_.Port(), {});
+    const ProgramRun run(service_, relay);
+    ASSERT_TRUE(run.Finished());
+    ExpectInstalledPackage();
+    const auto heads = relay.RequestHeads();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(RangeOf(heads[0]), "bytes=" + std::to_string(PercentOfPackage(60)) + "-");
+    ASSERT_FALSE(run.Counts().empty());
+    EXPECT_GT(run.Counts().front(), static_cast<std::int64_t>(PercentOfPackage(60)))
+        << "the display goes on from the part";
+    EXPECT_EQ(run.Counts().back(), static_cast<std::int64_t>(Package().size()));
+    EXPECT_LE(relay.BytesToClient(), Package().size() - PercentOfPackage(60) + 1000);
+}
+
+} // namespace
