@@ -85,7 +85,8 @@ private:
     void Publish(TStep step);
 
     TReadAt readAt_;
-    TScratchBuffer inputs_[2];
+    TScratchBuffer inputs_[2] = {TScratchBuffer(TScratchBuffer::TPages::Ordinary),
+                                 TScratchBuffer(TScratchBuffer::TPages::Ordinary)};
     TPlan plan_;
     TZlibInflater* inflater_ = nullptr;
 

@@ -72,8 +72,8 @@ private:
         std::optional<std::span<const std::uint8_t>> Output;
     };
     struct TSlot {
-        TScratchBuffer Input;
-        TWholeItemInflater Inflater;
+        TScratchBuffer Input{TScratchBuffer::TPages::Ordinary};
+        TWholeItemInflater Inflater{TScratchBuffer::TPages::Ordinary};
     };
 
     void Work();
