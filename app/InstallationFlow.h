@@ -97,7 +97,7 @@ private:
     // The package's download, extraction and deletion run here, off the window's
     // thread; the component's events and questions come back through it.
     TWindowWorker worker_{view_};
-    TWindowThreadPrompts prompts_{view_, worker_};
+    TWindowThreadPrompts prompts_{view_, worker_, [this] { return Closing(); }};
     TTransferProgress transfer_;
     // Set when the disk-full event cancelled the extraction (on the window's
     // thread, as every event handler of the flow).

@@ -1,20 +1,32 @@
 #include "app/WindowThreadPrompts.h"
 
+void TWindowThreadPrompts::AskUnlessClosing(const std::function<void()>& ask) {
+    if (closing_()) {
+        return;
+    }
+    worker_.Call([&] {
+        if (!closing_()) {
+            ask();
+        }
+    });
+}
+
 TZFOverwriteAnswer TWindowThreadPrompts::ConfirmOverwrite(const std::u16string& text) {
     TZFOverwriteAnswer answer = TZFOverwriteAnswer::Closed;
-    worker_.Call([&] { answer = prompts_.ConfirmOverwrite(text); });
+    AskUnlessClosing([&] { answer = prompts_.ConfirmOverwrite(text); });
     return answer;
 }
 
+// A closed box cancels the password request: the item is skipped.
 bool TWindowThreadPrompts::AskPassword(const std::u16string& caption, const std::u16string& prompt,
                                        std::string& password) {
     bool entered = false;
-    worker_.Call([&] { entered = prompts_.AskPassword(caption, prompt, password); });
+    AskUnlessClosing([&] { entered = prompts_.AskPassword(caption, prompt, password); });
     return entered;
 }
 
 TZFFailureAnswer TWindowThreadPrompts::ConfirmFailure(const std::u16string& text, bool withRetry) {
     TZFFailureAnswer answer = TZFFailureAnswer::Closed;
-    worker_.Call([&] { answer = prompts_.ConfirmFailure(text, withRetry); });
+    AskUnlessClosing([&] { answer = prompts_.ConfirmFailure(text, withRetry); });
     return answer;
 }

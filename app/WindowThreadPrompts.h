@@ -1,16 +1,21 @@
 #pragma once
 
 // The archive component's questions, asked on the window's thread whichever
-// thread the component runs on; the component waits for the answer.
+// thread the component runs on; the component waits for the answer. Once the
+// window is closing, every question is answered "closed" at once, without a
+// box: the window may be gone before the box would show.
 
 #include "app/WindowWorker.h"
 #include "archive/ZFEvents.h"
 
+#include <functional>
+
 class TWindowThreadPrompts final : public IZFPrompts {
 public:
-    // prompts: the window's own dialogs; worker: the way to its thread.
-    TWindowThreadPrompts(IZFPrompts& prompts, TWindowWorker& worker)
-        : prompts_(prompts), worker_(worker) {}
+    // prompts: the window's own dialogs; worker: the way to its thread;
+    // closing: whether the window is closing, from either thread.
+    TWindowThreadPrompts(IZFPrompts& prompts, TWindowWorker& worker, std::function<bool()> closing)
+        : prompts_(prompts), worker_(worker), closing_(std::move(closing)) {}
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
@@ -18,6 +23,11 @@ public:
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
 private:
+    // Runs ask on the window's thread unless the window is closing, also when
+    // it started to close while the question waited for the window's thread.
+    void AskUnlessClosing(const std::function<void()>& ask);
+
     IZFPrompts& prompts_;
     TWindowWorker& worker_;
+    std::function<bool()> closing_;
 };

@@ -3,15 +3,30 @@
 #include <atomic>
 #include <utility>
 
-TWindowWorker::TWindowWorker(IInstallationView& view)
-    : view_(view), windowThread_(std::this_thread::get_id()) {}
+TWindowWorker::TWindowWorker(IInstallationView& view, TThreadStarter start)
+    : view_(view), start_(std::move(start)), windowThread_(std::this_thread::get_id()) {}
+
+namespace {
+
+// Joins the worker's thread however Run is left.
+struct TJoined {
+    std::thread Thread;
+    ~TJoined() {
+        if (Thread.joinable()) {
+            Thread.join();
+        }
+    }
+};
+
+} // namespace
 
 void TWindowWorker::Run(const std::function<void()>& work) {
-    running_ = true;
     firstError_ = nullptr;
     std::atomic<bool> finished{false};
     {
-        const std::jthread worker([&] {
+        // Running only once the thread runs: a thread that cannot start
+        // leaves the worker ready for the next click.
+        const TJoined worker{start_([&] {
             try {
                 work();
             } catch (...) {
@@ -19,7 +34,8 @@ void TWindowWorker::Run(const std::function<void()>& work) {
             }
             finished = true;
             view_.WakeUp();
-        });
+        })};
+        running_ = true;
         // The worker may be waiting for a Call: the loop turns until the work
         // has ended, whatever the window's events throw meanwhile.
         while (!finished) {

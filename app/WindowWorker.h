@@ -10,6 +10,7 @@
 //   worker.Run([&] { Archiver.ExtractFiles(); });
 
 #include "app/InstallationView.h"
+#include "archive/HelperThread.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -21,16 +22,18 @@
 
 class TWindowWorker {
 public:
-    // The thread that makes the worker is the window's thread.
-    explicit TWindowWorker(IInstallationView& view);
+    // The thread that makes the worker is the window's thread. start starts
+    // the worker's thread (tests hand in their own).
+    explicit TWindowWorker(IInstallationView& view, TThreadStarter start = StartThread);
     TWindowWorker(const TWindowWorker&) = delete;
     TWindowWorker& operator=(const TWindowWorker&) = delete;
 
     // From the window's thread: runs work on a worker thread and turns the
     // window's event loop until the work has ended and all it posted has run.
-    // An exception that leaves work is rethrown here, after the join.
+    // An exception that leaves work is rethrown here, after the join; a
+    // thread that cannot start is std::system_error, and nothing ran.
     void Run(const std::function<void()>& work);
-    // True while Run waits for its work.
+    // True while Run waits for work whose thread runs.
     bool Running() const { return running_; }
     bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
 
@@ -56,6 +59,7 @@ private:
     void Keep(std::exception_ptr error);
 
     IInstallationView& view_;
+    const TThreadStarter start_;
     const std::thread::id windowThread_;
     std::mutex mutex_;
     std::condition_variable answered_;

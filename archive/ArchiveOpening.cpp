@@ -14,15 +14,15 @@ using platform::IsExistingFile;
 
 void TZFBaseArchiver::CheckOpenPreconditions(std::uint16_t mode) const {
     if (!InMemory() && ZFNamePart(FileName).empty()) {
-        throw EZFException(10, this);
+        throw EZFException(nativeerror::BlankFileName, this);
     }
     // Multi-part archives are not read, so a removable drive does not excuse
     // a missing file either: only spanning does.
     if (mode != ModeCreateNew && SpanningMode() != smSpanning && !IsExistingFile(FileName)) {
-        throw EZFException(12, this, {FileName});
+        throw EZFException(nativeerror::FileNotFound, this, {FileName});
     }
     if (mode != ModeCreateNew && InMemory()) {
-        throw EZFException(28, this);
+        throw EZFException(nativeerror::InMemoryOnlyCreated, this);
     }
 }
 
@@ -32,7 +32,7 @@ void TZFBaseArchiver::ReadDirectoryOf(std::unique_ptr<TStream> stream, bool cust
         std::make_unique<TZFDirManager>(*archiveStreamValue_, *this, false, customStream);
     if (!dirManagerValue_->ProbeEndRecord()) {
         ReleaseArchive();
-        throw EZFException(48, this);
+        throw EZFException(nativeerror::ArchiveDamaged, this);
     }
     // Multi-part archives are not supported: an end record that names another
     // disk is read as a single file, without prefix detection.
@@ -65,7 +65,7 @@ void TZFBaseArchiver::OpenArchiveStream(std::unique_ptr<TStream> stream) {
 void TZFBaseArchiver::OpenArchive() {
     // The same check as with a mode, under the number of this form.
     if (!InMemory() && ZFNamePart(FileName).empty()) {
-        throw EZFException(9, this);
+        throw EZFException(nativeerror::BlankFileNameOnOpen, this);
     }
     std::uint16_t mode = ModeCreateNew;
     if (!InMemory() && IsExistingFile(FileName)) {
@@ -92,10 +92,10 @@ void TZFBaseArchiver::CloseArchive() {
 
 void TZFBaseArchiver::ExtractFiles() {
     if (!ArchiveOpen) {
-        throw EZFException(13, this);
+        throw EZFException(nativeerror::ArchiveNotOpen, this);
     }
     if (UpdateDepth != 0) {
-        throw EZFException(26, this);
+        throw EZFException(nativeerror::UpdateNotEnded, this);
     }
     MarkSelectedItems();
     RunOperation(poExtract);

@@ -2,16 +2,15 @@
 
 #include "archive/ChunkSizing.h"
 
-TChunkDecodeAhead::TChunkDecodeAhead(TReadAt readAt)
-    : readAt_(std::move(readAt)), worker_([this] { Work(); }) {}
+TChunkDecodeAhead::TChunkDecodeAhead(TReadAt readAt, const TThreadStarter& start)
+    : readAt_(std::move(readAt)), worker_(start([this] { Work(); })) {}
 
 TChunkDecodeAhead::~TChunkDecodeAhead() {
     Stop();
 }
 
 bool TChunkDecodeAhead::Worthwhile() {
-    static const bool worthwhile = std::thread::hardware_concurrency() > 1;
-    return worthwhile;
+    return HasSecondProcessor();
 }
 
 void TChunkDecodeAhead::Stop() {
@@ -37,6 +36,7 @@ bool TChunkDecodeAhead::Begin(const TPlan& plan, TZlibInflater& inflater) {
         // writes the other.
         inflater_->SetAlternatingOutput(true);
         steps_.clear();
+        error_ = nullptr;
         partsPublished_ = 0;
         partsReleased_ = 0;
         holdsPart_ = false;
@@ -63,6 +63,9 @@ TChunkDecodeAhead::TStep TChunkDecodeAhead::Next() {
     }
     const TStep step = steps_.front();
     steps_.pop_front();
+    if (step.Kind == TStepKind::Thrown) {
+        std::rethrow_exception(error_);
+    }
     holdsPart_ = step.Kind == TStepKind::Part;
     return step;
 }
@@ -91,8 +94,19 @@ void TChunkDecodeAhead::Work() {
         }
         waiting_ = false;
         guard.unlock();
-        DecodeItem();
+        std::exception_ptr error;
+        try {
+            DecodeItem();
+        } catch (...) {
+            error = std::current_exception();
+        }
         guard.lock();
+        if (error) {
+            // An exception here would end the process: the decoder's thread
+            // meets it instead.
+            error_ = error;
+            steps_.push_back({TStepKind::Thrown, {}});
+        }
         busy_ = false;
         changed_.notify_all();
     }
@@ -107,13 +121,7 @@ void TChunkDecodeAhead::DecodeItem() {
             return;
         }
         const std::span<std::uint8_t> input = inputs_[k % 2].Take(static_cast<std::size_t>(n));
-        std::int64_t got = -1;
-        try {
-            got = readAt_(input, plan_.DataStart + consumed);
-        } catch (...) {
-            // The decoder reads the chunk itself and meets the failure there.
-        }
-        if (got != n) {
+        if (readAt_(input, plan_.DataStart + consumed) != n) {
             Publish({TStepKind::Unread, {}});
             return;
         }

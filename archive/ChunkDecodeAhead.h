@@ -11,14 +11,18 @@
 //   ahead.Begin(plan, inflater);
 //   for each chunk: ReportProgress, then Next() until the chunk's end;
 //   ahead.End(); // also when the item stops early
+//
+// What the thread throws (out of memory, a failed read) is thrown again by
+// Next on the decoder's thread, as the same failure would have been there.
 
+#include "archive/HelperThread.h"
 #include "archive/ScratchBuffer.h"
 #include "archive/ZlibInflater.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -26,10 +30,6 @@
 
 class TChunkDecodeAhead {
 public:
-    // Reads up to the span's size at an offset of the archive without moving
-    // any position, from the thread; may throw.
-    using TReadAt = std::function<std::int64_t(std::span<std::uint8_t>, std::int64_t)>;
-
     // The item's data as the decoder reads it.
     struct TPlan {
         std::int64_t DataStart = 0;
@@ -44,13 +44,15 @@ public:
         ChunkEnd,    // the chunk is decoded
         ChunkFailed, // zlib refused the chunk
         Unread,      // the chunk could not be read here: the decoder reads it itself
+        Thrown,      // the thread met an exception, which Next throws
     };
     struct TStep {
         TStepKind Kind = TStepKind::Unread;
         std::span<const std::uint8_t> Bytes; // of a part
     };
 
-    explicit TChunkDecodeAhead(TReadAt readAt);
+    // Throws std::system_error when the thread cannot start.
+    TChunkDecodeAhead(TReadAt readAt, const TThreadStarter& start);
     // Stops the thread.
     ~TChunkDecodeAhead();
     TChunkDecodeAhead(const TChunkDecodeAhead&) = delete;
@@ -67,7 +69,7 @@ public:
     // and belongs to the thread until End.
     bool Begin(const TPlan& plan, TZlibInflater& inflater);
     // The item's next step, waiting for it. A part's bytes stay valid until
-    // the next call.
+    // the next call. Throws what the thread met.
     TStep Next();
     // Ends the item, whether all of it was taken or not, once the thread has
     // let go of the inflater and the archive.
@@ -83,13 +85,15 @@ private:
     void Publish(TStep step);
 
     TReadAt readAt_;
-    TScratchBuffer inputs_[2];
+    TScratchBuffer inputs_[2] = {TScratchBuffer(TScratchBuffer::TPages::Ordinary),
+                                 TScratchBuffer(TScratchBuffer::TPages::Ordinary)};
     TPlan plan_;
     TZlibInflater* inflater_ = nullptr;
 
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<TStep> steps_;
+    std::exception_ptr error_; // of a Thrown step
     std::uint64_t partsPublished_ = 0;
     std::uint64_t partsReleased_ = 0;
     bool holdsPart_ = false; // the decoder holds the last part Next gave

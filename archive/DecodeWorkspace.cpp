@@ -5,6 +5,8 @@
 #include "archive/ZFFileStream.h"
 #include "platform/FreeMemory.h"
 
+#include <system_error>
+
 TDecodeWorkspace::TDecodeWorkspace() = default;
 
 TDecodeWorkspace::~TDecodeWorkspace() = default;
@@ -13,12 +15,24 @@ void TDecodeWorkspace::StartPrefetch(TZFFileStream& archive) {
     const auto readAt = [&archive](std::span<std::uint8_t> into, std::int64_t offset) {
         return archive.ReadAt(into.data(), std::ssize(into), offset);
     };
-    if (!ahead_ && TItemPrefetch::Worthwhile()) {
-        ahead_ = std::make_unique<TItemPrefetch>(readAt);
+    // The threads only make decoding faster: without them it gives the same.
+    if (!start_) {
+        return;
     }
-    if (!chunks_ && TChunkDecodeAhead::Worthwhile()) {
-        chunks_ = std::make_unique<TChunkDecodeAhead>(readAt);
+    try {
+        if (!threadsFailed_ && !ahead_ && TItemPrefetch::Worthwhile()) {
+            ahead_ = std::make_unique<TItemPrefetch>(readAt, start_);
+        }
+        if (!threadsFailed_ && !chunks_ && TChunkDecodeAhead::Worthwhile()) {
+            chunks_ = std::make_unique<TChunkDecodeAhead>(readAt, start_);
+        }
+    } catch (const std::system_error&) {
+        threadsFailed_ = true;
     }
+}
+
+std::uint64_t TDecodeWorkspace::ItemsDecodedAhead() const {
+    return decodedAhead_ + (ahead_ ? ahead_->Decoded() : 0);
 }
 
 TZlibInflater& TDecodeWorkspace::Inflater(TZlibInflater::THeader header) {
@@ -57,6 +71,8 @@ void TDecodeWorkspace::StopPrefetch() {
 
 void TDecodeWorkspace::Release() {
     // First: their threads read the archive.
+    decodedAhead_ = ItemsDecodedAhead();
+    threadsFailed_ = false;
     ahead_.reset();
     chunks_.reset();
     Input.Release();

@@ -6,6 +6,7 @@
 // the free memory that sizes the chunks. An item then costs no allocation,
 // zero-filling, inflateInit or /proc/meminfo read.
 
+#include "archive/HelperThread.h"
 #include "archive/ScratchBuffer.h"
 #include "archive/WholeItemInflater.h"
 #include "archive/ZlibInflater.h"
@@ -35,8 +36,14 @@ public:
     TWholeItemInflater& WholeItemInflater();
 
     // Decodes the run's next items, and the chunks of a large item, ahead
-    // from the archive file, where that pays; kept until Release.
+    // from the archive file, where that pays; kept until Release. A thread
+    // that cannot start is done without.
     void StartPrefetch(TZFFileStream& archive);
+    // How those threads start (tests hand in their own); an empty one starts
+    // none.
+    void SetThreadStarter(TThreadStarter start) { start_ = std::move(start); }
+    // Items decoded ahead since the workspace was made.
+    std::uint64_t ItemsDecodedAhead() const;
     // Nothing when no prefetch runs.
     TItemPrefetch* Prefetch() { return ahead_.get(); }
     TChunkDecodeAhead* ChunksAhead() { return chunks_.get(); }
@@ -57,4 +64,7 @@ private:
     std::unique_ptr<TItemPrefetch> ahead_;
     std::unique_ptr<TChunkDecodeAhead> chunks_;
     std::optional<std::optional<std::int64_t>> free_;
+    TThreadStarter start_ = StartThread;
+    bool threadsFailed_ = false;     // a thread could not start: none is tried again
+    std::uint64_t decodedAhead_ = 0; // by the prefetches released before
 };

@@ -73,12 +73,12 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
 void TZFDirManager::RebuildDirectory() {
     Directory.Clear();
     if (Owner.SpanningMode() != smNone) {
-        throw EZFException(44);
+        throw EZFException(nativeerror::RecoveryNotForVolumes);
     }
     const std::int64_t fileSize = ArchiveStream.Size();
     std::int64_t position = FindLocalHeader(0);
     if (position < 0) {
-        throw EZFException(35);
+        throw EZFException(nativeerror::InvalidArchiveFile);
     }
     while (position >= 0) {
         std::array<std::uint8_t, LocalHeaderLen> bytes{};

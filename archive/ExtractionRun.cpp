@@ -57,44 +57,58 @@ void TZFBaseArchiver::ReleaseRunState() {
     foldersMade_.clear();
 }
 
-// The next marked item after index, or -1.
-int TZFBaseArchiver::NextSelected(int index) const {
+// The next marked item after index whose data the run decodes (directory
+// entries only make folders), or -1.
+int TZFBaseArchiver::NextDecoded(int index) const {
     const TZFDirArray& directory = DirManager()->Directory;
     for (int i = index + 1; i < directory.Count(); ++i) {
-        if (directory.ItemAt(i).Selected) {
+        const TDirEntry& item = directory.ItemAt(i);
+        if (item.Selected && !item.IsDirectory() &&
+            (item.ItemName.empty() || item.ItemName.back() != u'/')) {
             return i;
         }
     }
     return -1;
 }
 
-void TZFBaseArchiver::PrefetchItem(int index) {
+void TZFBaseArchiver::PrefetchAfter(int index) {
     auto* file = dynamic_cast<TZFFileStream*>(ArchiveStream());
     // A run that a handler starts while an item decodes leaves the workspace
     // to that item; spanned archives are read through their volumes.
-    if (index < 0 || file == nullptr || workspaceBusy_ || SpanningMode() != smNone) {
+    if (file == nullptr || workspaceBusy_ || SpanningMode() != smNone) {
         return;
     }
     workspace_.StartPrefetch(*file);
-    if (TItemPrefetch* prefetch = workspace_.Prefetch()) {
-        const TDirEntry& item = DirManager()->Directory.ItemAt(index);
-        if (item.Method == zipformat::MethodDeflated && !(item.Flags & zipformat::FlagEncrypted)) {
-            prefetch->Request(item.EffectiveLocalHeaderOffset(), DataInfoOf(item),
-                              DirManager()->DirectoryStart, workspace_.FreeMemory());
-        }
+    TItemPrefetch* prefetch = workspace_.Prefetch();
+    const int next = NextDecoded(index);
+    if (prefetch == nullptr || next < 0) {
+        return;
     }
+    // Only an item that the run is about to reach: one that it passes by
+    // (refused, left in place) costs at most one decode beside one written.
+    const TDirEntry& item = DirManager()->Directory.ItemAt(next);
+    const TItemDataInfo info = DataInfoOf(item);
+    if (TItemPrefetch::Suits(info)) {
+        prefetch->Request(item.EffectiveLocalHeaderOffset(), info, DirManager()->DirectoryStart,
+                          workspace_.FreeMemory());
+    }
+}
+
+void TZFBaseArchiver::SetHelperThreadStarter(TThreadStarter start) {
+    workspace_.SetThreadStarter(std::move(start));
+}
+
+std::uint64_t TZFBaseArchiver::ItemsDecodedAhead() const {
+    return workspace_.ItemsDecodedAhead();
 }
 
 TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
     TZFAction action = fxaIgnore;
-    PrefetchItem(NextSelected(-1));
     for (int i = 0; i < DirManager()->Directory.Count(); ++i) {
         TDirEntry& item = DirManager()->Directory.ItemAt(i);
         if (!item.Selected) {
             continue;
         }
-        // Decoded on the second thread while this one is written.
-        PrefetchItem(NextSelected(i));
         item.Operation = operation;
         do {
             action = AttemptItem(i, operation);

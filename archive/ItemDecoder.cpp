@@ -81,7 +81,7 @@ bool TItemDecoder::DecodeByMethod(const TLocalHeader& local) {
     case MethodDeflated:
         return DecodeChunks(local);
     case MethodDeflate64:
-        throw EZFException(55);
+        throw EZFException(nativeerror::Deflate64);
     default:
         // Newer methods are taken for the component's own block layout.
         return item_.VersionNeeded > 10 && DecodeBlocks();
@@ -122,7 +122,7 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
         const std::int64_t n = chunks::ChunkLength(budget_ - consumed_, ratio, freeMemory);
         const auto capacity = static_cast<std::size_t>(chunks::OutputCapacity(ratio, n));
         if (!keys && item_.Method == MethodDeflated) {
-            if (const std::optional<bool> ahead = TakeDecodedAhead(n, capacity, sink)) {
+            if (const std::optional<bool> ahead = TakeDecodedAhead(n)) {
                 if (!*ahead) {
                     return false;
                 }
@@ -140,7 +140,7 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
         bool decoded = false;
         if (item_.Method == MethodStored) {
             decoded = Emit(chunk);
-        } else if (const std::optional<bool> whole = DecodeWholeItem(chunk, capacity, sink)) {
+        } else if (const std::optional<bool> whole = DecodeWholeItem(chunk)) {
             decoded = *whole;
         } else {
             decoded = inflater.Feed(chunk, capacity, sink);
@@ -199,8 +199,7 @@ std::optional<bool> TItemDecoder::DecodeChunksAhead(TZlibInflater& inflater,
     return true;
 }
 
-std::optional<bool> TItemDecoder::TakeDecodedAhead(std::int64_t n, std::size_t capacity,
-                                                   const TZlibInflater::TSink& sink) {
+std::optional<bool> TItemDecoder::TakeDecodedAhead(std::int64_t n) {
     TItemPrefetch* prefetch = workspace_.Prefetch();
     if (prefetch == nullptr || consumed_ != 0 || n != budget_) {
         return std::nullopt;
@@ -212,18 +211,21 @@ std::optional<bool> TItemDecoder::TakeDecodedAhead(std::int64_t n, std::size_t c
     }
     // The bytes were read on the prefetch thread: the archive moves past them.
     archive_.Seek(n, TSeekOrigin::soCurrent);
-    return HandInPieces(*decoded, capacity, sink);
+    return Emit(*decoded);
 }
 
-std::optional<bool> TItemDecoder::DecodeWholeItem(std::span<const std::uint8_t> chunk,
-                                                  std::size_t capacity,
-                                                  const TZlibInflater::TSink& sink) {
+std::optional<bool> TItemDecoder::DecodeWholeItem(std::span<const std::uint8_t> chunk) {
     // Only an item whose data is all in this chunk, so that the events and
     // the writes keep their order.
     if (consumed_ != 0 || std::ssize(chunk) != budget_) {
         return std::nullopt;
     }
-    return workspace_.WholeItemInflater().Inflate(chunk, item_.UncompressedSize, capacity, sink);
+    const std::optional<std::span<const std::uint8_t>> decoded =
+        workspace_.WholeItemInflater().Decode(chunk, item_.UncompressedSize);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return Emit(*decoded);
 }
 
 bool TItemDecoder::ObtainPassword(const TLocalHeader& local,

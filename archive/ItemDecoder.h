@@ -78,12 +78,10 @@ private:
     bool DecodeBlocks();
     // An item read in one chunk that was decoded ahead on the prefetch
     // thread; nothing when it was not.
-    std::optional<bool> TakeDecodedAhead(std::int64_t n, std::size_t capacity,
-                                         const TZlibInflater::TSink& sink);
+    std::optional<bool> TakeDecodedAhead(std::int64_t n);
     // The fast path of a deflated item read in one chunk; nothing when zlib
     // is to decode the chunk.
-    std::optional<bool> DecodeWholeItem(std::span<const std::uint8_t> chunk, std::size_t capacity,
-                                        const TZlibInflater::TSink& sink);
+    std::optional<bool> DecodeWholeItem(std::span<const std::uint8_t> chunk);
     bool ObtainPassword(const TLocalHeader& local, std::optional<TPkwareDecryptor>& keys);
     bool DecodeBlock(std::span<const std::uint8_t> block, std::int64_t expected, bool zlibBlocks,
                      bool compressible);

@@ -117,7 +117,7 @@ bool TZFBaseArchiver::CancelForFullDisk() {
 void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
     const TZFDirArray& directory = DirManager()->Directory;
     if (index < 0 || index >= directory.Count()) {
-        throw EZFException(16, this);
+        throw EZFException(nativeerror::ItemIndexOutOfBounds, this);
     }
     const TDirEntry& item = directory.ItemAt(index);
     TWorkspaceLoan loan(workspace_, workspaceBusy_, *ArchiveStream());
@@ -127,7 +127,7 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
         return;
     }
     if (!ExtractCorruptedFiles) {
-        throw EZFException(8, this);
+        throw EZFException(nativeerror::InvalidData, this);
     }
     ++KeptCorruptedCount;
 }

@@ -30,7 +30,7 @@ bool IsFile(const std::optional<std::uint32_t>& attributes) {
 
 void CreateFolders(const std::u16string& folder, const TComponent* owner) {
     if (!platform::CreateFolders(folder)) {
-        throw EZFException(20, owner, {folder});
+        throw EZFException(nativeerror::CannotCreateDirectory, owner, {folder});
     }
 }
 
@@ -120,8 +120,9 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
         }
         output = std::make_unique<TZFFileStream>(target, TZFFileStream::fmCreate);
     } catch (const std::exception&) {
-        throw EZFException(19, this, {target});
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
+    PrefetchAfter(index);
     std::exception_ptr failure;
     try {
         ExtractItemToStream(index, *output);
@@ -141,7 +142,7 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
     // A failed close is a delayed write error: the data may not be on the
     // disk, so the item fails as a short write does.
     if (!output->Close() && complete && !CancelForFullDisk()) {
-        failure = std::make_exception_ptr(EZFException(19, this, {target}));
+        failure = std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
     }
     if (SkipCurrentItem || CancelRequested || failure) {
         if (attributed) {

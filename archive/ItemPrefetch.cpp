@@ -2,41 +2,45 @@
 
 #include "archive/ChunkSizing.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 // Two items of this size at most are held decoded besides the one in hand.
 constexpr std::int64_t MaxPrefetchedSize = 4 * 1048576;
+// Below this much compressed data an item decodes in less time than a second
+// read of its local header and a hand-over between threads cost.
+constexpr std::int64_t MinPrefetchedCompressed = 64 * 1024;
 
 } // namespace
 
-TItemPrefetch::TItemPrefetch(TReadAt readAt)
-    : readAt_(std::move(readAt)), worker_([this] { Work(); }) {}
+TItemPrefetch::TItemPrefetch(TReadAt readAt, const TThreadStarter& start)
+    : readAt_(std::move(readAt)), worker_(start([this] { Work(); })) {}
 
 TItemPrefetch::~TItemPrefetch() {
     Stop();
 }
 
 void TItemPrefetch::Stop() {
-    if (joined_) {
-        return;
-    }
     {
         const std::lock_guard guard(lock_);
         stopping_ = true;
     }
     changed_.notify_all();
-    worker_.join();
-    joined_ = true;
+    if (worker_.joinable()) {
+        worker_.join();
+    }
 }
 
 bool TItemPrefetch::Worthwhile() {
-    // Asked for every item of a run that has no prefetch: counting the
-    // processors reads the system's files, so it is done once.
-    static const bool worthwhile =
-        TWholeItemInflater::DecodesWhole() && std::thread::hardware_concurrency() > 1;
-    return worthwhile;
+    return TWholeItemInflater::DecodesWhole() && HasSecondProcessor();
+}
+
+bool TItemPrefetch::Suits(const TItemDataInfo& item) {
+    return item.Method == zipformat::MethodDeflated && !(item.Flags & zipformat::FlagEncrypted) &&
+           item.CompressedSize >= MinPrefetchedCompressed &&
+           item.CompressedSize <= chunks::BlockSize && item.UncompressedSize <= MaxPrefetchedSize;
 }
 
 void TItemPrefetch::Request(std::int64_t localHeaderOffset, const TItemDataInfo& item,
@@ -47,11 +51,18 @@ void TItemPrefetch::Request(std::int64_t localHeaderOffset, const TItemDataInfo&
         if (stopping_) {
             return;
         }
-        // Two slots: the item being written and the one decoded ahead. A job
-        // still running keeps its slot until it is done.
-        while (jobs_.size() > 1 && jobs_.front().Done) {
-            jobs_.pop_front();
+        // The same request again (an item tried again): the work stands.
+        if (!jobs_.empty() && jobs_.back().LocalHeaderOffset == localHeaderOffset &&
+            jobs_.back().Item.CompressedSize == item.CompressedSize &&
+            jobs_.back().Item.UncompressedSize == item.UncompressedSize) {
+            return;
         }
+        // Work not started can no longer be taken; done work stays for the
+        // last request only, whose item is the one about to be decoded.
+        std::erase_if(jobs_, [this](const TJob& job) {
+            return job.State == TState::Waiting ||
+                   (job.State == TState::Done && job.Sequence + 1 < nextSequence_);
+        });
         TJob job;
         job.Sequence = nextSequence_++;
         job.LocalHeaderOffset = localHeaderOffset;
@@ -68,54 +79,60 @@ std::optional<std::span<const std::uint8_t>> TItemPrefetch::Take(std::int64_t lo
                                                                  std::int64_t length,
                                                                  std::int64_t expectedSize) {
     std::unique_lock guard(lock_);
-    for (TJob& job : jobs_) {
+    for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
         // Only the last two requests still own their slots: an older job's
         // slot may be taken by a newer one (two items at one offset).
-        if (job.Sequence + 2 < nextSequence_ || job.LocalHeaderOffset != localHeaderOffset) {
+        if (job->Sequence + 2 < nextSequence_ || job->LocalHeaderOffset != localHeaderOffset) {
             continue;
         }
-        changed_.wait(guard, [&job, this] { return job.Done || stopping_; });
-        if (job.Done && job.Output && job.DataStart == dataStart && job.Length == length &&
-            job.Item.UncompressedSize == expectedSize) {
-            return job.Output;
+        if (job->State == TState::Waiting) {
+            // Decoding it here costs no more than waiting for the thread
+            // to finish what it has in hand first.
+            jobs_.erase(job);
+            return std::nullopt;
+        }
+        changed_.wait(guard, [&job, this] { return job->State == TState::Done || stopping_; });
+        if (job->State == TState::Done && job->Output && job->DataStart == dataStart &&
+            job->Length == length && job->Item.UncompressedSize == expectedSize) {
+            return job->Output;
         }
         return std::nullopt;
     }
     return std::nullopt;
 }
 
+std::uint64_t TItemPrefetch::Decoded() const {
+    const std::lock_guard guard(lock_);
+    return decoded_;
+}
+
 void TItemPrefetch::Work() {
     std::unique_lock guard(lock_);
     for (;;) {
-        TJob* next = nullptr;
+        auto next = jobs_.end();
         changed_.wait(guard, [&] {
-            next = nullptr;
-            for (TJob& job : jobs_) {
-                if (!job.Done) {
-                    next = &job;
-                    break;
-                }
-            }
-            return stopping_ || next != nullptr;
+            next = std::find_if(jobs_.begin(), jobs_.end(),
+                                [](const TJob& job) { return job.State == TState::Waiting; });
+            return stopping_ || next != jobs_.end();
         });
         if (stopping_) {
             return;
         }
-        // A deque keeps its elements in place while others are added at its
-        // end, and only done jobs are removed, so the job stays put meanwhile.
+        next->State = TState::Running;
         guard.unlock();
-        Decode(*next, slots_[next->Sequence % 2]);
+        const bool decoded = Decode(*next, slots_[next->Sequence % 2]);
         guard.lock();
-        next->Done = true;
+        decoded_ += decoded ? 1 : 0;
+        next->State = TState::Done;
         changed_.notify_all();
     }
 }
 
-void TItemPrefetch::Decode(TJob& job, TSlot& slot) {
+bool TItemPrefetch::Decode(TJob& job, TSlot& slot) {
     try {
         std::array<std::uint8_t, zipformat::LocalHeaderLen> raw{};
         if (readAt_(raw, job.LocalHeaderOffset) != std::ssize(raw)) {
-            return;
+            return false;
         }
         const zipformat::TLocalHeader local = zipformat::DecodeLocalHeader(raw);
         job.DataStart = job.LocalHeaderOffset + zipformat::LocalHeaderLen + local.NameLength +
@@ -127,18 +144,19 @@ void TItemPrefetch::Decode(TJob& job, TSlot& slot) {
         const std::int64_t ratio =
             job.Item.CompressedSize > 0 ? job.Item.UncompressedSize / job.Item.CompressedSize : 0;
         // One chunk holds the whole item only when the chunk length is the budget.
-        if (budget <= 0 || job.Item.UncompressedSize > MaxPrefetchedSize ||
-            chunks::ChunkLength(budget, ratio, job.FreeMemory) != budget) {
-            return;
+        if (budget <= 0 || chunks::ChunkLength(budget, ratio, job.FreeMemory) != budget) {
+            return false;
         }
         job.Length = budget;
         const std::span<std::uint8_t> input = slot.Input.Take(static_cast<std::size_t>(budget));
         if (readAt_(input, job.DataStart) != budget) {
-            return;
+            return false;
         }
         job.Output = slot.Inflater.Decode(input, job.Item.UncompressedSize);
+        return true;
     } catch (...) {
         // The decoder reads the item itself and meets the failure there.
         job.Output.reset();
+        return false;
     }
 }

@@ -11,21 +11,13 @@
 #include "archive/ScratchBuffer.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 
-// Hands bytes to a sink in parts of at most pieceSize bytes, as an inflater
-// with an output buffer of that size would; false when the sink stops.
-bool HandInPieces(std::span<const std::uint8_t> bytes, std::size_t pieceSize,
-                  const std::function<bool(std::span<const std::uint8_t>)>& sink);
-
 class TWholeItemInflater {
 public:
-    using TSink = std::function<bool(std::span<const std::uint8_t>)>;
-
-    TWholeItemInflater();
+    explicit TWholeItemInflater(TScratchBuffer::TPages pages = TScratchBuffer::TPages::Huge);
     ~TWholeItemInflater();
     TWholeItemInflater(const TWholeItemInflater&) = delete;
     TWholeItemInflater& operator=(const TWholeItemInflater&) = delete;
@@ -33,14 +25,9 @@ public:
     // False in builds where zlib decodes everything.
     static bool DecodesWhole();
 
-    // Decodes all of an item's deflated data, which should give
-    // expectedSize bytes, handing them to the sink in parts of at most
-    // pieceSize bytes. Nothing when zlib must decode it instead (nothing has
-    // reached the sink then); otherwise whether the sink took every part.
-    std::optional<bool> Inflate(std::span<const std::uint8_t> data, std::int64_t expectedSize,
-                                std::size_t pieceSize, const TSink& sink);
-
-    // The same decoding, the bytes kept here until the next call.
+    // Decodes all of an item's deflated data, which should give expectedSize
+    // bytes, kept here until the next call. Nothing when zlib must decode it
+    // instead.
     std::optional<std::span<const std::uint8_t>> Decode(std::span<const std::uint8_t> data,
                                                         std::int64_t expectedSize);
 

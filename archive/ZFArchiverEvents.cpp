@@ -2,6 +2,7 @@
 // supplies when no handler is assigned.
 
 #include "archive/ZFBaseArchiver.h"
+#include "archive/ZFException.h"
 
 #include "platform/CodePages.h"
 
@@ -127,11 +128,11 @@ void TZFBaseArchiver::FireProcessFileFailure(const std::u16string& fileName,
         return;
     }
     action = fxaIgnore;
-    if (nativeError == 45) {
+    if (nativeError == nativeerror::OpeningAborted) {
         action = fxaAbort;
         return;
     }
-    const bool nameTooLong = nativeError == 61;
+    const bool nameTooLong = nativeError == nativeerror::NameTooLong;
     const std::u16string text = nameTooLong ? errorMessage : FillText(FailureText, {errorMessage});
     const TZFFailureAnswer answer =
         Prompts() ? Prompts()->ConfirmFailure(text, !nameTooLong) : TZFFailureAnswer::Closed;

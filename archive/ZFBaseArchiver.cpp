@@ -20,7 +20,7 @@ void TZFBaseArchiver::SetCompressionLevel(TZFCompressionLevel level) {
 
 void TZFBaseArchiver::SetCompressionMode(std::uint8_t mode) {
     if (mode > 9) {
-        throw EZFException(5, this);
+        throw EZFException(nativeerror::InvalidCompressionMode, this);
     }
     compressionModeValue_ = mode;
     compressionLevelValue_ = mode == 0   ? clNone
@@ -51,7 +51,7 @@ void TZFBaseArchiver::SetInMemory(bool inMemory) {
     // Archives held in memory are not supported, so only the file form reopens.
     if (wasOpen && !inMemory) {
         if (ZFNamePart(FileName).empty()) {
-            throw EZFException(29, this);
+            throw EZFException(nativeerror::BlankFileNameOnReopen, this);
         }
         OpenArchive(OpenMode);
     }

@@ -200,6 +200,13 @@ public:
     std::int64_t ItemBytesTotal = 0;
     TZFSignatures Signatures;
 
+    // Decoding's helper threads start through start; one that cannot start
+    // is done without, and an empty starter starts none.
+    void SetHelperThreadStarter(TThreadStarter start);
+    // Items whose data a helper thread decoded ahead, since the component
+    // was made.
+    std::uint64_t ItemsDecodedAhead() const;
+
     // The open archive's directory and stream; null while closed (a failed
     // open may leave them until the next open or close).
     TZFDirManager* DirManager() const { return dirManagerValue_.get(); }
@@ -221,8 +228,10 @@ protected:
     // BaseDir, or the working folder when it is empty, ending in "/".
     std::u16string DestinationFolder();
     TZFAction RunOverItems(TZFProcessOperation operation);
-    int NextSelected(int index) const;
-    void PrefetchItem(int index);
+    int NextDecoded(int index) const;
+    // Has the next item that the run decodes after index decoded ahead on the
+    // second thread while this one is written.
+    void PrefetchAfter(int index);
     TZFAction AttemptItem(int index, TZFProcessOperation operation);
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,

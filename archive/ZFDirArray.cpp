@@ -30,21 +30,21 @@ void TZFDirArray::Clear() {
 
 TDirItem TZFDirArray::GetItem(int index) const {
     if (index < 0 || index >= countValue_) {
-        throw EZFException(2);
+        throw EZFException(nativeerror::DirectoryGetItemOutOfBounds);
     }
     return Entries[static_cast<size_t>(index)];
 }
 
 TDirEntry& TZFDirArray::ItemAt(int index) {
     if (index < 0 || index >= countValue_) {
-        throw EZFException(3);
+        throw EZFException(nativeerror::DirectoryItemAtOutOfBounds);
     }
     return Entries[static_cast<size_t>(index)];
 }
 
 const TDirEntry& TZFDirArray::ItemAt(int index) const {
     if (index < 0 || index >= countValue_) {
-        throw EZFException(3);
+        throw EZFException(nativeerror::DirectoryItemAtOutOfBounds);
     }
     return Entries[static_cast<size_t>(index)];
 }
@@ -53,7 +53,7 @@ void TZFDirArray::SetItemName(int index, std::u16string_view name) {
     TDirEntry& item = ItemAt(index);
     const int found = NameIndex.IndexOf(item.ItemName);
     if (found >= 0 && found != index) {
-        throw EZFException(59);
+        throw EZFException(nativeerror::InvalidNameHash);
     }
     // The name moves to a new block with the item's other parts; the old
     // block stays, as the name list may refer to it until Clear.

@@ -95,7 +95,7 @@ std::int64_t TZFDirManager::ReadZip64Records(std::int64_t endPosition) {
             static_cast<std::int64_t>(bytes.size());
     Zip64EndRecord = DecodeZip64EndRecord(bytes);
     if (!readable || Zip64EndRecord.Signature != Owner.Signatures.Zip64EndRecord) {
-        throw EZFException(40);
+        throw EZFException(nativeerror::NoZip64EndRecord);
     }
     return e - static_cast<std::int64_t>(Zip64EndRecordLen);
 }
@@ -192,7 +192,7 @@ void TZFDirManager::ReadDirectory() {
             total += Directory.ItemAt(i).CompressedSize;
         }
         if (total > ArchiveStream.Size()) {
-            throw EZFException(57);
+            throw EZFException(nativeerror::CompressedSizesTooLarge);
         }
     }
     if (lastDisk == 0) {

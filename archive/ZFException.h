@@ -45,6 +45,34 @@ extern const std::array<std::string_view, ErrorMessageCount> ErrorMessages;
 // (native error, error code) for every native error 0 to 62, ascending.
 extern const std::array<std::pair<int, int>, NativeErrorCount> NativeErrorMap;
 
+// The native errors that this reader raises or looks for, each named after the
+// message NativeErrorMap gives it (or the place that raises it).
+namespace nativeerror {
+inline constexpr int DirectoryGetItemOutOfBounds = 2; // "Index out of bounds"
+inline constexpr int DirectoryItemAtOutOfBounds = 3;  // "Index out of bounds"
+inline constexpr int InvalidCompressionMode = 5;
+inline constexpr int InvalidData = 8; // "Invalid size or check sum of file or ..."
+inline constexpr int BlankFileNameOnOpen = 9;
+inline constexpr int BlankFileName = 10;
+inline constexpr int FileNotFound = 12;
+inline constexpr int ArchiveNotOpen = 13;
+inline constexpr int ItemIndexOutOfBounds = 16; // "Index out of bounds"
+inline constexpr int CannotCreateFile = 19;
+inline constexpr int CannotCreateDirectory = 20;
+inline constexpr int UpdateNotEnded = 26;
+inline constexpr int InMemoryOnlyCreated = 28;
+inline constexpr int BlankFileNameOnReopen = 29;
+inline constexpr int InvalidArchiveFile = 35;
+inline constexpr int NoZip64EndRecord = 40;
+inline constexpr int RecoveryNotForVolumes = 44; // "Cannot open archive file. ..."
+inline constexpr int OpeningAborted = 45;        // the failure event answers Abort
+inline constexpr int ArchiveDamaged = 48;
+inline constexpr int Deflate64 = 55;
+inline constexpr int CompressedSizesTooLarge = 57; // "Archive is damaged. Open failed"
+inline constexpr int InvalidNameHash = 59;
+inline constexpr int NameTooLong = 61;
+} // namespace nativeerror
+
 // The message index for a native error; 0 ("Unknown error") when unmapped.
 int ErrorCodeOf(int nativeError);
 

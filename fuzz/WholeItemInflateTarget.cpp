@@ -1,7 +1,7 @@
 // Fuzz target: the fast decoder of whole items against zlib. Whenever it
-// answers, zlib must give the same bytes in the same parts and pass the item
-// as well. The first two input bytes choose the declared size's offset from
-// zlib's output and the part size; the rest is the item's deflated data.
+// answers, zlib must give the same bytes and pass the item as well. The first
+// two input bytes choose the declared size's offset from zlib's output and
+// zlib's output buffer size; the rest is the item's deflated data.
 
 #include "fuzz/FuzzCheck.h"
 
@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-using TParts = std::vector<std::vector<std::uint8_t>>;
 
 // zlib's own message for the one input that libdeflate decodes and zlib does
 // not: a literal/length code of 286 or 287, which a fixed Huffman block can
@@ -56,33 +55,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t pieceSize = 1 + std::size_t{data[1]} * data[1] * 4;
     const std::span<const std::uint8_t> item(data + 2, size - 2);
 
-    TParts zlibParts;
-    std::size_t zlibTotal = 0;
+    std::vector<std::uint8_t> zlibBytes;
     TZlibInflater zlib(TZlibInflater::THeader::Synthesised);
     const bool zlibPassed = zlib.Feed(item, pieceSize, [&](std::span<const std::uint8_t> part) {
-        zlibParts.emplace_back(part.begin(), part.end());
-        zlibTotal += part.size();
-        return zlibTotal <= 4 * 1024 * 1024; // a bomb stops alike in both
+        zlibBytes.insert(zlibBytes.end(), part.begin(), part.end());
+        return zlibBytes.size() <= 4 * 1024 * 1024; // a bomb stops alike in both
     });
 
-    const std::int64_t declared = static_cast<std::int64_t>(zlibTotal) + sizeOffset;
-    TParts fastParts;
+    const std::int64_t declared = static_cast<std::int64_t>(zlibBytes.size()) + sizeOffset;
     TWholeItemInflater fast;
-    const std::optional<bool> answer =
-        fast.Inflate(item, declared, pieceSize, [&](std::span<const std::uint8_t> part) {
-            fastParts.emplace_back(part.begin(), part.end());
-            return true;
-        });
+    const std::optional<std::span<const std::uint8_t>> answer = fast.Decode(item, declared);
     if (!answer) {
-        FuzzCheck(fastParts.empty(), "nothing reaches the sink before zlib takes over");
         return 0;
     }
-    FuzzCheck(*answer, "every part was taken");
     if (!zlibPassed && HasInvalidLiteralLengthCode(item)) {
         return 0;
     }
     FuzzCheck(zlibPassed, "zlib passes what the fast decoder passes");
-    FuzzCheck(declared == static_cast<std::int64_t>(zlibTotal), "the declared size was met");
-    FuzzCheck(fastParts == zlibParts, "the same bytes in the same parts");
+    FuzzCheck(declared == std::ssize(zlibBytes), "the declared size was met");
+    FuzzCheck(std::equal(answer->begin(), answer->end(), zlibBytes.begin(), zlibBytes.end()),
+              "the same bytes");
     return 0;
 }

@@ -1,11 +1,15 @@
 // zfcli extract ARCHIVE DEST [--include MASK]... [--exclude MASK]...
 //   [--overwrite always|never|prompt|ifnewer|ifolder] [--password TEXT] [--keep-corrupted]
+//   [--single-thread]
 //
 // Extracts the selected items below DEST. A progress bar on a terminal, one
 // line per failed item (which is then ignored) and per damaged item kept.
+// --single-thread decodes without helper threads (for comparisons).
 // Exit status: 0 when every selected item verified, 1 when some failed, were
 // kept damaged or were skipped, 2 when the archive could not be opened or the
-// command line is wrong.
+// command line is wrong. Ctrl-C or a request to terminate stops the run before
+// the next piece of data, removes the file being written and exits with the
+// status the request asks for (130 or 143 on Linux).
 
 #include "Commands.h"
 #include "ProgressBar.h"
@@ -15,6 +19,7 @@
 #include "archive/ZFException.h"
 #include "archive/ZipArchiver.h"
 #include "platform/CodePages.h"
+#include "platform/StopRequest.h"
 
 #include <iostream>
 #include <optional>
@@ -25,7 +30,8 @@ namespace {
 
 constexpr std::string_view Usage =
     "ARCHIVE DEST [--include MASK]... [--exclude MASK]... "
-    "[--overwrite always|never|prompt|ifnewer|ifolder] [--password TEXT] [--keep-corrupted]";
+    "[--overwrite always|never|prompt|ifnewer|ifolder] [--password TEXT] [--keep-corrupted] "
+    "[--single-thread]";
 
 struct TExtractArgs {
     std::u16string Archive;
@@ -35,6 +41,7 @@ struct TExtractArgs {
     TZFOverwriteMode Overwrite = omAlways;
     std::optional<std::string> Password; // Windows-1252
     bool KeepCorrupted = false;
+    bool SingleThread = false;
 };
 
 std::optional<TZFOverwriteMode> OverwriteModeOf(std::string_view word) {
@@ -59,6 +66,8 @@ std::optional<TExtractArgs> ParseArgs(std::span<char* const> args) {
         const bool hasValue = i + 1 < args.size();
         if (arg == "--keep-corrupted") {
             parsed.KeepCorrupted = true;
+        } else if (arg == "--single-thread") {
+            parsed.SingleThread = true;
         } else if (arg == "--include" && hasValue) {
             parsed.Includes.push_back(codepages::Utf8ToWide(args[++i]));
         } else if (arg == "--exclude" && hasValue) {
@@ -102,12 +111,16 @@ void ApplySettings(const TExtractArgs& args, TZipArchiver& archiver) {
     if (args.Password) {
         archiver.Password = *args.Password;
     }
+    if (args.SingleThread) {
+        archiver.SetHelperThreadStarter(nullptr);
+    }
 }
 
 // What the run reports on the terminal and what the exit status is made of.
 class TExtractReport {
 public:
-    TExtractReport(TZipArchiver& archiver, bool terminal) : bar_(std::cerr), terminal_(terminal) {
+    TExtractReport(TZipArchiver& archiver, bool terminal, const platform::TStopRequestWatch& stop)
+        : bar_(std::cerr), terminal_(terminal), stop_(stop) {
         archiver.OnProcessFileFailure = [this](TZFBaseArchiver&, const std::u16string& name,
                                                TZFProcessOperation, int, int,
                                                const std::u16string& message, TZFAction& action) {
@@ -125,7 +138,8 @@ public:
         };
         archiver.OnFileProgress = [this](TZFBaseArchiver& sender, const std::u16string& name,
                                          double progress, TZFProcessOperation,
-                                         TZFProgressPhase phase, bool&) {
+                                         TZFProgressPhase phase, bool& cancel) {
+            cancel = cancel || stop_.Requested();
             if (phase == ppEnd && sender.KeptCorruptedCount > keptCorrupted_) {
                 keptCorrupted_ = sender.KeptCorruptedCount;
                 bar_.Clear();
@@ -135,11 +149,13 @@ public:
                 bar_.SetItem(codepages::WideToUtf8(name), progress);
             }
         };
-        if (!terminal_) {
-            return;
-        }
         archiver.OnOverallProgress = [this](TZFBaseArchiver&, double progress, TZFProcessOperation,
-                                            TZFProgressPhase, bool&) { bar_.SetOverall(progress); };
+                                            TZFProgressPhase, bool& cancel) {
+            cancel = cancel || stop_.Requested();
+            if (terminal_) {
+                bar_.SetOverall(progress);
+            }
+        };
     }
 
     ~TExtractReport() { bar_.Clear(); }
@@ -150,6 +166,7 @@ public:
 private:
     TProgressBar bar_;
     bool terminal_;
+    const platform::TStopRequestWatch& stop_;
     int failed_ = 0;
     int keptCorrupted_ = 0;
     bool diskFull_ = false;
@@ -157,11 +174,14 @@ private:
 
 int Extract(const TExtractArgs& args) {
     const bool terminal = InputIsTerminal() && ErrorIsTerminal();
+    // Outlives the archiver: the file being written is removed before a stop
+    // request is answered.
+    const platform::TStopRequestWatch stop;
     TZipArchiver archiver;
     TTerminalPrompts prompts(terminal);
     archiver.SetPrompts(&prompts);
     ApplySettings(args, archiver);
-    TExtractReport report(archiver, ErrorIsTerminal());
+    TExtractReport report(archiver, ErrorIsTerminal(), stop);
     try {
         archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
     } catch (const std::exception& error) {
@@ -172,7 +192,10 @@ int Extract(const TExtractArgs& args) {
         archiver.ExtractFiles();
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
-        return ExitItemsFailed;
+        return stop.Requested() ? stop.ExitCode() : ExitItemsFailed;
+    }
+    if (stop.Requested()) {
+        return stop.ExitCode();
     }
     const bool allDone = archiver.ProcessedCount == archiver.SelectedCount;
     return allDone && report.Failures() == 0 && prompts.Declined() == 0 &&

@@ -33,4 +33,7 @@ public:
 private:
     bool active_ = false;
     unsigned long saved_ = 0; // the terminal's settings to restore, as the platform keeps them
+    // Where they are restored: standard input may have been taken from the
+    // terminal meanwhile (a stop request ends typed input).
+    int terminal_ = -1;
 };

@@ -22,16 +22,20 @@ TEchoOff::TEchoOff() {
     if (::tcgetattr(STDIN_FILENO, &saved) != 0) {
         return;
     }
+    terminal_ = ::dup(STDIN_FILENO);
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    active_ = terminal_ >= 0 && ::tcsetattr(terminal_, TCSAFLUSH, &quiet) == 0;
     saved_ = saved.c_lflag;
 }
 
 TEchoOff::~TEchoOff() {
     termios settings{};
-    if (active_ && ::tcgetattr(STDIN_FILENO, &settings) == 0) {
+    if (active_ && ::tcgetattr(terminal_, &settings) == 0) {
         settings.c_lflag = static_cast<tcflag_t>(saved_);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &settings);
+        ::tcsetattr(terminal_, TCSAFLUSH, &settings);
+    }
+    if (terminal_ >= 0) {
+        ::close(terminal_);
     }
 }

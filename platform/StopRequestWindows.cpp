@@ -1,0 +1,64 @@
+#include "platform/StopRequest.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> received{false};
+// Set once the program has cleaned up: a closing console window ends the
+// process as soon as the handler returns, so the handler waits for it.
+HANDLE cleanedUp = nullptr;
+
+BOOL WINAPI Note(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        received = true;
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        received = true;
+        // Windows allows a few seconds before it ends the process anyway.
+        if (cleanedUp != nullptr) {
+            WaitForSingleObject(cleanedUp, 4000);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+TStopRequestWatch::TStopRequestWatch() {
+    received = false;
+    cleanedUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(Note, TRUE);
+}
+
+TStopRequestWatch::~TStopRequestWatch() {
+    if (cleanedUp != nullptr) {
+        SetEvent(cleanedUp);
+    }
+    // A handler still waiting keeps its event: the process ends with it.
+    if (!received) {
+        SetConsoleCtrlHandler(Note, FALSE);
+        CloseHandle(cleanedUp);
+        cleanedUp = nullptr;
+    }
+}
+
+bool TStopRequestWatch::Requested() const {
+    return received;
+}
+
+int TStopRequestWatch::ExitCode() const {
+    return static_cast<int>(STATUS_CONTROL_C_EXIT);
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+// zfcli extract stopped by Ctrl-C or a request to terminate: a real process on
+// a pseudo-terminal, stopped by a real signal while it asks for the password
+// of the item whose output file it has just created.
+
+#include "tests/common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string Zfcli = std::string(SENDARA_BIN_DIR) + "/zfcli";
+const std::string Encrypted = std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip";
+
+std::vector<std::string> RegularFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    if (!std::filesystem::exists(folder)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().filename().string());
+        }
+    }
+    return files;
+}
+
+// The terminal's output up to and including text; false when the program
+// ended first.
+bool ReadUntil(int terminal, const std::string& text, std::string& seen) {
+    char buffer[256];
+    while (seen.find(text) == std::string::npos) {
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0) {
+            return false;
+        }
+        seen.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+TEST(ZfcliStop, TheFileBeingWrittenIsRemovedAndTheStatusNamesTheSignal) {
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        const ziptest::TempDir dir;
+        const std::string out = (dir / "out").string();
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl(Zfcli.c_str(), Zfcli.c_str(), "extract", Encrypted.c_str(), out.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::string seen;
+        const bool asked = ReadUntil(terminal, "Enter password", seen);
+        EXPECT_TRUE(asked) << seen;
+        if (asked) {
+            EXPECT_EQ(RegularFiles(dir / "out"), std::vector<std::string>{"one.txt"})
+                << "the output file is made before its data is decoded";
+            ::kill(child, signal);
+        }
+        // Until the terminal closes with the program.
+        ReadUntil(terminal, "\x01never\x01", seen);
+        int waited = 0;
+        ASSERT_EQ(::waitpid(child, &waited, 0), child);
+        ::close(terminal);
+        ASSERT_TRUE(WIFEXITED(waited)) << "the program ended itself, after cleaning up";
+        EXPECT_EQ(WEXITSTATUS(waited), status);
+        EXPECT_EQ(RegularFiles(dir / "out"), std::vector<std::string>{})
+            << "no partial file, and no item after it";
+    }
+}
+
+} // namespace
