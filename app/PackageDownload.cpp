@@ -3,6 +3,7 @@
 #include "app/InstallationFlow.h"
 #include "app/ViewCursor.h"
 #include "app/WindowTexts.h"
+#include "platform/CodePages.h"
 #include "service/FileDownload.h"
 #include "service/ServiceMessages.h"
 
@@ -15,8 +16,9 @@ bool TInstallationFlow::DownloadPackage() {
     // back to the window's thread.
     TRequestOutcome outcome = TRequestOutcome::Failed;
     worker_.Run([&] {
-        outcome = GetIntoNewFile(HTTP, Urls.PackageBaseUrl + std::string(State.PackageFileName),
-                                 State.InstallFolder + std::string(State.PackageFileName));
+        outcome =
+            GetIntoNewFile(HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName),
+                           InstallFolderFile(State, State.PackageFileName));
     });
     if (outcome == TRequestOutcome::Failed) {
         view_.ShowMessage(ConnectionFailedMessage);

@@ -1,7 +1,7 @@
 #include "service/FileDownload.h"
 
-TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::string_view ansiPath) {
-    TFileSink file(ansiPath);
+TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::u16string_view path) {
+    TFileSink file(path);
     http.Request.Pragma = "no-cache";
     http.Request.CacheControl = "no-cache";
     try {

@@ -19,4 +19,4 @@ enum class TRequestOutcome {
 // Creates the file, sets the client's Pragma and Cache-Control to "no-cache"
 // (they stay set), and GETs url into the file, which is closed on return.
 // Throws ECreateFileError before anything is sent when the file cannot be made.
-TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::string_view ansiPath);
+TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::u16string_view path);

@@ -2,9 +2,9 @@
 
 #include "platform/CodePages.h"
 
-TFileSink::TFileSink(std::string_view ansiPath) : path_(codepages::AnsiToUtf8(ansiPath)) {
+TFileSink::TFileSink(std::u16string_view path) : path_(codepages::WideToUtf8(path)) {
     try {
-        file_ = platform::CreateFileForWriting(ansiPath);
+        file_ = platform::CreateFileForWriting(path);
     } catch (const std::system_error& error) {
         throw ECreateFileError("Cannot create file \"" + path_ + "\". " + Reason(error.code()));
     }

@@ -27,8 +27,8 @@ public:
 // A file opened for writing from its start, closed when the object goes.
 class TFileSink final : public THttpSink {
 public:
-    // Creates the file at the Windows-1252 path, replacing any file there.
-    explicit TFileSink(std::string_view ansiPath);
+    // Creates the file at the path, replacing any file there.
+    explicit TFileSink(std::u16string_view path);
     TFileSink(const TFileSink&) = delete;
     TFileSink& operator=(const TFileSink&) = delete;
 
