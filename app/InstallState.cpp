@@ -1,15 +1,11 @@
 #include "app/InstallState.h"
 
-#include "platform/CodePages.h"
 #include "platform/FileSystem.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
-std::string WithSeparator(std::string_view folder) {
-    std::string result(folder);
+std::u16string WithSeparator(std::u16string_view folder) {
+    std::u16string result(folder);
     if (result.empty() || result.back() != FolderSeparator()) {
         result += FolderSeparator();
     }
@@ -18,23 +14,28 @@ std::string WithSeparator(std::string_view folder) {
 
 } // namespace
 
-char FolderSeparator() {
-    return static_cast<char>(platform::PathSeparator());
+char16_t FolderSeparator() {
+    return platform::PathSeparator();
 }
 
-std::string MarkerFilePath(const TInstallState& state) {
-    return state.InstallFolder + std::string(TInstallState::ProductFolderName) + FolderSeparator() +
-           std::string(TInstallState::MarkerFileName);
+std::u16string InstallFolderFile(const TInstallState& state, std::u16string_view name) {
+    return state.InstallFolder + std::u16string(name);
 }
 
-std::string FormDocumentsFolder(std::string_view documents, std::string_view home) {
+std::u16string MarkerFilePath(const TInstallState& state) {
+    return state.InstallFolder + std::u16string(TInstallState::ProductFolderName) +
+           FolderSeparator() + std::u16string(TInstallState::MarkerFileName);
+}
+
+std::u16string FormDocumentsFolder(std::u16string_view documents, std::u16string_view home) {
     if (!documents.empty()) {
         return WithSeparator(documents);
     }
     return WithSeparator(home);
 }
 
-void SetInstallFolders(TInstallState& state, std::string_view documents, std::string_view home) {
+void SetInstallFolders(TInstallState& state, std::u16string_view documents,
+                       std::u16string_view home) {
     state.DocumentsFolder = FormDocumentsFolder(documents, home);
     state.InstallFolder = state.DocumentsFolder;
     state.InstallFolder += TInstallState::InstallFolderName;
@@ -42,10 +43,9 @@ void SetInstallFolders(TInstallState& state, std::string_view documents, std::st
 }
 
 void CreateInstallFolder(const TInstallState& state) {
-    const std::filesystem::path folder = codepages::AnsiToUtf8(
-        state.DocumentsFolder + std::string(TInstallState::InstallFolderName));
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(folder, ignored)) {
-        std::filesystem::create_directory(folder, ignored);
+    const std::u16string folder =
+        state.DocumentsFolder + std::u16string(TInstallState::InstallFolderName);
+    if (!platform::IsExistingFolder(folder)) {
+        platform::CreateFolder(folder);
     }
 }

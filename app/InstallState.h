@@ -2,7 +2,8 @@
 
 // What the window's operations share about the installation: where it goes
 // and the fixed names of this school year's edition (23_24). Texts are
-// Windows-1252; folders use the platform's separator ("\" on Windows, "/" on
+// Windows-1252 (std::string); paths are UTF-16 (std::u16string) and hold any
+// character. Folders use the platform's separator ("\" on Windows, "/" on
 // Linux) and end with it.
 
 #include "service/CustomerRecord.h"
@@ -11,34 +12,38 @@
 #include <string_view>
 
 struct TInstallState {
-    std::string DocumentsFolder; // the Documents folder + separator, or the fallback
-    std::string InstallFolder;   // DocumentsFolder + "ProgramaSendara23_24" + separator
+    std::u16string DocumentsFolder; // the Documents folder + separator, or the fallback
+    std::u16string InstallFolder;   // DocumentsFolder + "ProgramaSendara23_24" + separator
 
-    static constexpr std::string_view InstallFolderName = "ProgramaSendara23_24";
-    static constexpr std::string_view PackageFileName = "sendara.zip";
-    static constexpr std::string_view ProductFolderName = "sendara23_24";
-    static constexpr std::string_view MarkerFileName = "actualiza";
-    static constexpr std::string_view ExecutableFileName = "SendaraWindows23_24.exe";
-    static constexpr std::string_view ShortcutFileName = "SendaraWindows23_24.lnk";
+    static constexpr std::u16string_view InstallFolderName = u"ProgramaSendara23_24";
+    static constexpr std::u16string_view PackageFileName = u"sendara.zip";
+    static constexpr std::u16string_view ProductFolderName = u"sendara23_24";
+    static constexpr std::u16string_view MarkerFileName = u"actualiza";
+    static constexpr std::u16string_view ExecutableFileName = u"SendaraWindows23_24.exe";
+    static constexpr std::u16string_view ShortcutFileName = u"SendaraWindows23_24.lnk";
     static constexpr int SchoolYearEnd = 24;
 
     TCustomerRecord Customer; // filled by the sign-in
 };
 
 // The separator of the state's folders: "\" on Windows, "/" on Linux.
-char FolderSeparator();
+char16_t FolderSeparator();
+
+// The path of a file in the installation folder.
+std::u16string InstallFolderFile(const TInstallState& state, std::u16string_view name);
 
 // The marker file's path: in the product folder inside InstallFolder.
-std::string MarkerFilePath(const TInstallState& state);
+std::u16string MarkerFilePath(const TInstallState& state);
 
 // The base folder of the installation: the Documents folder the shell gave
 // plus the separator; when it gave none, the home folder plus the separator,
 // or the separator alone without one.
-std::string FormDocumentsFolder(std::string_view documents, std::string_view home);
+std::u16string FormDocumentsFolder(std::u16string_view documents, std::u16string_view home);
 
 // Sets DocumentsFolder and InstallFolder from the shell's Documents folder
 // and the home folder.
-void SetInstallFolders(TInstallState& state, std::string_view documents, std::string_view home);
+void SetInstallFolders(TInstallState& state, std::u16string_view documents,
+                       std::u16string_view home);
 
 // Creates the installation folder (one level) unless a directory of that name
 // exists. The outcome is deliberately not examined: a failure shows up when

@@ -51,7 +51,7 @@ void TInstallationFlow::ShowFinishedScreen() {
     view_.SetVisible(TControl::Labelfin2, true);
 }
 
-std::string TInstallationFlow::DesktopFolder() const {
-    std::string desktop = folders_.Desktop();
+std::u16string TInstallationFlow::DesktopFolder() const {
+    std::u16string desktop = folders_.Desktop();
     return desktop.empty() ? folders_.Home() : desktop;
 }

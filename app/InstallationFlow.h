@@ -29,10 +29,10 @@
 
 // Where the flow looks for the user's folders. Tests put their own here.
 struct TStartFolders {
-    std::function<std::string()> Documents = GetDocumentsFolder;
-    std::function<std::string()> Desktop = [] { return GetSpecialFolder(CSIDL_DESKTOP, false); };
+    std::function<std::u16string()> Documents = GetDocumentsFolder;
+    std::function<std::u16string()> Desktop = [] { return GetSpecialFolder(CSIDL_DESKTOP, false); };
     // The fallback of both when the shell gives none.
-    std::function<std::string()> Home = GetHomeFolder;
+    std::function<std::u16string()> Home = GetHomeFolder;
 };
 
 class TInstallationFlow {
@@ -72,7 +72,7 @@ public:
 
     // The folder that receives the desktop shortcut: the Desktop folder, or
     // the home folder when the shell gives none; empty when neither is known.
-    std::string DesktopFolder() const;
+    std::u16string DesktopFolder() const;
 
     TInstallState State;
     const TServiceUrls Urls;
@@ -84,11 +84,11 @@ public:
 private:
     void BindEvents();
     void ShowWelcomeScreen();
-    bool ExtractPackage(const std::string& package);
+    bool ExtractPackage(const std::u16string& package);
     bool WriteMarker();
     void MakeShortcut();
     void ApplyProgress(const TProgressChange& change);
-    void RemovePackage(const std::string& package);
+    void RemovePackage(const std::u16string& package);
     // Read by the worker too.
     bool Closing() const { return HTTP.Aborted(); }
 

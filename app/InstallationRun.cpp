@@ -3,23 +3,18 @@
 // shortcut made and the finished screen shown.
 #include "app/InstallationFlow.h"
 #include "app/InstallationTexts.h"
-#include "platform/CodePages.h"
 #include "platform/DesktopShortcut.h"
+#include "platform/FileSystem.h"
 #include "platform/Sleep.h"
 #include "platform/TextLineFile.h"
 #include "service/FileDownload.h"
-
-#include <filesystem>
 
 namespace {
 
 // The package counts as downloaded when a file of that name holds something;
 // a folder of that name holds nothing a directory search would size.
-bool PackageLooksDownloaded(const std::string& ansiPath) {
-    std::error_code error;
-    const std::filesystem::path path(codepages::AnsiToUtf8(ansiPath));
-    return std::filesystem::is_regular_file(path, error) &&
-           std::filesystem::file_size(path, error) > 0 && !error;
+bool PackageLooksDownloaded(const std::u16string& path) {
+    return platform::FileSize(path).value_or(0) > 0;
 }
 
 } // namespace
@@ -31,7 +26,7 @@ void TInstallationFlow::ButBajarZipClick() {
 }
 
 void TInstallationFlow::RunInstallation() {
-    const std::string package = State.InstallFolder + std::string(State.PackageFileName);
+    const std::u16string package = InstallFolderFile(State, State.PackageFileName);
     // One second's pause before the package is looked at; events wait meanwhile.
     platform::SleepMilliseconds(1000);
     if (!PackageLooksDownloaded(package)) {
@@ -56,15 +51,15 @@ void TInstallationFlow::RunInstallation() {
 // Returns false when the run is not to go on: the window was closed while the
 // items were extracted, or the disk filled up. Errors of the archive component
 // leave the run with the archive still open.
-bool TInstallationFlow::ExtractPackage(const std::string& package) {
+bool TInstallationFlow::ExtractPackage(const std::u16string& package) {
     Archiver.Options.OverwriteMode = omAlways;
     view_.ProcessMessages();
     if (Closing()) {
         return false;
     }
-    Archiver.FileName = codepages::AnsiToWide(package);
+    Archiver.FileName = package;
     Archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
-    Archiver.BaseDir = codepages::AnsiToWide(State.InstallFolder);
+    Archiver.BaseDir = State.InstallFolder;
     Archiver.FileMasks.Add(u"*.*");
     Archiver.ExclusionMasks.Add(u"*.dll");
     view_.SetBarRange(0, 100); // the extraction is shown in percent
@@ -84,13 +79,11 @@ bool TInstallationFlow::ExtractPackage(const std::string& package) {
 
 // Freeing the blocks of a large file takes the file system a while. A used
 // package leaves no resume note behind either.
-void TInstallationFlow::RemovePackage(const std::string& package) {
-    const std::filesystem::path path(codepages::AnsiToUtf8(package));
-    const std::filesystem::path note(codepages::AnsiToUtf8(ResumeNotePath(package)));
-    worker_.Run([&path, &note] {
-        std::error_code ignored; // a package that cannot be deleted is left behind
-        std::filesystem::remove(path, ignored);
-        std::filesystem::remove(note, ignored);
+void TInstallationFlow::RemovePackage(const std::u16string& package) {
+    worker_.Run([&package] {
+        // A package that cannot be deleted is left behind.
+        platform::RemoveFile(package);
+        platform::RemoveFile(ResumeNotePath(package));
     });
 }
 
@@ -106,12 +99,12 @@ bool TInstallationFlow::WriteMarker() {
 // Without any folder to put it in, no shortcut is made: a link beside the
 // root folder would be no one's desktop.
 void TInstallationFlow::MakeShortcut() {
-    const std::string desktop = DesktopFolder();
+    const std::u16string desktop = DesktopFolder();
     if (desktop.empty()) {
         return;
     }
-    CreateShortcut(State.InstallFolder + std::string(State.ExecutableFileName), "",
-                   State.InstallFolder, desktop, State.ShortcutFileName);
+    CreateShortcut(InstallFolderFile(State, State.ExecutableFileName), "", State.InstallFolder,
+                   desktop, State.ShortcutFileName);
 }
 
 // Runs on the extraction's worker: the bar moves on the window's thread, in

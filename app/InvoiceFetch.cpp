@@ -3,13 +3,15 @@
 #include "app/InstallationFlow.h"
 #include "app/InstallationTexts.h"
 #include "app/ViewCursor.h"
+#include "platform/CodePages.h"
 #include "service/FileDownload.h"
 #include "service/InvoiceRequest.h"
 
 void TInstallationFlow::FetchInvoice() {
     const TCustomerRecord asSignedIn = State.Customer;
     StoreEncodedSpaces(State.Customer);
-    const std::string file = State.InstallFolder + InvoiceFileName(TInstallState::SchoolYearEnd);
+    const std::u16string file = InstallFolderFile(
+        State, codepages::AnsiToWide(InvoiceFileName(TInstallState::SchoolYearEnd)));
     const TRequestOutcome outcome = [&] {
         const TDefaultCursorAtEnd cursor(view_);
         return GetIntoNewFile(HTTP, InvoiceUrl(Urls.ServiceBaseUrl, asSignedIn), file);

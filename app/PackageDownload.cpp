@@ -3,6 +3,7 @@
 #include "app/InstallationFlow.h"
 #include "app/ViewCursor.h"
 #include "app/WindowTexts.h"
+#include "platform/CodePages.h"
 #include "service/FileDownload.h"
 #include "service/ServiceMessages.h"
 
@@ -16,8 +17,9 @@ bool TInstallationFlow::DownloadPackage() {
     // window's thread.
     TRequestOutcome outcome = TRequestOutcome::Failed;
     worker_.Run([&] {
-        outcome = GetResumable(HTTP, Urls.PackageBaseUrl + std::string(State.PackageFileName),
-                               State.InstallFolder + std::string(State.PackageFileName));
+        outcome =
+            GetResumable(HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName),
+                         InstallFolderFile(State, State.PackageFileName));
     });
     if (outcome == TRequestOutcome::Failed) {
         view_.ShowMessage(ConnectionFailedMessage);

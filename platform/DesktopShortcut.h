@@ -6,12 +6,12 @@
 // The desktop shortcut to the installed program: on Windows the shell link
 // (".lnk") made by the shell's own object, for which COM must be initialised
 // on the calling thread; on Linux a freedesktop Desktop Entry.
-// All texts are Windows-1252. Failures to write the shortcut are not reported:
-// the caller goes on whether or not it exists afterwards. On Windows a shell
-// without the shell-link object raises an error with the system's text.
-void CreateShortcut(std::string_view target, std::string_view arguments,
-                    std::string_view workingFolder, std::string_view linkFolder,
-                    std::string_view linkName);
+// Paths are UTF-16, the arguments Windows-1252 text. Failures to write the shortcut are not
+// reported: the caller goes on whether or not it exists afterwards. On Windows a shell without the
+// shell-link object raises an error with the system's text.
+void CreateShortcut(std::u16string_view target, std::string_view arguments,
+                    std::u16string_view workingFolder, std::u16string_view linkFolder,
+                    std::u16string_view linkName);
 
 // The Desktop Entry (Linux only).
 namespace shortcut {
@@ -20,7 +20,8 @@ namespace shortcut {
 // ".desktop" ("SendaraWindows23_24.lnk" -> "SendaraWindows23_24.desktop").
 std::string EntryFileName(std::string_view linkName);
 
-// The whole Desktop Entry (UTF-8) for a program started without arguments.
+// The whole Desktop Entry for a program started without arguments. Its
+// paths and name are UTF-8, as the file is.
 std::string DesktopEntryText(std::string_view target, std::string_view workingFolder,
                              std::string_view linkName);
 

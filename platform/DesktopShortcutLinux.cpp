@@ -115,32 +115,33 @@ std::string EntryFileName(std::string_view linkName) {
 
 std::string DesktopEntryText(std::string_view target, std::string_view workingFolder,
                              std::string_view linkName) {
-    using codepages::AnsiToUtf8;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" +
-           EscapeValue(AnsiToUtf8(WithoutExtension(linkName))) +
+           EscapeValue(WithoutExtension(linkName)) +
            "\n"
            "Exec=" +
-           EscapeValue(QuoteExecArgument(AnsiToUtf8(target))) +
+           EscapeValue(QuoteExecArgument(target)) +
            "\n"
            "Path=" +
-           EscapeValue(AnsiToUtf8(workingFolder)) +
+           EscapeValue(workingFolder) +
            "\n"
            "Terminal=false\n";
 }
 
 } // namespace shortcut
 
-void CreateShortcut(std::string_view target, std::string_view arguments,
-                    std::string_view workingFolder, std::string_view linkFolder,
-                    std::string_view linkName) {
+void CreateShortcut(std::u16string_view target, std::string_view arguments,
+                    std::u16string_view workingFolder, std::u16string_view linkFolder,
+                    std::u16string_view linkName) {
+    using codepages::WideToUtf8;
     (void)arguments; // the program's shortcut starts it without arguments
-    const std::string folder = codepages::AnsiToUtf8(linkFolder);
-    const std::string path =
-        folder + "/" + codepages::AnsiToUtf8(shortcut::EntryFileName(linkName));
+    const std::string folder = WideToUtf8(linkFolder);
+    const std::string name = WideToUtf8(linkName);
+    const std::string path = folder + "/" + shortcut::EntryFileName(name);
     shortcut::TTempFile temp(folder + "/.sendara-shortcut-XXXXXX");
-    if (!temp.Ok() || !temp.Write(shortcut::DesktopEntryText(target, workingFolder, linkName))) {
+    if (!temp.Ok() || !temp.Write(shortcut::DesktopEntryText(WideToUtf8(target),
+                                                             WideToUtf8(workingFolder), name))) {
         return;
     }
     temp.CommitAs(path, 0755);

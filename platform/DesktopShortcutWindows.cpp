@@ -1,5 +1,5 @@
 // The desktop shortcut as a shell link, made and saved by the shell's own
-// shell-link object (IShellLinkA, IPersistFile). COM must be initialised on
+// shell-link object (IShellLinkW, IPersistFile), with UTF-16 paths. COM must be initialised on
 // the calling thread (TComApartment).
 #include "platform/DesktopShortcut.h"
 
@@ -64,9 +64,10 @@ template <class T> void Query(IUnknown* object, REFIID id, TComRef<T>& out) {
 
 } // namespace
 
-void CreateShortcut(std::string_view target, std::string_view arguments,
-                    std::string_view workingFolder, std::string_view linkFolder,
-                    std::string_view linkName) {
+void CreateShortcut(std::u16string_view target, std::string_view arguments,
+                    std::u16string_view workingFolder, std::u16string_view linkFolder,
+                    std::u16string_view linkName) {
+    using platform::AsWide;
     TComRef<IUnknown> object;
     const HRESULT created =
         ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
@@ -74,18 +75,18 @@ void CreateShortcut(std::string_view target, std::string_view arguments,
     if (FAILED(created)) {
         throw std::runtime_error(ResultText(created));
     }
-    TComRef<IShellLinkA> link;
+    TComRef<IShellLinkW> link;
     TComRef<IPersistFile> file;
-    Query(object.Get(), IID_IShellLinkA, link);
+    Query(object.Get(), IID_IShellLinkW, link);
     Query(object.Get(), IID_IPersistFile, file);
 
     // As on the shell, a property the shell refuses or a failed save leaves
     // no shortcut, and nothing is reported.
-    link->SetArguments(std::string(arguments).c_str());
-    link->SetPath(std::string(target).c_str());
-    link->SetWorkingDirectory(std::string(workingFolder).c_str());
-    std::string linkPath(linkFolder);
-    linkPath += '\\';
+    link->SetArguments(platform::WideFromAnsi(arguments).c_str());
+    link->SetPath(AsWide(target).c_str());
+    link->SetWorkingDirectory(AsWide(workingFolder).c_str());
+    std::u16string linkPath(linkFolder);
+    linkPath += u'\\';
     linkPath += linkName;
-    file->Save(platform::AsWide(codepages::AnsiToWide(linkPath)).c_str(), FALSE);
+    file->Save(AsWide(linkPath).c_str(), FALSE);
 }

@@ -56,7 +56,7 @@ std::optional<std::uint32_t> TimeToDosStamp(std::time_t moment) {
 
 bool SetLastWriteTime(const std::string& utf8Path, std::time_t moment) {
     const TWin32Handle file =
-        OwnHandle(::CreateFileW(WideFromUtf8(utf8Path).c_str(), FILE_WRITE_ATTRIBUTES,
+        OwnHandle(::CreateFileW(SystemPathFromUtf8(utf8Path).c_str(), FILE_WRITE_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const FILETIME written = ToFileTime(moment);
@@ -65,7 +65,8 @@ bool SetLastWriteTime(const std::string& utf8Path, std::time_t moment) {
 
 std::int32_t FileDosStamp(const std::string& utf8Path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(WideFromUtf8(utf8Path).c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(SystemPathFromUtf8(utf8Path).c_str(), GetFileExInfoStandard,
+                                &data)) {
         return -1;
     }
     const std::optional<std::uint32_t> stamp = DosStampOf(data.ftLastWriteTime);

@@ -22,7 +22,7 @@ constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HI
 } // namespace
 
 std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path) {
-    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(utf8Path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(SystemPathFromUtf8(utf8Path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return std::nullopt;
     }
@@ -39,7 +39,7 @@ std::uint32_t SystemAttributesFor(std::uint32_t current, std::uint32_t attribute
 
 bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
                        std::optional<std::uint32_t> unixMode) {
-    return ::SetFileAttributesW(WideFromUtf8(utf8Path).c_str(),
+    return ::SetFileAttributesW(SystemPathFromUtf8(utf8Path).c_str(),
                                 SystemAttributesFor(0, attributes, unixMode)) != 0;
 }
 

@@ -83,11 +83,9 @@ private:
     std::intptr_t native_ = -1;
 };
 
-// Creates the file at a Windows-1252 path for writing alone, or cuts an
-// existing one to nothing; no other opener shares it. Windows opens it through
-// the "A" call, as it does the program's other 8-bit paths. A failure throws
-// std::system_error.
-TFileHandle CreateFileForWriting(std::string_view ansiPath);
+// Creates the file at the path for writing alone, or cuts an existing one to
+// nothing; no other opener shares it. A failure throws std::system_error.
+TFileHandle CreateFileForWriting(std::u16string_view path);
 
 // Linux only: writes every byte to a connected socket that the caller owns; a
 // peer that has gone fails with EPIPE instead of ending the process by SIGPIPE.

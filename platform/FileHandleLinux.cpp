@@ -169,8 +169,8 @@ TFileHandle::TCloseCall& TFileHandle::CloseCall() {
     return call;
 }
 
-TFileHandle CreateFileForWriting(std::string_view ansiPath) {
-    const std::string utf8 = codepages::AnsiToUtf8(ansiPath);
+TFileHandle CreateFileForWriting(std::u16string_view path) {
+    const std::string utf8 = codepages::WideToUtf8(path);
     TFileHandle file(::open(utf8.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file.Valid()) {
         throw SystemError("open");

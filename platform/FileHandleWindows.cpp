@@ -2,6 +2,7 @@
 #include "platform/FileHandle.h"
 
 #include "platform/FileAttributes.h"
+#include "platform/Win32HeldFile.h"
 #include "platform/Win32Text.h"
 
 #include <algorithm>
@@ -75,10 +76,15 @@ TWritten WriteLoop(HANDLE file, const char* in, std::int64_t count, TPosition po
 
 TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned share,
                          TFileCreation creation) {
-    const HANDLE handle = ::CreateFileW(
-        AsWide(path).c_str(), DesiredAccess(access, creation), ShareMode(share), nullptr,
-        creation == TFileCreation::CreateAlways ? CREATE_ALWAYS : OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring name = SystemPath(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    RetryWhileHeld([&] {
+        handle =
+            ::CreateFileW(name.c_str(), DesiredAccess(access, creation), ShareMode(share), nullptr,
+                          creation == TFileCreation::CreateAlways ? CREATE_ALWAYS : OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
     if (handle == INVALID_HANDLE_VALUE) {
         throw LastError("CreateFileW");
     }
@@ -177,11 +183,16 @@ TFileHandle::TCloseCall& TFileHandle::CloseCall() {
     return call;
 }
 
-TFileHandle CreateFileForWriting(std::string_view ansiPath) {
-    const HANDLE handle = ::CreateFileA(std::string(ansiPath).c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+TFileHandle CreateFileForWriting(std::u16string_view path) {
+    const std::wstring name = SystemPath(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    RetryWhileHeld([&] {
+        handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
     if (handle == INVALID_HANDLE_VALUE) {
-        throw LastError("CreateFileA");
+        throw LastError("CreateFileW");
     }
     return TFileHandle(reinterpret_cast<std::intptr_t>(handle));
 }

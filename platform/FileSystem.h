@@ -1,8 +1,12 @@
 #pragma once
 
 // Names and folders of the file system as the archive component needs them.
-// Paths are UTF-16; on Linux they reach the system as UTF-8.
+// Paths are UTF-16 (std::u16string), apart from the Windows-1252 texts held in
+// std::string, and hold any character; on Linux they reach the system as
+// UTF-8, on Windows through the "W" calls (with "\\?\" beyond MAX_PATH).
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,11 +24,22 @@ std::u16string CurrentFolder();
 // True when a file (not a folder) exists at the path.
 bool IsExistingFile(std::u16string_view path);
 
+// True when a folder exists at the path.
+bool IsExistingFolder(std::u16string_view path);
+
+// The size of the file (not a folder) at the path; nothing when there is none
+// or it cannot be read.
+std::optional<std::int64_t> FileSize(std::u16string_view path);
+
 // True when the file may be opened for reading and writing.
 bool CanOpenReadWrite(std::u16string_view path);
 
 // Deletes a file; false when it could not be deleted.
 bool RemoveFile(std::u16string_view path);
+
+// Makes the folder, one level (the folder above must exist); false when it
+// cannot be made or something already has its name.
+bool CreateFolder(std::u16string_view path);
 
 // Makes the folder and every missing folder above it; false when one cannot
 // be made.

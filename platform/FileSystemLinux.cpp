@@ -29,12 +29,29 @@ bool IsExistingFile(std::u16string_view path) {
     return ::stat(codepages::WideToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsExistingFolder(std::u16string_view path) {
+    struct stat info {};
+    return ::stat(codepages::WideToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<std::int64_t> FileSize(std::u16string_view path) {
+    struct stat info {};
+    if (::stat(codepages::WideToUtf8(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(info.st_size);
+}
+
 bool CanOpenReadWrite(std::u16string_view path) {
     return ::access(codepages::WideToUtf8(path).c_str(), R_OK | W_OK) == 0;
 }
 
 bool RemoveFile(std::u16string_view path) {
     return ::unlink(codepages::WideToUtf8(path).c_str()) == 0;
+}
+
+bool CreateFolder(std::u16string_view path) {
+    return ::mkdir(codepages::WideToUtf8(path).c_str(), 0777) == 0;
 }
 
 bool CreateFolders(std::u16string_view path) {

@@ -1,9 +1,9 @@
 #pragma once
 
-// The user's shell folders: on Windows the shell's special folders
-// (SHGetSpecialFolderPathA), on Linux the XDG user folders (user-dirs.dirs,
-// read through QStandardPaths). Every path here is Windows-1252 text, as the
-// window's code works on it; a character outside the code page becomes '?'.
+// The user's shell folders: on Windows the shell's known folders
+// (SHGetKnownFolderPath, redirected and OneDrive folders included), on Linux
+// the XDG user folders (user-dirs.dirs, read through QStandardPaths). Every
+// path here is UTF-16 and holds any character the folder's name has.
 
 #include <string>
 
@@ -15,13 +15,13 @@ inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
 // The folder with the given number, without a trailing separator, whether or
 // not it exists; with create set, a missing folder is made first. Empty when
 // the folder cannot be determined (an unknown number, no home folder).
-std::string GetSpecialFolder(int folder, bool create);
+std::u16string GetSpecialFolder(int folder, bool create);
 
 // The user's Documents folder as GetSpecialFolder gives it, never created.
-std::string GetDocumentsFolder();
+std::u16string GetDocumentsFolder();
 
 // Where the program goes when the shell gives no Documents folder, without a
 // trailing separator: on Linux the user's home folder from the password
 // database (the root folder stays "/"; empty when there is no entry), on
 // Windows the root of drive C, "C:".
-std::string GetHomeFolder();
+std::u16string GetHomeFolder();

@@ -1,7 +1,5 @@
 #include "platform/Folders.h"
 
-#include "platform/CodePages.h"
-
 #include <QDir>
 #include <QStandardPaths>
 #include <pwd.h>
@@ -26,7 +24,7 @@ bool LocationOf(int folder, QStandardPaths::StandardLocation& location) {
 
 } // namespace
 
-std::string GetSpecialFolder(int folder, bool create) {
+std::u16string GetSpecialFolder(int folder, bool create) {
     QStandardPaths::StandardLocation location;
     // Without a home folder Qt would invent one under "/"; the user's folders
     // are then unknown.
@@ -40,14 +38,14 @@ std::string GetSpecialFolder(int folder, bool create) {
     if (create) {
         QDir().mkpath(path);
     }
-    return codepages::WideToAnsi(path.toStdU16String());
+    return path.toStdU16String();
 }
 
-std::string GetDocumentsFolder() {
+std::u16string GetDocumentsFolder() {
     return GetSpecialFolder(CSIDL_PERSONAL, false);
 }
 
-std::string GetHomeFolder() {
+std::u16string GetHomeFolder() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     passwd entry{};
@@ -57,5 +55,5 @@ std::string GetHomeFolder() {
         return {};
     }
     const QString home = QDir::cleanPath(QString::fromLocal8Bit(found->pw_dir));
-    return codepages::WideToAnsi(home.toStdU16String());
+    return home.toStdU16String();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 enum class TWriteLineOutcome {
@@ -8,8 +9,8 @@ enum class TWriteLineOutcome {
     Failed,   // anything else: a missing folder, no permission
 };
 
-// Creates the text file at the path (Windows-1252), or cuts an existing one to
+// Creates the text file at the path, or cuts an existing one to
 // nothing, and writes the line followed by a carriage return and a line feed.
 // Nothing is raised when that fails: the file is then missing or incomplete,
 // and the caller decides from the outcome whether to go on.
-TWriteLineOutcome WriteTextLine(std::string_view path, std::string_view line);
+TWriteLineOutcome WriteTextLine(std::u16string_view path, std::string_view line);

@@ -15,7 +15,7 @@ TWriteLineOutcome OutcomeOf(int error) {
 
 } // namespace
 
-TWriteLineOutcome WriteTextLine(std::string_view path, std::string_view line) {
+TWriteLineOutcome WriteTextLine(std::u16string_view path, std::string_view line) {
     platform::TFileHandle file;
     try {
         file = platform::CreateFileForWriting(path);

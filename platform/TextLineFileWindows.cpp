@@ -1,5 +1,4 @@
-// The text file through CreateFileA: the path is Windows-1252, as the
-// program's texts are.
+// The text file through CreateFileW.
 #include "platform/TextLineFile.h"
 
 #include "platform/FileHandle.h"
@@ -17,7 +16,7 @@ TWriteLineOutcome OutcomeOf(DWORD error) {
 
 } // namespace
 
-TWriteLineOutcome WriteTextLine(std::string_view path, std::string_view line) {
+TWriteLineOutcome WriteTextLine(std::u16string_view path, std::string_view line) {
     platform::TFileHandle file;
     try {
         file = platform::CreateFileForWriting(path);

@@ -1,6 +1,5 @@
 #include "service/FileDownload.h"
 
-#include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 
 #include <charconv>
@@ -17,9 +16,9 @@ public:
 
 // The validator kept beside the part; empty when there is none or it cannot
 // be read.
-std::string ReadNote(const std::string& notePath) {
+std::string ReadNote(const std::u16string& notePath) {
     try {
-        platform::TFileHandle note(codepages::AnsiToWide(notePath), platform::TFileAccess::Read,
+        platform::TFileHandle note(notePath, platform::TFileAccess::Read,
                                    platform::ShareRead, platform::TFileCreation::OpenExisting);
         std::string text(512, '\0');
         text.resize(static_cast<std::size_t>(note.ReadAt(text.data(), std::ssize(text), 0)));
@@ -31,19 +30,19 @@ std::string ReadNote(const std::string& notePath) {
 }
 
 // A note that cannot be written only costs the next run its resume.
-void WriteNote(const std::string& notePath, const std::string& validator) {
+void WriteNote(const std::u16string& notePath, const std::string& validator) {
     try {
         platform::TFileHandle note = platform::CreateFileForWriting(notePath);
         const std::string line = validator + "\n";
         if (note.WriteAll(line) || !note.Close()) {
-            platform::RemoveFile(codepages::AnsiToWide(notePath));
+            platform::RemoveFile(notePath);
         }
     } catch (const std::system_error&) {
     }
 }
 
-void RemoveNote(const std::string& notePath) {
-    platform::RemoveFile(codepages::AnsiToWide(notePath));
+void RemoveNote(const std::u16string& notePath) {
+    platform::RemoveFile(notePath);
 }
 
 // The first byte of a "Content-Range: bytes first-last/total" value.
@@ -115,7 +114,7 @@ private:
 class TResumingSink final : public THttpSink {
 public:
     TResumingSink(TFileSink& file, const std::optional<THttpRange>& range, std::string& validator,
-                  const std::string& notePath, TOneTransferEvents& events)
+                  const std::u16string& notePath, TOneTransferEvents& events)
         : file_(file), range_(range), validator_(validator), notePath_(notePath), events_(events) {}
 
     void Start(const THttpReplyHead& head) override {
@@ -146,7 +145,7 @@ private:
     TFileSink& file_;
     const std::optional<THttpRange>& range_;
     std::string& validator_;
-    const std::string& notePath_;
+    const std::u16string& notePath_;
     TOneTransferEvents& events_;
 };
 
@@ -181,8 +180,8 @@ bool WorthAnotherTry(const EHttpError& error, bool firstTry) {
 
 } // namespace
 
-TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::string_view ansiPath) {
-    TFileSink file(ansiPath);
+TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::u16string_view path) {
+    TFileSink file(path);
     http.Request.Pragma = "no-cache";
     http.Request.CacheControl = "no-cache";
     try {
@@ -198,27 +197,27 @@ TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::str
     }
 }
 
-std::string ResumeNotePath(std::string_view ansiPath) {
-    return std::string(ansiPath) + ".resume";
+std::u16string ResumeNotePath(std::u16string_view path) {
+    return std::u16string(path) + u".resume";
 }
 
-TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::string_view ansiPath) {
-    const std::string notePath = ResumeNotePath(ansiPath);
+TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path) {
+    const std::u16string notePath = ResumeNotePath(path);
     std::string validator;
     std::optional<TFileSink> file;
-    if (platform::IsExistingFile(codepages::AnsiToWide(ansiPath))) {
+    if (platform::IsExistingFile(path)) {
         validator = ReadNote(notePath);
     }
     if (!validator.empty()) {
         try {
-            file.emplace(ansiPath, TContinueFile{});
+            file.emplace(path, TContinueFile{});
         } catch (const ECreateFileError&) {
             validator.clear();
         }
     }
     if (!file) {
         RemoveNote(notePath);
-        file.emplace(ansiPath);
+        file.emplace(path);
     }
     http.Request.Pragma = "no-cache";
     http.Request.CacheControl = "no-cache";

@@ -25,11 +25,11 @@ enum class TRequestOutcome {
 // Creates the file, sets the client's Pragma and Cache-Control to "no-cache"
 // (they stay set), and GETs url into the file, which is closed on return.
 // Throws ECreateFileError before anything is sent when the file cannot be made.
-TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::string_view ansiPath);
+TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::u16string_view path);
 
 // The small file beside a partly downloaded package that keeps the validator
 // its part belongs to: the package's path with ".resume" added.
-std::string ResumeNotePath(std::string_view ansiPath);
+std::u16string ResumeNotePath(std::u16string_view path);
 
 // As GetIntoNewFile, and besides:
 // - When the file and its resume note are there from an earlier run, the file
@@ -47,4 +47,4 @@ std::string ResumeNotePath(std::string_view ansiPath);
 // - The note is written as soon as the first answer names its validator and
 //   removed once the body is complete, so a failed or interrupted download
 //   leaves the part and its note for the next run.
-TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::string_view ansiPath);
+TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path);

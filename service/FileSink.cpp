@@ -2,18 +2,18 @@
 
 #include "platform/CodePages.h"
 
-TFileSink::TFileSink(std::string_view ansiPath) : path_(codepages::AnsiToUtf8(ansiPath)) {
+TFileSink::TFileSink(std::u16string_view path) : path_(codepages::WideToUtf8(path)) {
     try {
-        file_ = platform::CreateFileForWriting(ansiPath);
+        file_ = platform::CreateFileForWriting(path);
     } catch (const std::system_error& error) {
         throw ECreateFileError("Cannot create file \"" + path_ + "\". " + Reason(error.code()));
     }
 }
 
-TFileSink::TFileSink(std::string_view ansiPath, TContinueFile)
-    : path_(codepages::AnsiToUtf8(ansiPath)) {
+TFileSink::TFileSink(std::u16string_view path, TContinueFile)
+    : path_(codepages::WideToUtf8(path)) {
     try {
-        file_ = platform::TFileHandle(codepages::AnsiToWide(ansiPath), platform::TFileAccess::Write,
+        file_ = platform::TFileHandle(path, platform::TFileAccess::Write,
                                       platform::ShareNone, platform::TFileCreation::OpenExisting);
         length_ = file_.Size();
     } catch (const std::system_error& error) {

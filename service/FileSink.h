@@ -31,11 +31,11 @@ struct TContinueFile {};
 // A file opened for writing from its start, closed when the object goes.
 class TFileSink final : public THttpSink {
 public:
-    // Creates the file at the Windows-1252 path, replacing any file there.
-    explicit TFileSink(std::string_view ansiPath);
+    // Creates the file at the path, replacing any file there.
+    explicit TFileSink(std::u16string_view path);
     // Opens the existing file at the path without cutting it; writing goes
     // on at its end. Throws ECreateFileError when it cannot be opened.
-    TFileSink(std::string_view ansiPath, TContinueFile);
+    TFileSink(std::u16string_view path, TContinueFile);
     TFileSink(const TFileSink&) = delete;
     TFileSink& operator=(const TFileSink&) = delete;
 

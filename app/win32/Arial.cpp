@@ -5,8 +5,8 @@
 TFontHandle MakeArial(int pixels, bool bold) {
     // A negative height asks for the character height rather than the cell's.
     return TFontHandle(
-        CheckedHandle(CreateFontA(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+        CheckedHandle(CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                   ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial"),
-                      "CreateFontA"));
+                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"),
+                      "CreateFontW"));
 }

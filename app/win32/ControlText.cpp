@@ -1,6 +1,7 @@
 #include "app/win32/ControlText.h"
 
 #include "app/win32/Win32Error.h"
+#include "platform/Win32Text.h"
 
 std::string WithCrLf(std::string_view text) {
     std::string result;
@@ -15,12 +16,13 @@ std::string WithCrLf(std::string_view text) {
 }
 
 void SetControlText(HWND control, std::string_view ansi) {
-    CheckWin32(SetWindowTextA(control, WithCrLf(ansi).c_str()), "SetWindowTextA");
+    CheckWin32(SetWindowTextW(control, platform::WideFromAnsi(WithCrLf(ansi)).c_str()),
+               "SetWindowTextW");
 }
 
 std::string ControlText(HWND control) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(
-        static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
-    return text;
+        static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return codepages::WideToAnsi(platform::FromWide(text));
 }

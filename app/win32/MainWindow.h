@@ -66,11 +66,11 @@ public:
     };
 
     // The window class's name, for finding the window from outside.
-    static constexpr const char* ClassName = "TForm1";
+    static constexpr const wchar_t* ClassName = L"TForm1";
 
     // Creates the window from its stored layout, hidden; FormCreate follows
     // once the handlers are attached.
-    explicit TForm1(HINSTANCE instance = GetModuleHandleA(nullptr));
+    explicit TForm1(HINSTANCE instance = GetModuleHandleW(nullptr));
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -156,8 +156,9 @@ private:
     void CreateControls();
     void CreateWindowControls();
     void CreatePanelControls();
-    HWND Place(HWND parent, const char* className, TControlId controlId, std::string_view caption,
-               DWORD style, RECT bounds, HFONT font, DWORD extendedStyle = 0);
+    HWND Place(HWND parent, const wchar_t* className, TControlId controlId,
+               std::string_view caption, DWORD style, RECT bounds, HFONT font,
+               DWORD extendedStyle = 0);
     HWND PlaceLabel(HWND parent, TControlId controlId, std::string_view caption, DWORD alignment,
                     RECT bounds, HFONT font);
     HWND PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds,
@@ -182,6 +183,10 @@ private:
     LRESULT DefaultButton() const;
     bool IsPushButton(HWND control) const;
     void SetHot(HWND button, bool hot);
+    // The control that had the focus gets it back when the window is active
+    // again (after a message box, a dialog or another program).
+    void NoteFocus(HWND control);
+    bool RestoreFocus();
 
     HINSTANCE instance_;
     TSkin skin_;
@@ -193,5 +198,6 @@ private:
     TArchivePromptDialogs archivePrompts_;
     std::vector<TRightAnchor> rightAnchored_;
     HWND hot_ = nullptr;
+    HWND lastFocused_ = nullptr; // the last of the window's controls that had the focus
     bool closing_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/win32/ControlText.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/Win32Error.h"
+#include "platform/Win32Text.h"
 
 #include <commctrl.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr const char* PanelClassName = "TPanel";
+constexpr const wchar_t* PanelClassName = L"TPanel";
 constexpr int WindowWidth = 550;
 constexpr int WindowHeight = 659;
 
@@ -29,12 +30,12 @@ void FitToCaption(HWND label, HFONT font, bool wordWrap) {
     GetWindowRect(label, &bounds);
     const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
-    const std::string caption = ControlText(label);
+    const std::wstring caption = platform::WideFromAnsi(ControlText(label));
     HDC dc = GetDC(label);
     RECT needed{0, 0, width, 0};
     {
         const TSelectedObject selected(dc, font);
-        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &needed,
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &needed,
                   DT_CALCRECT | DT_NOPREFIX | (wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     }
     ReleaseDC(label, dc);
@@ -45,22 +46,22 @@ void FitToCaption(HWND label, HFONT font, bool wordWrap) {
 } // namespace
 
 void TForm1::RegisterClasses(HINSTANCE instance) {
-    WNDCLASSEXA window{};
+    WNDCLASSEXW window{};
     window.cbSize = sizeof window;
     window.lpfnWndProc = WindowProcedure;
     window.hInstance = instance;
-    window.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_SHORTCUT));
-    window.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_SHORTCUT));
+    window.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     window.lpszClassName = ClassName;
-    WNDCLASSEXA panel = window;
+    WNDCLASSEXW panel = window;
     panel.lpfnWndProc = PanelProcedure;
     panel.hIcon = nullptr;
     panel.lpszClassName = PanelClassName;
-    for (const WNDCLASSEXA& windowClass : {window, panel}) {
-        WNDCLASSEXA known{};
+    for (const WNDCLASSEXW& windowClass : {window, panel}) {
+        WNDCLASSEXW known{};
         known.cbSize = sizeof known;
-        if (!GetClassInfoExA(instance, windowClass.lpszClassName, &known)) {
-            CheckWin32(RegisterClassExA(&windowClass) != 0, "RegisterClassExA");
+        if (!GetClassInfoExW(instance, windowClass.lpszClassName, &known)) {
+            CheckWin32(RegisterClassExW(&windowClass) != 0, "RegisterClassExW");
         }
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -70,13 +71,14 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
 TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     RegisterClasses(instance);
     icon_.reset(static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(IDI_SHORTCUT), IMAGE_ICON, 32, 32, 0)));
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_SHORTCUT), IMAGE_ICON, 32, 32, 0)));
     // The outer size is the stored one; the system's frame takes its part.
-    window_.reset(CheckedHandle(
-        CreateWindowExA(WS_EX_CONTROLPARENT, ClassName, std::string(texts::Form1Caption).c_str(),
-                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                        WindowWidth, WindowHeight, nullptr, nullptr, instance, this),
-        "CreateWindowExA"));
+    window_.reset(CheckedHandle(CreateWindowExW(WS_EX_CONTROLPARENT, ClassName,
+                                                platform::WideFromAnsi(texts::Form1Caption).c_str(),
+                                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                                CW_USEDEFAULT, CW_USEDEFAULT, WindowWidth,
+                                                WindowHeight, nullptr, nullptr, instance, this),
+                                "CreateWindowExW"));
     archivePrompts_ = TArchivePromptDialogs(Handle());
     CreateControls();
 }
@@ -84,7 +86,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
 // The messages that destroying the window sends find no window object any
 // more: its members are going.
 TForm1::~TForm1() {
-    SetWindowLongPtrA(Handle(), GWLP_USERDATA, 0);
+    SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
 }
 
 // Windows stacks a parent's children in the order they are made, the first on
@@ -111,9 +113,9 @@ void TForm1::CreateWindowControls() {
     ButComprar = PlaceButton(form, IdButComprar, texts::Continue, Bounds(176, 176, 169, 33),
                              fonts_.Arial15.get());
 
-    ProgressBar1 = Place(form, PROGRESS_CLASSA, IdProgressBar1, {}, PBS_SMOOTH | WS_BORDER,
+    ProgressBar1 = Place(form, PROGRESS_CLASSW, IdProgressBar1, {}, PBS_SMOOTH | WS_BORDER,
                          Bounds(112, 256, 313, 20), nullptr);
-    SendMessageA(ProgressBar1, PBM_SETRANGE32, 0, 100);
+    SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
     skin_.StyleProgressBar(ProgressBar1);
 
     LabelNota2 = PlaceLabel(form, IdLabelNota2, {}, SS_CENTER, Bounds(24, 288, 505, 113),
@@ -121,8 +123,8 @@ void TForm1::CreateWindowControls() {
     Labelfin2 = PlaceLabel(form, IdLabelfin2, texts::IconCaption, SS_CENTER,
                            Bounds(248, 440, 50, 14), fonts_.Arial11Bold.get());
     FitToCaption(Labelfin2, fonts_.Arial11Bold.get(), true);
-    ImageFin = Place(form, "STATIC", IdImageFin, {}, SS_ICON, Bounds(256, 408, 32, 32), nullptr);
-    SendMessageA(ImageFin, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
+    ImageFin = Place(form, L"STATIC", IdImageFin, {}, SS_ICON, Bounds(256, 408, 32, 32), nullptr);
+    SendMessageW(ImageFin, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
     lblSize = PlaceLabel(form, IdLblSize, texts::SizeUnknown, SS_CENTER, Bounds(96, 226, 320, 25),
                          fonts_.Arial13.get());
     ShowWindow(lblSize, SW_SHOW);
@@ -160,17 +162,18 @@ void TForm1::CreatePanelControls() {
 }
 
 // Made hidden; the layout shows what its stored state shows.
-HWND TForm1::Place(HWND parent, const char* className, TControlId controlId,
+HWND TForm1::Place(HWND parent, const wchar_t* className, TControlId controlId,
                    std::string_view caption, DWORD style, RECT bounds, HFONT font,
                    DWORD extendedStyle) {
     HWND control = CheckedHandle(
-        CreateWindowExA(
-            extendedStyle, className, WithCrLf(caption).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
-            bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance_, nullptr),
-        "CreateWindowExA");
+        CreateWindowExW(extendedStyle, className, platform::WideFromAnsi(WithCrLf(caption)).c_str(),
+                        WS_CHILD | WS_CLIPSIBLINGS | style, bounds.left, bounds.top,
+                        bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance_,
+                        nullptr),
+        "CreateWindowExW");
     if (font) {
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     return control;
 }
@@ -178,14 +181,14 @@ HWND TForm1::Place(HWND parent, const char* className, TControlId controlId,
 HWND TForm1::PlaceLabel(HWND parent, TControlId controlId, std::string_view caption,
                         DWORD alignment, RECT bounds, HFONT font) {
     // Labels show their caption as it is: no "&" mnemonics.
-    return Place(parent, "STATIC", controlId, caption, alignment | SS_NOPREFIX, bounds, font);
+    return Place(parent, L"STATIC", controlId, caption, alignment | SS_NOPREFIX, bounds, font);
 }
 
 // The skin draws the buttons; the window gives each its font and colour.
 HWND TForm1::PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds,
                          HFONT font) {
     HWND button =
-        Place(parent, "BUTTON", controlId, caption, BS_OWNERDRAW | WS_TABSTOP, bounds, font);
+        Place(parent, L"BUTTON", controlId, caption, BS_OWNERDRAW | WS_TABSTOP, bounds, font);
     CheckWin32(SetWindowSubclass(button, ButtonProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
                "SetWindowSubclass");
     return button;
@@ -194,9 +197,9 @@ HWND TForm1::PlaceButton(HWND parent, TControlId controlId, std::string_view cap
 // The edits have no length limit; the skin draws their border.
 HWND TForm1::PlaceEdit(HWND parent, TControlId controlId, RECT bounds, DWORD style) {
     HWND edit =
-        Place(parent, "EDIT", controlId, {}, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER | style,
+        Place(parent, L"EDIT", controlId, {}, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER | style,
               bounds, fonts_.Arial13.get());
-    SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     CheckWin32(SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
                "SetWindowSubclass");
     return edit;

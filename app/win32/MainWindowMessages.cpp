@@ -13,20 +13,20 @@
 namespace {
 
 TForm1* FormOf(HWND window) {
-    return reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 } // namespace
 
 LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     TForm1* form = FormOf(window);
     if (!form) {
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
     RunGuarded([&] { result = form->HandleMessage(window, message, wParam, lParam); },
@@ -41,7 +41,7 @@ LRESULT CALLBACK TForm1::PanelProcedure(HWND panel, UINT message, WPARAM wParam,
     case WM_DRAWITEM:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        return SendMessageA(GetParent(panel), message, wParam, lParam);
+        return SendMessageW(GetParent(panel), message, wParam, lParam);
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers the whole panel
     case WM_PAINT: {
@@ -59,7 +59,7 @@ LRESULT CALLBACK TForm1::PanelProcedure(HWND panel, UINT message, WPARAM wParam,
         }
         return 0;
     default:
-        return DefWindowProcA(panel, message, wParam, lParam);
+        return DefWindowProcW(panel, message, wParam, lParam);
     }
 }
 
@@ -67,6 +67,9 @@ LRESULT CALLBACK TForm1::PanelProcedure(HWND panel, UINT message, WPARAM wParam,
 LRESULT CALLBACK TForm1::ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR, DWORD_PTR self) {
     auto* form = reinterpret_cast<TForm1*>(self);
+    if (message == WM_SETFOCUS) {
+        form->NoteFocus(button);
+    }
     if (message == WM_MOUSEMOVE && form->hot_ != button) {
         TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, button, 0};
         TrackMouseEvent(&leave);
@@ -86,6 +89,9 @@ LRESULT CALLBACK TForm1::EditProcedure(HWND edit, UINT message, WPARAM wParam, L
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
+        if (message == WM_SETFOCUS) {
+            reinterpret_cast<TForm1*>(self)->NoteFocus(edit);
+        }
         const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
         RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return result;
@@ -122,11 +128,37 @@ LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SIZE:
         OnSize();
         return 0;
+    case WM_ACTIVATE:
+        // The system would put the focus on the window itself.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && RestoreFocus()) {
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (RestoreFocus()) {
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         Close();
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TForm1::NoteFocus(HWND control) {
+    lastFocused_ = control;
+}
+
+// A control that has gone, or that is hidden or disabled now, does not take
+// the focus: the system's choice stands.
+bool TForm1::RestoreFocus() {
+    if (!lastFocused_ || !IsWindow(lastFocused_) || !IsChild(Handle(), lastFocused_) ||
+        !IsWindowVisible(lastFocused_) || !IsWindowEnabled(lastFocused_)) {
+        return false;
+    }
+    SetFocus(lastFocused_);
+    return true;
 }
 
 void TForm1::OnCommand(int controlId, int notification) {
@@ -172,7 +204,7 @@ bool TForm1::OnSetCursor(HWND under) {
         return true;
     }
     if (IsPushButton(under)) {
-        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+        SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
         return true;
     }
     return false;
@@ -196,7 +228,7 @@ LRESULT TForm1::OnCtlColor(HDC dc, HWND control) {
 }
 
 void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     TButtonLook look{font, skin::Maroon, skin::WindowBackground, false, item.hwndItem == hot_};
     if (item.CtlID == IdBotControl) {
         look.TextColour = GetSysColor(COLOR_BTNTEXT);

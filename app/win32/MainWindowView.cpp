@@ -56,19 +56,19 @@ void TForm1::SetVisible(TControl control, bool visible) {
 
 void TForm1::SetBold(TControl control) {
     HWND window = ControlOf(control);
-    LOGFONTA font{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
     font.lfWeight = FW_BOLD;
-    boldFonts_.emplace_back(CheckedHandle(CreateFontIndirectA(&font), "CreateFontIndirectA"));
-    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(boldFonts_.back().get()), TRUE);
+    boldFonts_.emplace_back(CheckedHandle(CreateFontIndirectW(&font), "CreateFontIndirectW"));
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(boldFonts_.back().get()), TRUE);
 }
 
 void TForm1::SetBarRange(int minimum, int maximum) {
-    SendMessageA(ProgressBar1, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+    SendMessageW(ProgressBar1, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
 }
 
 void TForm1::SetBarPosition(int position) {
-    SendMessageA(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 void TForm1::ShowMessage(std::string_view ansi) {
@@ -101,7 +101,7 @@ void TForm1::WaitForEventsAtMost(std::chrono::milliseconds atMost) {
 // A message to the window, even a null one, ends a WaitMessage; posting is
 // safe from any thread.
 void TForm1::WakeUp() {
-    PostMessageA(Handle(), WM_NULL, 0, 0);
+    PostMessageW(Handle(), WM_NULL, 0, 0);
 }
 
 void TForm1::CloseWindow() {

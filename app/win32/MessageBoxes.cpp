@@ -1,36 +1,38 @@
 #include "app/win32/MessageBoxes.h"
 
 #include "app/win32/ControlText.h"
+#include "platform/Win32Text.h"
 
 #include <windows.h>
 
 #include <utility>
 
-namespace {
+namespace {} // namespace
 
-std::wstring Utf8ToWide(std::string_view utf8) {
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(
-        static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-void ShowBox(const TShownMessage& message) {
+void ShowMessageBox(const TShownMessage& message) {
+    const HWND focused = GetFocus();
     // Task-modal without an owner: centred on the screen, the window disabled
     // until "OK".
     constexpr UINT Style = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
     const std::string text = WithCrLf(message.Text);
     if (message.Kind == TMessageKind::Error) {
-        MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(message.Caption).c_str(),
-                    Style | MB_ICONERROR);
+        MessageBoxW(nullptr, platform::WideFromUtf8(text).c_str(),
+                    platform::WideFromAnsi(message.Caption).c_str(), Style | MB_ICONERROR);
     } else {
-        MessageBoxA(nullptr, text.c_str(), message.Caption.c_str(), Style);
+        MessageBoxW(nullptr, platform::WideFromAnsi(text).c_str(),
+                    platform::WideFromAnsi(message.Caption).c_str(), Style);
+    }
+    // Disabling the windows for the box took the focus away from them.
+    if (focused && IsWindow(focused) && IsWindowVisible(focused) && IsWindowEnabled(focused)) {
+        SetActiveWindow(GetAncestor(focused, GA_ROOT));
+        SetFocus(focused);
     }
 }
 
+namespace {
+
 TMessageHandler& CurrentHandler() {
-    static TMessageHandler handler = ShowBox;
+    static TMessageHandler handler = ShowMessageBox;
     return handler;
 }
 
@@ -49,16 +51,16 @@ ScopedMessageHandler::~ScopedMessageHandler() {
 }
 
 std::string ApplicationTitle() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string_view name(path, length);
-    if (const size_t slash = name.find_last_of("\\/"); slash != std::string_view::npos) {
+    wchar_t path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring_view name(path, length);
+    if (const size_t slash = name.find_last_of(L"\\/"); slash != std::wstring_view::npos) {
         name.remove_prefix(slash + 1);
     }
-    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    if (const size_t dot = name.rfind(L'.'); dot != std::wstring_view::npos) {
         name = name.substr(0, dot);
     }
-    return std::string(name);
+    return codepages::WideToAnsi(platform::FromWide(name));
 }
 
 void ShowMessage(std::string_view ansi) {

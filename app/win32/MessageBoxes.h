@@ -39,6 +39,12 @@ private:
     TMessageHandler previous_;
 };
 
+// The default handler: the Windows message box itself. The control that had
+// the focus before it has it again afterwards: disabling the windows for the
+// box takes the focus away, and an ownerless box leaves the activation to the
+// system.
+void ShowMessageBox(const TShownMessage& message);
+
 // The caption of every box: the program file's name without extension.
 std::string ApplicationTitle();
 

@@ -3,18 +3,18 @@
 namespace {
 
 void Dispatch(HWND mainWindow, MSG& message) {
-    if (mainWindow && IsDialogMessageA(mainWindow, &message)) {
+    if (mainWindow && IsDialogMessageW(mainWindow, &message)) {
         return;
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 } // namespace
 
 void ProcessPendingMessages(HWND mainWindow) {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
@@ -26,7 +26,7 @@ void ProcessPendingMessages(HWND mainWindow) {
 int RunMessageLoop(HWND mainWindow) {
     MSG message;
     BOOL result;
-    while ((result = GetMessageA(&message, nullptr, 0, 0)) > 0) {
+    while ((result = GetMessageW(&message, nullptr, 0, 0)) > 0) {
         Dispatch(mainWindow, message);
     }
     return result == 0 ? static_cast<int>(message.wParam) : 1;

@@ -12,7 +12,7 @@
 
 class TProgram {
 public:
-    explicit TProgram(HINSTANCE instance = GetModuleHandleA(nullptr), TStartFolders folders = {},
+    explicit TProgram(HINSTANCE instance = GetModuleHandleW(nullptr), TStartFolders folders = {},
                       TServiceUrls urls = {});
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;

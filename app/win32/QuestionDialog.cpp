@@ -21,7 +21,9 @@ int TQuestionDialog::Ask(HWND owner, const std::u16string& caption) {
 void TQuestionDialog::Open(HWND dialog) {
     HWND icon = AddControl(dialog, L"STATIC", L"", SS_ICON, -1,
                            {Margin, Margin, Margin + IconSize, Margin + IconSize});
-    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_QUESTION)), 0);
+    SendMessageW(
+        icon, STM_SETICON,
+        reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_QUESTION))), 0);
 
     const int textLeft = Margin + IconSize + Margin;
     const SIZE text = Measure(dialog, text_, TextWidth);

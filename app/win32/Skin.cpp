@@ -2,6 +2,7 @@
 
 #include "app/win32/ControlText.h"
 #include "app/win32/Win32Error.h"
+#include "platform/Win32Text.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -97,8 +98,8 @@ void TSkin::DrawButton(const DRAWITEMSTRUCT& item, const TButtonLook& look) cons
     if (pressed) {
         OffsetRect(&text, 1, 1);
     }
-    const std::string caption = ControlText(item.hwndItem);
-    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+    const std::wstring caption = platform::WideFromAnsi(ControlText(item.hwndItem));
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
@@ -133,6 +134,6 @@ void TSkin::StyleProgressBar(HWND bar) {
     // A visual style would draw its own colours over these; a blank name
     // matches no style, where an empty one may still give the default.
     SetWindowTheme(bar, L" ", L" ");
-    SendMessageA(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(skin::BarBackground));
-    SendMessageA(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(skin::BarChunk));
+    SendMessageW(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(skin::BarBackground));
+    SendMessageW(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(skin::BarChunk));
 }

@@ -3,6 +3,7 @@
 // lines: "seconds S" (the whole Get) and "longest-pump-gap-ms G" (the longest
 // time the window would have gone without processing its events).
 
+#include "platform/CodePages.h"
 #include "service/FileDownload.h"
 #include "service/HttpClient.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        TFileSink sink(argv[2]);
+        TFileSink sink(codepages::Utf8ToWide(argv[2]));
         THttpClient client;
         TClock::duration longestGap{};
         TClock::time_point last = TClock::now();

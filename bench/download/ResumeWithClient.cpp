@@ -6,6 +6,7 @@
 // resume waits in S) and "bytes-to-client B" (all bytes the client received,
 // heads included).
 
+#include "platform/CodePages.h"
 #include "service/FileDownload.h"
 #include "service/HttpClient.h"
 #include "tests/common/FaultRelay.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
         const testrelay::TFaultRelay relay(port, plan);
         THttpClient client;
         const auto start = TClock::now();
-        const TRequestOutcome outcome = GetResumable(client, relay.Url("sendara.zip"), argv[3]);
+        const TRequestOutcome outcome = GetResumable(client, relay.Url("sendara.zip"), codepages::Utf8ToWide(argv[3]));
         const auto end = TClock::now();
         if (outcome != TRequestOutcome::Completed) {
             std::cerr << "bench-download-resume: the download failed\n";

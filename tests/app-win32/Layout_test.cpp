@@ -75,7 +75,7 @@ TEST(Layout, WindowOuterSizeCaptionAndClass) {
     EXPECT_EQ(outer.right - outer.left, 550);
     EXPECT_EQ(outer.bottom - outer.top, 659);
     EXPECT_EQ(ControlText(shown.Form.Handle()), texts::WindowCaption);
-    EXPECT_EQ(ClassOf(shown.Form.Handle()), TForm1::ClassName);
+    EXPECT_EQ(ClassOf(shown.Form.Handle()), "TForm1");
 }
 
 TEST(Layout, WindowIsCentredOnTheScreen) {

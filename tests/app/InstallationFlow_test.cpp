@@ -2,6 +2,7 @@
 // real files in temporary folders and a real HTTP server on loopback.
 #include "app/InstallationFlow.h"
 #include "app/InstallationTexts.h"
+#include "platform/CodePages.h"
 #include "support/RecordingView.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestHttpServer.h"
@@ -24,11 +25,13 @@ void PrintTo(const DesktopCase& row, std::ostream* out) {
     *out << "desktop \"" << row.Desktop << "\", home \"" << row.Home << "\"";
 }
 
+// The folders given in UTF-8.
 TStartFolders Folders(std::string documents, std::string desktop, std::string home) {
+    using codepages::Utf8ToWide;
     TStartFolders folders;
-    folders.Documents = [documents] { return documents; };
-    folders.Desktop = [desktop] { return desktop; };
-    folders.Home = [home] { return home; };
+    folders.Documents = [documents] { return Utf8ToWide(documents); };
+    folders.Desktop = [desktop] { return Utf8ToWide(desktop); };
+    folders.Home = [home] { return Utf8ToWide(home); };
     return folders;
 }
 
@@ -39,7 +42,7 @@ class DesktopFolder : public ::testing::TestWithParam<DesktopCase> {};
 TEST_P(DesktopFolder, FallsBackToTheHomeFolder) {
     RecordingView view;
     const TInstallationFlow flow(view, Folders("/d", GetParam().Desktop, GetParam().Home));
-    EXPECT_EQ(flow.DesktopFolder(), GetParam().Expected);
+    EXPECT_EQ(flow.DesktopFolder(), codepages::Utf8ToWide(GetParam().Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 // Start-up: where the installation folder goes and how it is made.
 #include "app/InstallState.h"
+#include "platform/CodePages.h"
 #include "support/FormProbe.h"
 
 #include <filesystem>
@@ -16,7 +17,7 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TStartFolders Folders(std::string documents, std::string home) {
+TStartFolders Folders(std::u16string documents, std::u16string home) {
     TStartFolders folders;
     folders.Documents = [documents] { return documents; };
     folders.Home = [home] { return home; };
@@ -26,13 +27,14 @@ TStartFolders Folders(std::string documents, std::string home) {
 } // namespace
 
 struct DocumentsCase {
-    const char* Documents;
-    const char* Home;
-    const char* DocumentsFolder;
+    const char16_t* Documents;
+    const char16_t* Home;
+    const char16_t* DocumentsFolder;
 };
 
 void PrintTo(const DocumentsCase& row, std::ostream* out) {
-    *out << "documents \"" << row.Documents << "\", home \"" << row.Home << '"';
+    *out << "documents \"" << codepages::WideToUtf8(row.Documents) << "\", home \""
+         << codepages::WideToUtf8(row.Home) << '"';
 }
 
 class DocumentsFolderOf : public ::testing::TestWithParam<DocumentsCase> {};
@@ -43,22 +45,26 @@ TEST_P(DocumentsFolderOf, TheShellFolderOrTheFallback) {
     TInstallState state;
     SetInstallFolders(state, row.Documents, row.Home);
     EXPECT_EQ(state.DocumentsFolder, row.DocumentsFolder);
-    EXPECT_EQ(state.InstallFolder, std::string(row.DocumentsFolder) + "ProgramaSendara23_24/");
+    EXPECT_EQ(state.InstallFolder, std::u16string(row.DocumentsFolder) + u"ProgramaSendara23_24/");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentsFolderOf,
-    ::testing::Values(DocumentsCase{"/home/user/Documents", "/home/user", "/home/user/Documents/"},
-                      DocumentsCase{"/home/ana/Mis documentos", "", "/home/ana/Mis documentos/"},
-                      DocumentsCase{"", "/home/user", "/home/user/"}, DocumentsCase{"", "/", "/"},
-                      DocumentsCase{"", "", "/"}));
+    ::testing::Values(
+        DocumentsCase{u"/home/user/Documents", u"/home/user", u"/home/user/Documents/"},
+        DocumentsCase{u"/home/ana/Mis documentos", u"", u"/home/ana/Mis documentos/"},
+        DocumentsCase{u"/home/Jos\u00E9/\u0414\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B",
+                      u"",
+                      u"/home/Jos\u00E9/\u0414\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B/"},
+        DocumentsCase{u"", u"/home/user", u"/home/user/"}, DocumentsCase{u"", u"/", u"/"},
+        DocumentsCase{u"", u"", u"/"}));
 
 TEST(StartUp, InstallFolderLiesInTheXdgDocumentsFolderAndIsCreated) {
     StartedForm started;
     const TInstallState& state = started.Form->Flow.State;
-    const std::string documents = started.Home.Documents().string();
-    EXPECT_EQ(state.DocumentsFolder, documents + "/");
-    EXPECT_EQ(state.InstallFolder, documents + "/ProgramaSendara23_24/");
+    const std::u16string documents = started.Home.Documents().u16string();
+    EXPECT_EQ(state.DocumentsFolder, documents + u"/");
+    EXPECT_EQ(state.InstallFolder, documents + u"/ProgramaSendara23_24/");
     EXPECT_TRUE(fs::is_directory(started.Home.Documents() / "ProgramaSendara23_24"));
     EXPECT_EQ(state.Customer, TCustomerRecord{});
     EXPECT_TRUE(started.Messages.Shown().empty());
@@ -67,9 +73,9 @@ TEST(StartUp, InstallFolderLiesInTheXdgDocumentsFolderAndIsCreated) {
 TEST(StartUp, WithoutADocumentsFolderTheHomeFolderIsTheBase) {
     const ScopedHome home;
     const MessageLog messages;
-    const TForm1 form(Folders("", home.Home().string()));
-    EXPECT_EQ(form.Flow.State.DocumentsFolder, home.Home().string() + "/");
-    EXPECT_EQ(form.Flow.State.InstallFolder, home.Home().string() + "/ProgramaSendara23_24/");
+    const TForm1 form(Folders(u"", home.Home().u16string()));
+    EXPECT_EQ(form.Flow.State.DocumentsFolder, home.Home().u16string() + u"/");
+    EXPECT_EQ(form.Flow.State.InstallFolder, home.Home().u16string() + u"/ProgramaSendara23_24/");
     EXPECT_TRUE(fs::is_directory(home.Home() / "ProgramaSendara23_24"));
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -95,7 +101,8 @@ TEST(StartUp, AFileOfThatNameStopsTheCreationSilently) {
     const TForm1 form;
     EXPECT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(ReadFile(file), "not a folder");
-    EXPECT_EQ(form.Flow.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
+    EXPECT_EQ(form.Flow.State.InstallFolder,
+              home.Documents().u16string() + u"/ProgramaSendara23_24/");
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(ShownControls(form),
               (std::set<QString>{"LabelNota", "lblSize", "ButComprar", "BitBtn1"}));
@@ -105,7 +112,8 @@ TEST(StartUp, OnlyOneLevelIsCreated) {
     const ScopedHome home(ScopedHome::Folders::Leave);
     const MessageLog messages;
     const TForm1 form;
-    EXPECT_EQ(form.Flow.State.InstallFolder, home.Documents().string() + "/ProgramaSendara23_24/");
+    EXPECT_EQ(form.Flow.State.InstallFolder,
+              home.Documents().u16string() + u"/ProgramaSendara23_24/");
     EXPECT_FALSE(fs::exists(home.Documents()));
     EXPECT_TRUE(messages.Shown().empty());
 }

@@ -2,13 +2,15 @@
 // Windows HTTP client and the archive component, against the demo download
 // service: a Linux program on loopback that with-demo-service.sh starts. Every
 // screen from the welcome note to the finished screen, then what the run left
-// on disk.
+// on disk. The user's Documents and Desktop folders are the shell's, set in the
+// registry to folders whose names hold letters of several scripts.
 #include "app/InstallationTexts.h"
 #include "app/WindowTexts.h"
 #include "app/win32/ControlText.h"
 #include "app/win32/Hourglass.h"
 #include "app/win32/MessageBoxes.h"
 #include "app/win32/Program.h"
+#include "platform/CodePages.h"
 #include "platform/ComApartment.h"
 #include "support/RunWatcher.h"
 #include "tests/common/FileTree.h"
@@ -21,8 +23,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace fs = std::filesystem;
 
@@ -37,23 +41,101 @@ std::string Setting(const char* name) {
 // How "Bajar Ficheros" is pressed once the inputs are typed.
 enum class TPress { EnterInTheNameEdit, TheButton };
 
-void PrintTo(TPress press, std::ostream* out) {
-    *out << (press == TPress::TheButton ? "TheButton" : "EnterInTheNameEdit");
+// A user whose folders' names are in one script, and how the run is started.
+struct TUserCase {
+    const char* Name;
+    const char16_t* User;      // the user's folder
+    const char16_t* Documents; // inside it
+    const char16_t* Desktop;   // inside it
+    TPress Press;
+};
+
+void PrintTo(const TUserCase& row, std::ostream* out) {
+    *out << row.Name;
 }
 
-// The user's folders, inside the test's Wine prefix.
-struct TUserFolders {
-    ziptest::TempDir Documents;
-    ziptest::TempDir Desktop;
-
-    TStartFolders Start() const {
-        TStartFolders folders;
-        folders.Documents = [this] { return Documents.Ansi(); };
-        folders.Desktop = [this] { return Desktop.Ansi(); };
-        folders.Home = [] { return std::string("C:"); };
-        return folders;
+// One value of the user's shell folders in the registry, put back as it was
+// when the object goes.
+class TShellFolderValue {
+public:
+    TShellFolderValue(const wchar_t* key, const wchar_t* name, DWORD type, std::u16string value)
+        : key_(key), name_(name) {
+        HKEY opened = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                            &opened, nullptr) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot open the shell folders' key";
+            return;
+        }
+        DWORD oldType = 0;
+        DWORD size = 0;
+        if (RegQueryValueExW(opened, name, nullptr, &oldType, nullptr, &size) == ERROR_SUCCESS) {
+            std::wstring old(size / sizeof(wchar_t) + 1, L'\0');
+            RegQueryValueExW(opened, name, nullptr, &oldType, reinterpret_cast<BYTE*>(old.data()),
+                             &size);
+            old.resize(size / sizeof(wchar_t));
+            previous_ = std::pair{oldType, old};
+        }
+        EXPECT_EQ(RegSetValueExW(opened, name, 0, type,
+                                 reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
+                  ERROR_SUCCESS);
+        RegCloseKey(opened);
     }
-    std::string InstallFolder() const { return Documents.Ansi() + "\\ProgramaSendara23_24\\"; }
+    ~TShellFolderValue() {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, key_, 0, KEY_WRITE, &opened) != ERROR_SUCCESS) {
+            return;
+        }
+        if (previous_) {
+            RegSetValueExW(opened, name_, 0, previous_->first,
+                           reinterpret_cast<const BYTE*>(previous_->second.data()),
+                           static_cast<DWORD>(previous_->second.size() * sizeof(wchar_t)));
+        } else {
+            RegDeleteValueW(opened, name_);
+        }
+        RegCloseKey(opened);
+    }
+    TShellFolderValue(const TShellFolderValue&) = delete;
+    TShellFolderValue& operator=(const TShellFolderValue&) = delete;
+
+private:
+    const wchar_t* key_;
+    const wchar_t* name_;
+    std::optional<std::pair<DWORD, std::wstring>> previous_;
+};
+
+constexpr const wchar_t* UserShellFolders =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+constexpr const wchar_t* ShellFolders =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The user's folders, made inside the test's Wine prefix and named as the
+// shell's Documents ("Personal") and Desktop folders for the test's length.
+struct TUserFolders {
+    explicit TUserFolders(const TUserCase& row)
+        : Documents(Root.Path() / std::u16string(row.User) / std::u16string(row.Documents)),
+          Desktop(Root.Path() / std::u16string(row.User) / std::u16string(row.Desktop)) {
+        fs::create_directories(Documents);
+        fs::create_directories(Desktop);
+        for (const wchar_t* key : {UserShellFolders, ShellFolders}) {
+            const DWORD type = key == UserShellFolders ? REG_EXPAND_SZ : REG_SZ;
+            values_.push_back(
+                std::make_unique<TShellFolderValue>(key, L"Personal", type, Documents.u16string()));
+            values_.push_back(
+                std::make_unique<TShellFolderValue>(key, L"Desktop", type, Desktop.u16string()));
+        }
+    }
+
+    ziptest::TempDir Root;
+    fs::path Documents;
+    fs::path Desktop;
+
+    std::u16string InstallFolder() const {
+        return Documents.u16string() + u"\\ProgramaSendara23_24\\";
+    }
+
+private:
+    std::vector<std::unique_ptr<TShellFolderValue>> values_;
 };
 
 // Types Windows-1252 text into an edit key by key, as the keyboard does.
@@ -143,7 +225,7 @@ void ExpectInstalledPackage(const fs::path& installFolder, const fs::path& items
     EXPECT_EQ(ziptest::ReadFile(installFolder / "sendara23_24/actualiza"), "\r\n");
 }
 
-class Installation : public ::testing::TestWithParam<TPress> {};
+class Installation : public ::testing::TestWithParam<TUserCase> {};
 
 TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     const std::string serviceUrl = Setting("SENDARA_DEMO_SERVICE_URL");
@@ -153,11 +235,12 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
                         "(scripts/test-all.sh does)";
     }
     const platform::TComApartment com;
-    const TUserFolders folders;
+    const TUserFolders folders(GetParam());
     std::vector<TShownMessage> shown;
     const ScopedMessageHandler answer([&](const TShownMessage& m) { shown.push_back(m); });
 
-    TProgram program(GetModuleHandleA(nullptr), folders.Start(),
+    // The program asks the shell for the user's folders, as it does on a school's machine.
+    TProgram program(GetModuleHandleA(nullptr), TStartFolders{},
                      {serviceUrl, Setting("SENDARA_DEMO_PACKAGE_URL")});
     TForm1& form = program.Form;
     form.Show();
@@ -174,6 +257,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
          "Jos\xE9 Mu\xF1oz Garc\xED"
          "a");
 
+    EXPECT_EQ(program.Flow.State.InstallFolder, folders.InstallFolder()) << "the shell's folder";
     const fs::path installFolder = folders.InstallFolder();
     const TRunMoments moments{installFolder, form};
     bool sawDownload = false;
@@ -190,7 +274,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
             sawExtraction = true;
         }
     });
-    Press(form, GetParam());
+    Press(form, GetParam().Press);
 
     EXPECT_TRUE(sawDownload) << "the window was seen mid-download";
     EXPECT_TRUE(sawExtraction) << "the window was seen mid-extraction";
@@ -212,14 +296,25 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     ASSERT_FALSE(number.empty()) << "the sign-in filled the record";
     EXPECT_NE(invoice.find("Factura " + number), std::string::npos) << "the school's invoice";
 
-    const TShellLinkFile link = ReadShellLink(folders.Desktop.Path() / "SendaraWindows23_24.lnk");
-    EXPECT_EQ(link.Path, folders.InstallFolder() + "SendaraWindows23_24.exe");
+    const TShellLinkFile link = ReadShellLink(folders.Desktop / "SendaraWindows23_24.lnk");
+    EXPECT_EQ(link.Path, folders.InstallFolder() + u"SendaraWindows23_24.exe");
     EXPECT_EQ(link.WorkingFolder, folders.InstallFolder());
-    EXPECT_EQ(link.Arguments, "");
+    EXPECT_EQ(link.Arguments, u"");
+    EXPECT_TRUE(fs::exists(fs::path(link.Path))) << "the link's target is the installed program";
 }
 
-INSTANTIATE_TEST_SUITE_P(Press, Installation,
-                         ::testing::Values(TPress::EnterInTheNameEdit, TPress::TheButton),
-                         ::testing::PrintToStringParamName());
+// Spanish letters fit Windows-1252; Cyrillic and Chinese fit no code page the
+// program's texts use.
+constexpr TUserCase UserCases[] = {
+    {"Spanish", u"Jos\u00E9 Mu\u00F1oz", u"Documentos de Bego\u00F1a", u"Escritorio",
+     TPress::EnterInTheNameEdit},
+    {"Cyrillic", u"\u041E\u043B\u044C\u0433\u0430",
+     u"\u0414\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B",
+     u"\u0420\u0430\u0431\u043E\u0447\u0438\u0439 \u0441\u0442\u043E\u043B", TPress::TheButton},
+    {"Chinese", u"\u5F20\u4F1F", u"\u6587\u6863", u"\u684C\u9762", TPress::EnterInTheNameEdit},
+};
+
+INSTANTIATE_TEST_SUITE_P(Users, Installation, ::testing::ValuesIn(UserCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -26,7 +26,7 @@ std::string ExecLine(const std::string& entry) {
 
 struct TExecCase {
     const char* Name;
-    const char* Target; // Windows-1252
+    const char* Target; // UTF-8
     const char* Exec;   // the line as it must stand in the file (UTF-8)
 };
 
@@ -42,7 +42,7 @@ constexpr TExecCase ExecCases[] = {
     {"dollar", "/a$HOME/P.exe", "Exec=\"/a\\\\$HOME/P.exe\""},
     {"backslash", "/a\\b/P.exe", "Exec=\"/a\\\\\\\\b/P.exe\""},
     {"percent", "/100%u/P.exe", "Exec=\"/100%%u/P.exe\""},
-    {"windows_1252", "/home/jos\xe9/P.exe", "Exec=\"/home/jos\xc3\xa9/P.exe\""},
+    {"accented", "/home/jos\xc3\xa9/P.exe", "Exec=\"/home/jos\xc3\xa9/P.exe\""},
 };
 
 class ShortcutExec : public ::testing::TestWithParam<TExecCase> {};
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, ShortcutExec, ::testing::ValuesIn(ExecCases),
 
 TEST(DesktopShortcut, WritesTheWholeEntryExecutableUnderTheEntryName) {
     ziptest::TempDir desktop;
-    CreateShortcut("/home/ana/Documentos/ProgramaSendara23_24/SendaraWindows23_24.exe", "",
-                   "/home/ana/Documentos/ProgramaSendara23_24/", desktop.Ansi(),
-                   "SendaraWindows23_24.lnk");
+    CreateShortcut(u"/home/ana/Documentos/ProgramaSendara23_24/SendaraWindows23_24.exe", "",
+                   u"/home/ana/Documentos/ProgramaSendara23_24/", desktop.Path().u16string(),
+                   u"SendaraWindows23_24.lnk");
 
     const fs::path entry = desktop.Path() / "SendaraWindows23_24.desktop";
     EXPECT_EQ(ReadAll(entry),
@@ -81,7 +81,7 @@ TEST(DesktopShortcut, ReplacesAnExistingEntry) {
     ziptest::TempDir desktop;
     std::ofstream(desktop.Path() / "SendaraWindows23_24.desktop") << "old entry, much longer than "
                                                                      "the new one would be.....";
-    CreateShortcut("/p/S.exe", "", "/p/", desktop.Ansi(), "SendaraWindows23_24.lnk");
+    CreateShortcut(u"/p/S.exe", "", u"/p/", desktop.Path().u16string(), u"SendaraWindows23_24.lnk");
     const std::string entry = ReadAll(desktop.Path() / "SendaraWindows23_24.desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_EQ(entry.find("old entry"), std::string::npos);
@@ -97,14 +97,14 @@ TEST(DesktopShortcut, ValuesWithLineBreaksStayOnOneLine) {
 TEST(DesktopShortcut, AFolderThatCannotBeWrittenIsNotReported) {
     ziptest::TempDir parent;
     const fs::path missing = parent.Path() / "no-such-desktop";
-    EXPECT_NO_THROW(CreateShortcut("/p/S.exe", "", "/p/", missing.string(), "S.lnk"));
+    EXPECT_NO_THROW(CreateShortcut(u"/p/S.exe", "", u"/p/", missing.u16string(), u"S.lnk"));
     EXPECT_FALSE(fs::exists(missing));
 
     // A file where the Desktop folder should be: no folder can be written there,
     // not even by root.
     const fs::path notAFolder = parent.Path() / "Escritorio";
     std::ofstream(notAFolder) << "x";
-    EXPECT_NO_THROW(CreateShortcut("/p/S.exe", "", "/p/", notAFolder.string(), "S.lnk"));
+    EXPECT_NO_THROW(CreateShortcut(u"/p/S.exe", "", u"/p/", notAFolder.u16string(), u"S.lnk"));
     EXPECT_EQ(ReadAll(notAFolder), "x");
 }
 

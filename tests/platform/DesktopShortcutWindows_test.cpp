@@ -1,4 +1,4 @@
-// The shell link is read back through the shell's own IShellLinkA, as the
+// The shell link is read back through the shell's own IShellLinkW, as the
 // desktop would open it.
 #include "platform/ComApartment.h"
 #include "platform/DesktopShortcut.h"
@@ -16,26 +16,30 @@ namespace {
 
 class DesktopShortcut : public testing::Test {
 protected:
-    void SetUp() override { std::ofstream(install_.Path() / "SendaraWindows23_24.exe") << "MZ"; }
+    void SetUp() override { std::ofstream(fs::path(Target())) << "MZ"; }
 
     platform::TComApartment com_;
     ziptest::TempDir desktop_;
     ziptest::TempDir install_;
-    std::string Target() const { return install_.Ansi() + "\\SendaraWindows23_24.exe"; }
-    std::string WorkingFolder() const { return install_.Ansi() + "\\"; }
+    std::u16string Target() const {
+        return (install_.Path() / u8"Sendara \u00D1\u0416\u4E2D.exe").u16string();
+    }
+    std::u16string WorkingFolder() const { return install_.Path().u16string() + u"\\"; }
     fs::path LinkFile() const { return desktop_.Path() / "SendaraWindows23_24.lnk"; }
     void Create() const {
-        CreateShortcut(Target(), "", WorkingFolder(), desktop_.Ansi(), "SendaraWindows23_24.lnk");
+        CreateShortcut(Target(), "", WorkingFolder(), desktop_.Path().u16string(),
+                       u"SendaraWindows23_24.lnk");
     }
 };
 
+// The target's name holds letters of no single 8-bit code page.
 TEST_F(DesktopShortcut, TheLinkNamesTheTargetAndItsFolderWithoutArguments) {
     Create();
     ASSERT_TRUE(fs::exists(LinkFile()));
     const TShellLinkFile link = ReadShellLink(LinkFile());
     EXPECT_EQ(link.Path, Target());
     EXPECT_EQ(link.WorkingFolder, WorkingFolder());
-    EXPECT_EQ(link.Arguments, "");
+    EXPECT_EQ(link.Arguments, u"");
 }
 
 TEST_F(DesktopShortcut, AnExistingLinkIsReplaced) {
@@ -46,13 +50,13 @@ TEST_F(DesktopShortcut, AnExistingLinkIsReplaced) {
 
 TEST_F(DesktopShortcut, AFolderThatCannotBeWrittenIsNotReported) {
     EXPECT_NO_THROW(CreateShortcut(Target(), "", WorkingFolder(),
-                                   desktop_.Ansi() + "\\missing\\folder", "x.lnk"));
+                                   desktop_.Path().u16string() + u"\\missing\\folder", u"x.lnk"));
     EXPECT_FALSE(fs::exists(desktop_.Path() / "missing"));
 }
 
 TEST(DesktopShortcutWithoutCom, CreatingTheObjectFailsWithTheSystemText) {
     // No apartment on this thread: CoCreateInstance refuses.
-    EXPECT_THROW(CreateShortcut("C:\\x.exe", "", "C:\\", "C:\\", "x.lnk"), std::runtime_error);
+    EXPECT_THROW(CreateShortcut(u"C:\\x.exe", "", u"C:\\", u"C:\\", u"x.lnk"), std::runtime_error);
 }
 
 } // namespace

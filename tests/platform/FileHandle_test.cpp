@@ -19,7 +19,8 @@ TEST(FileHandleWriteAll, FollowsOnFromTheStartOfACutFile) {
     ziptest::TempDir folder;
     std::ofstream(folder / "line.txt") << "older and longer contents";
     {
-        platform::TFileHandle file = platform::CreateFileForWriting(folder.Ansi() + "/line.txt");
+        platform::TFileHandle file =
+            platform::CreateFileForWriting((folder / "line.txt").u16string());
         EXPECT_FALSE(file.WriteAll(std::string_view("first ")));
         EXPECT_FALSE(file.WriteAll(std::string_view("second")));
         EXPECT_FALSE(file.WriteAll({}));
@@ -43,7 +44,7 @@ TEST(FileHandleWriteAll, AFileOpenForReadingGivesTheSystemReason) {
 
 TEST(FileHandleWriteAll, CreatingInAMissingFolderThrowsTheSystemReason) {
     ziptest::TempDir folder;
-    EXPECT_THROW(platform::CreateFileForWriting(folder.Ansi() + "/none/line.txt"),
+    EXPECT_THROW(platform::CreateFileForWriting((folder / "none/line.txt").u16string()),
                  std::system_error);
 }
 

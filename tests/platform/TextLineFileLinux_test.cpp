@@ -16,7 +16,7 @@ TEST(WriteTextLine, AFullDiskIsReportedAsSuch) {
     ziptest::TempDir folder;
     const fs::path marker = folder.Path() / "actualiza";
     fs::create_symlink("/dev/full", marker);
-    EXPECT_EQ(WriteTextLine(folder.Ansi() + "/actualiza", ""), TWriteLineOutcome::DiskFull);
+    EXPECT_EQ(WriteTextLine(marker.u16string(), ""), TWriteLineOutcome::DiskFull);
 }
 
 } // namespace

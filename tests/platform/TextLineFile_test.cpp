@@ -21,7 +21,7 @@ std::string ReadAll(const fs::path& file) {
 TEST(WriteTextLine, AnEmptyLineIsExactlyCarriageReturnLineFeed) {
     ziptest::TempDir folder;
     const fs::path marker = folder.Path() / "actualiza";
-    EXPECT_EQ(WriteTextLine((folder.Ansi() + "/actualiza"), ""), TWriteLineOutcome::Written);
+    EXPECT_EQ(WriteTextLine(marker.u16string(), ""), TWriteLineOutcome::Written);
     EXPECT_EQ(ReadAll(marker), "\r\n");
 }
 
@@ -29,22 +29,24 @@ TEST(WriteTextLine, ReplacesALongerFile) {
     ziptest::TempDir folder;
     const fs::path file = folder.Path() / "actualiza";
     std::ofstream(file) << "an older, longer marker";
-    WriteTextLine(folder.Ansi() + "/actualiza", "23_24");
+    WriteTextLine(file.u16string(), "23_24");
     EXPECT_EQ(ReadAll(file), "23_24\r\n");
 }
 
 TEST(WriteTextLine, AMissingFolderIsAFailureButNotAFullDisk) {
     ziptest::TempDir folder;
     TWriteLineOutcome outcome = TWriteLineOutcome::Written;
-    EXPECT_NO_THROW(outcome = WriteTextLine(folder.Ansi() + "/sendara23_24/actualiza", ""));
+    EXPECT_NO_THROW(outcome = WriteTextLine((folder / "sendara23_24/actualiza").u16string(), ""));
     EXPECT_EQ(outcome, TWriteLineOutcome::Failed);
     EXPECT_FALSE(fs::exists(folder.Path() / "sendara23_24"));
 }
 
-TEST(WriteTextLine, ThePathIsWindows1252) {
+// A name outside every 8-bit code page reaches the file system whole.
+TEST(WriteTextLine, ThePathHoldsAnyCharacter) {
     ziptest::TempDir folder;
-    WriteTextLine(folder.Ansi() + "/a\xf1o.txt", "x");
-    EXPECT_EQ(ReadAll(folder.Path() / u8"a\u00F1o.txt"), "x\r\n");
+    const fs::path file = folder.Path() / u8"a\u00F1o \u0416\u4E2D.txt";
+    EXPECT_EQ(WriteTextLine(file.u16string(), "x"), TWriteLineOutcome::Written);
+    EXPECT_EQ(ReadAll(file), "x\r\n");
 }
 
 } // namespace

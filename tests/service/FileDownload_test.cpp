@@ -29,7 +29,7 @@ protected:
     GetIntoNewFileTest() { std::ofstream(file_) << "an older file's content"; }
 
     TRequestOutcome Get() {
-        return GetIntoNewFile(client_, server_.Url("sendara.zip"), file_.string());
+        return GetIntoNewFile(client_, server_.Url("sendara.zip"), file_.u16string());
     }
 
     ziptest::TempDir folder_;
@@ -74,7 +74,7 @@ TEST_F(GetIntoNewFileTest, AnAbortedClientShowsNothingToReport) {
 TEST_F(GetIntoNewFileTest, AFileThatCannotBeCreatedRaisesBeforeAnythingIsSent) {
     const fs::path missing = folder_.Path() / "no-such-folder" / "sendara.zip";
     try {
-        GetIntoNewFile(client_, server_.Url("sendara.zip"), missing.string());
+        GetIntoNewFile(client_, server_.Url("sendara.zip"), missing.u16string());
         FAIL() << "no error";
     } catch (const ECreateFileError& error) {
         EXPECT_NE(std::string(error.what()).find(missing.string()), std::string::npos)

@@ -92,7 +92,7 @@ protected:
     }
 
     TRequestOutcome Get() { return GetResumable(client_, server_.Url("sendara.zip"), path()); }
-    std::string path() const { return file_.string(); }
+    std::u16string path() const { return file_.u16string(); }
     std::optional<std::string> Field(std::size_t request, const char* name) const {
         return server_.Requests().at(request).Field(name);
     }

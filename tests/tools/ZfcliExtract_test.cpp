@@ -31,6 +31,16 @@ std::string MixedArchive() {
     return image.Bytes;
 }
 
+// The path as the system takes it beyond 260 characters: on Windows with the
+// "\\?\" prefix, which only an absolute path with backslashes may carry.
+std::filesystem::path LongPath(const std::filesystem::path& path) {
+    if (std::filesystem::path::preferred_separator == '/') {
+        return path;
+    }
+    return std::filesystem::path(u"\\\\?\\" +
+                                 std::filesystem::absolute(path).make_preferred().u16string());
+}
+
 class ZfcliExtract : public testing::Test {
 protected:
     ziptest::ProcessResult Run(std::vector<std::string> args) {
@@ -114,6 +124,26 @@ TEST_F(ZfcliExtract, AnArchiveThatCannotBeOpenedOrAWrongCommandLineExits2) {
     EXPECT_EQ(Run({Archive(MixedArchive())}).ExitCode, 2);
     EXPECT_EQ(Run({Archive(MixedArchive()), Dest(), "--overwrite", "sometimes"}).ExitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+// Items whose full path passes the 260 characters of a plain Windows path
+// are written whole, and so is the item replacing one of them.
+TEST_F(ZfcliExtract, ItemsBeyondTwoHundredSixtyCharactersAreWritten) {
+    const std::string segment(60, 'd');
+    std::string folder;
+    for (int level = 0; level < 5; ++level) {
+        folder += segment + std::to_string(level) + "/";
+    }
+    const std::string deep = folder + "deep.txt";
+    ziptest::ZipSpec layout;
+    layout.Items = {Item(folder, ""), Item(deep, "deep\n")};
+    const std::string archive = Archive(ziptest::BuildZip(layout).Bytes);
+    ASSERT_GT((dir_ / "out" / deep).string().size(), 260u);
+    for (int run = 0; run < 2; ++run) {
+        const auto result = Run({archive, Dest()});
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(ziptest::ReadFile(LongPath(dir_ / "out" / deep)), "deep\n") << "run " << run;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "Terminal.h"
+#include "platform/DllSearch.h"
 
 #include <cstdio>
 #include <string>
@@ -39,6 +40,7 @@ const std::vector<TCommand>& Commands() {
 }
 
 int main(int argc, char** argv) {
+    platform::LoadDllsFromSystemOnly();
     UseBinaryStandardStreams();
     std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     if (arguments.size() < 2) {
