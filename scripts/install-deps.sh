@@ -21,6 +21,7 @@ PACKAGES=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests
     squid openssl                                         # a real proxy for the proxy tests
+    winbind                                               # ntlm_auth, which Wine's NTLM (SSPI) runs
 )
 
 # One query for all of them: the demo runs this on every start.

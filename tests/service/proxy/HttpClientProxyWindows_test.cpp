@@ -204,4 +204,73 @@ TEST(HttpClientWindowsProxy, AnUnanswerable407FailsAsAConnectionFailure) {
     }
 }
 
+// An NTLM challenge (type 2 message) with the server's nonce and an empty
+// target information list, base64.
+std::string NtlmChallenge() {
+    std::string message("NTLMSSP\0", 8);
+    const auto dword = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            message.push_back(static_cast<char>(value >> (8 * i)));
+        }
+    };
+    dword(2);
+    dword(0);                                                 // target name: empty,
+    dword(48);                                                // at the payload
+    dword(0x00000001 | 0x00000200 | 0x00800000 | 0x00080000); // Unicode, NTLM, target info
+    message += std::string("\x01\x23\x45\x67\x89\xab\xcd\xef", 8);
+    message += std::string(8, '\0');
+    dword(4 | (4 << 16));            // target information: 4 bytes,
+    dword(48);                       // at the payload
+    message += std::string(4, '\0'); // only the list's end
+    static constexpr char Digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < message.size(); i += 3) {
+        const std::uint32_t n =
+            (static_cast<unsigned char>(message[i]) << 16) |
+            (i + 1 < message.size() ? static_cast<unsigned char>(message[i + 1]) << 8 : 0) |
+            (i + 2 < message.size() ? static_cast<unsigned char>(message[i + 2]) : 0);
+        text += Digits[(n >> 18) & 63];
+        text += Digits[(n >> 12) & 63];
+        text += i + 1 < message.size() ? Digits[(n >> 6) & 63] : '=';
+        text += i + 2 < message.size() ? Digits[n & 63] : '=';
+    }
+    return text;
+}
+
+// NTLM through SSPI with explicit credentials (Wine cannot use the logged-on
+// user's): negotiate, challenge and authenticate on one connection, the
+// request's own fields sent each time.
+TEST(HttpClientWindowsProxy, NtlmRunsItsExchangeOnOneConnection) {
+    TTestHttpServer proxy;
+    proxy.OnRequest([](const TRecordedRequest& r) {
+        const std::string answer = r.Field("Proxy-Authorization").value_or("");
+        TReply refusal = TReply::Text("<html>who are you?</html>", 407);
+        refusal.Reason = "Proxy Authentication Required";
+        if (answer.starts_with("NTLM TlRMTVNTUAAB")) { // a type 1 message
+            refusal.Headers = {{"Proxy-Authenticate", "NTLM " + NtlmChallenge()}};
+            return refusal;
+        }
+        if (answer.starts_with("NTLM TlRMTVNTUAAD")) { // a type 3 message
+            return TReply::Text("proxied");
+        }
+        refusal.Headers = {{"Proxy-Authenticate", "NTLM"},
+                           {"Proxy-Authenticate", "Basic realm=\"x\""}};
+        return refusal;
+    });
+    const ScopedInternetSettings settings{TInternetSettings(Address(proxy))};
+    const ScopedProxyCredentials credentials(TProxyCredentials{"colegio", "SENDARA", "cualquiera"});
+    THttpClient client;
+    TMemorySink sink;
+    client.Get("http://sendara.test/ficha2.php", sink);
+    EXPECT_EQ(sink.Data(), "proxied");
+    const auto requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const TRecordedRequest& request : requests) {
+        EXPECT_EQ(request.Connection, requests[0].Connection);
+        EXPECT_EQ(request.RequestLine, "GET http://sendara.test/ficha2.php HTTP/1.1");
+    }
+    EXPECT_EQ(requests[0].Field("Proxy-Authorization"), std::nullopt);
+}
+
 } // namespace
