@@ -273,4 +273,31 @@ TEST(HttpClientWindowsProxy, NtlmRunsItsExchangeOnOneConnection) {
     EXPECT_EQ(requests[0].Field("Proxy-Authorization"), std::nullopt);
 }
 
+// A configuration script named in the settings chooses the proxy for each
+// request, through WinHTTP, which fetches the script itself.
+TEST(HttpClientWindowsProxy, AConfigurationScriptChoosesTheProxy) {
+    TTestHttpServer scripts;
+    TTestHttpServer proxy;
+    TTestHttpServer origin;
+    proxy.Reply(TReply::Text("proxied"));
+    origin.Reply(TReply::Text("direct"));
+    TReply script = TReply::Text("function FindProxyForURL(url, host) {\n"
+                                 "  if (shExpMatch(url, \"*/ficha2.php*\")) return \"DIRECT\";\n"
+                                 "  return \"PROXY " +
+                                 Address(proxy) + "\";\n}\n");
+    script.Headers = {{"Content-Type", "application/x-ns-proxy-autoconfig"}};
+    scripts.Reply(script);
+    const ScopedInternetSettings settings{TInternetSettings("", "", scripts.Url("proxy.pac"))};
+    THttpClient client;
+    TMemorySink direct;
+    client.Get(origin.Url("ficha2.php"), direct);
+    TMemorySink proxied;
+    client.Get("http://sendara.test/sendara.zip", proxied);
+    EXPECT_EQ(direct.Data(), "direct");
+    EXPECT_EQ(proxied.Data(), "proxied");
+    ASSERT_EQ(proxy.RequestCount(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].RequestLine, "GET http://sendara.test/sendara.zip HTTP/1.1");
+    EXPECT_GE(scripts.RequestCount(), 1u);
+}
+
 } // namespace
