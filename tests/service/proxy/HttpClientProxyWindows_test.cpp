@@ -300,4 +300,38 @@ TEST(HttpClientWindowsProxy, AConfigurationScriptChoosesTheProxy) {
     EXPECT_GE(scripts.RequestCount(), 1u);
 }
 
+// A proxy that closes the connection after its 407 gets the answer on a new
+// one, for http and for a tunnel alike.
+TEST(HttpClientWindowsProxy, BasicIsAnsweredOnANewConnectionWhenTheProxyClosed) {
+    for (const char* url : {"http://sendara.test/ficha2.php", "https://sendara.test/x"}) {
+        SCOPED_TRACE(url);
+        TTestHttpServer proxy;
+        proxy.OnRequest([](const TRecordedRequest& r) {
+            TReply reply = BasicProxy(r, "Basic c2VuZGFyYTpzM2NyZXRv");
+            if (reply.Status == 407) {
+                reply.Headers.emplace_back("Connection", "close");
+                reply.Ending = testhttp::TEnding::Close;
+            } else if (r.RequestLine.starts_with("CONNECT")) {
+                reply = TReply::Text("no tunnels to there", 403);
+            }
+            return reply;
+        });
+        const ScopedInternetSettings settings{TInternetSettings(Address(proxy))};
+        const ScopedProxyCredentials credentials(TProxyCredentials{"sendara", "", "s3creto"});
+        THttpClient client;
+        TMemorySink sink;
+        try {
+            client.Get(url, sink);
+            EXPECT_EQ(sink.Data(), "proxied");
+        } catch (const EHttpError& error) {
+            EXPECT_TRUE(std::string(url).starts_with("https")) << error.what();
+            EXPECT_NE(std::string(error.what()).find("403"), std::string::npos) << error.what();
+        }
+        const auto requests = proxy.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_NE(requests[0].Connection, requests[1].Connection);
+        EXPECT_EQ(requests[1].Field("Proxy-Authorization"), "Basic c2VuZGFyYTpzM2NyZXRv");
+    }
+}
+
 } // namespace
