@@ -28,6 +28,7 @@ TEST=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests
     squid openssl                                         # a real proxy for the proxy tests
+    winbind                                               # ntlm_auth, which Wine's NTLM (SSPI) runs
 )
 
 case $set_name in

@@ -6,10 +6,15 @@
 #include "service/HttpClientTransport.h"
 
 #include "service/HttpResponseParser.h"
+#include "service/ProxyAuthentication.h"
 #include "service/SchannelSession.h"
+#include "service/SystemProxy.h"
 #include "service/WinsockStream.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,40 +24,221 @@ namespace {
 // while nothing arrives the socket waits end every 20 ms.
 constexpr auto PumpSpacing = std::chrono::milliseconds(10);
 
+// The proxy's answer to a CONNECT or to a request in absolute form, as far as
+// the client acts on it.
+struct TProxyAnswer {
+    int Status = 0;
+    std::vector<std::string> Challenges; // the "Proxy-Authenticate" values
+    bool Closes = false;                 // the proxy ends the connection after it
+};
+
+// The status of a response head's first line; 0 when it is none.
+int HeadStatus(std::string_view head) {
+    if (head.size() < 12 || !head.starts_with("HTTP/")) {
+        return 0;
+    }
+    const std::size_t space = head.find(' ');
+    if (space == std::string_view::npos || space + 4 > head.size()) {
+        return 0;
+    }
+    int status = 0;
+    for (std::size_t i = space + 1; i < space + 4; ++i) {
+        if (head[i] < '0' || head[i] > '9') {
+            return 0;
+        }
+        status = status * 10 + (head[i] - '0');
+    }
+    return status;
+}
+
+bool NameIs(std::string_view line, std::string_view name) {
+    return line.size() > name.size() && line[name.size()] == ':' &&
+           std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+std::string_view FieldValue(std::string_view line, std::string_view name) {
+    std::string_view value = line.substr(name.size() + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+        value.remove_prefix(1);
+    }
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
+        value.remove_suffix(1);
+    }
+    return value;
+}
+
+TProxyAnswer ReadAnswerHead(std::string_view head) {
+    TProxyAnswer answer;
+    answer.Status = HeadStatus(head);
+    std::size_t at = head.find("\r\n");
+    while (at != std::string_view::npos && at + 2 < head.size()) {
+        const std::size_t end = head.find("\r\n", at + 2);
+        const std::string_view line = head.substr(at + 2, end - (at + 2));
+        if (NameIs(line, "Proxy-Authenticate")) {
+            answer.Challenges.emplace_back(FieldValue(line, "Proxy-Authenticate"));
+        } else if (NameIs(line, "Connection") || NameIs(line, "Proxy-Connection")) {
+            std::string value(FieldValue(line, line.substr(0, line.find(':'))));
+            std::transform(value.begin(), value.end(), value.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            answer.Closes = answer.Closes || value == "close";
+        }
+        at = end;
+    }
+    return answer;
+}
+
+std::string ProxyAuthorizationLine(const std::string& value) {
+    return value.empty() ? std::string() : "Proxy-Authorization: " + value + "\r\n";
+}
+
+// The head with its field lines, but a request line in absolute form, for a
+// proxy, and the proxy's authorization after the fields.
+std::string ProxyHead(const THttpUrl& url, const std::vector<std::string>& fieldLines,
+                      const std::string& authorization) {
+    std::string head = RequestHead(url, fieldLines);
+    head.replace(4, url.Target.size(), url.Address);
+    head.insert(head.size() - 2, ProxyAuthorizationLine(authorization));
+    return head;
+}
+
 } // namespace
 
-// One open connection: the socket, and the TLS session on it for https.
+// One open connection: the socket (to the server, or to the proxy), and the
+// TLS session on it for https, through a CONNECT tunnel when there is a proxy.
 class TConnection {
 public:
-    TConnection(const THttpUrl& url, std::chrono::milliseconds connectLimit, const TWaitStep& step)
-        : secure_(url.Secure), host_(url.Host), port_(url.Port),
-          stream_(url.Host, url.Port, connectLimit, step) {
+    TConnection(const THttpUrl& url, const std::optional<TProxyServer>& proxy,
+                std::chrono::milliseconds connectLimit, const TWaitStep& step)
+        : secure_(url.Secure), host_(url.Host), port_(url.Port), proxy_(proxy),
+          connectLimit_(connectLimit) {
+        Connect(step);
         if (secure_) {
-            tls_.emplace(stream_, url.Host, step);
+            if (proxy_) {
+                OpenTunnel(url, step);
+            }
+            tls_.emplace(*stream_, url.Host, step);
         }
     }
 
-    bool Serves(const THttpUrl& url) const {
-        return url.Secure == secure_ && url.Host == host_ && url.Port == port_;
+    bool Serves(const THttpUrl& url, const std::optional<TProxyServer>& proxy) const {
+        return url.Secure == secure_ && url.Host == host_ && url.Port == port_ && proxy == proxy_;
     }
-    bool Stale() const { return stream_.Stale(); }
+    bool Stale() const { return stream_->Stale(); }
+    bool Closed() const { return !stream_; }
 
     void Send(std::string_view bytes, const TWaitStep& step) {
         if (tls_) {
             tls_->Send(bytes, step);
         } else {
-            stream_.Send(bytes, step);
+            stream_->Send(bytes, step);
         }
     }
     std::size_t Receive(std::span<char> buffer, const TWaitStep& step) {
-        return tls_ ? tls_->Receive(buffer, step) : stream_.Receive(buffer, step);
+        return tls_ ? tls_->Receive(buffer, step) : stream_->Receive(buffer, step);
     }
 
+    // Reads a response head; bytes holds the head and whatever came after it.
+    // Throws EHttpError(Transfer) when the connection ends first.
+    std::size_t ReadHead(std::string& bytes, const TWaitStep& step) {
+        std::array<char, 4096> buffer{};
+        for (;;) {
+            if (const std::size_t end = bytes.find("\r\n\r\n"); end != std::string::npos) {
+                return end + 4;
+            }
+            if (bytes.size() > THttpResponseParser::MaxLine) {
+                throw EHttpError(THttpFailure::Transfer, "the proxy's answer has no end");
+            }
+            const std::size_t got = Receive(buffer, step);
+            if (got == 0) {
+                throw EHttpError(THttpFailure::Transfer, "the proxy closed the connection");
+            }
+            bytes.append(buffer.data(), got);
+        }
+    }
+
+    // Reads and drops the body of a proxy's refusal whose head bytes begins,
+    // so that the connection can carry the answer; afterwards the connection
+    // is closed when the proxy ends it.
+    void SkipRefusal(const THttpUrl& url, std::string_view bytes, bool closes,
+                     const TWaitStep& step) {
+        TMemorySink sink;
+        const THttpWorkEvents noEvents;
+        THttpCookieJar cookies;
+        THttpResponse refusal(url, sink, noEvents, cookies);
+        THttpResponseParser parser(refusal);
+        std::array<char, 4096> buffer{};
+        std::size_t used = parser.Feed(bytes);
+        std::size_t got = bytes.size();
+        while (!parser.Complete()) {
+            got = Receive(buffer, step);
+            if (got == 0) {
+                parser.FeedEnd();
+                closes = true;
+                break;
+            }
+            used = parser.Feed(std::string_view(buffer.data(), got));
+        }
+        if (closes || used < got) {
+            Close();
+        }
+    }
+
+    // A new connection to the proxy after it closed one.
+    void Reconnect(const TWaitStep& step) { Connect(step); }
+
 private:
+    void Connect(const TWaitStep& step) {
+        stream_.reset();
+        stream_.emplace(proxy_ ? proxy_->Host : host_, proxy_ ? proxy_->Port : port_, connectLimit_,
+                        step);
+    }
+    void Close() { stream_.reset(); }
+
+    void OpenTunnel(const THttpUrl& url, const TWaitStep& step) {
+        const std::string authority =
+            (url.Host.find(':') != std::string::npos ? "[" + url.Host + "]" : url.Host) + ":" +
+            std::to_string(url.Port);
+        TProxyAuthenticator authenticator(proxy_->Host);
+        std::string authorization;
+        for (;;) {
+            if (!stream_) {
+                Connect(step);
+            }
+            stream_->Send("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n" +
+                              ProxyAuthorizationLine(authorization) + "\r\n",
+                          step);
+            std::string bytes;
+            std::size_t headEnd = ReadHead(bytes, step);
+            TProxyAnswer answer = ReadAnswerHead(bytes);
+            while (answer.Status >= 100 && answer.Status < 200) {
+                bytes.erase(0, headEnd);
+                headEnd = ReadHead(bytes, step);
+                answer = ReadAnswerHead(bytes);
+            }
+            if (answer.Status >= 200 && answer.Status < 300) {
+                return;
+            }
+            if (answer.Status == 407) {
+                authorization = authenticator.Answer(answer.Challenges);
+                if (!authorization.empty()) {
+                    SkipRefusal(url, bytes, answer.Closes, step);
+                    continue;
+                }
+            }
+            throw EHttpError(THttpFailure::Connect,
+                             "the proxy refused the tunnel with " + std::to_string(answer.Status));
+        }
+    }
+
     bool secure_;
     std::string host_;
     std::uint16_t port_;
-    TWinsockStream stream_;
+    std::optional<TProxyServer> proxy_;
+    std::chrono::milliseconds connectLimit_;
+    std::optional<TWinsockStream> stream_;
     std::optional<TSchannelSession> tls_; // after stream_: destroyed before it
 };
 
@@ -65,6 +251,11 @@ struct THttpClient::TTransport::TState {
     // When the connection was ready or a byte last came; empty while
     // connecting, which has its own limit.
     std::optional<std::chrono::steady_clock::time_point> LastData;
+    // The system's proxy for each scheme, host and port asked for: found once,
+    // as automatic detection can take a while.
+    std::map<std::string, std::optional<TProxyServer>> Proxies;
+    // A Basic answer that the proxy took, sent with every later request to it.
+    std::string ProxyBasic;
 };
 
 THttpClient::TTransport::TTransport(THttpClient& client, std::chrono::milliseconds connectLimit)
@@ -90,23 +281,66 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                                  " ms");
         }
     };
-    const std::string head = RequestHead(url, fieldLines);
+    const std::string origin = (url.Secure ? "https://" : "http://") + url.HostField;
+    auto known = s.Proxies.find(origin);
+    if (known == s.Proxies.end()) {
+        known = s.Proxies.emplace(origin, SystemProxyFor(url)).first;
+    }
+    const std::optional<TProxyServer>& proxy = known->second;
+    // Plain http through a proxy goes to it in absolute form, and its 407 is
+    // answered here; https goes through a tunnel and is sent as without one.
+    const bool viaProxy = proxy && !url.Secure;
     THttpResponseParser parser(response);
 
     // A kept connection that the server has closed meanwhile is replaced once,
     // as long as nothing of the response has come on it.
-    bool reused = s.Connection && s.Connection->Serves(url) && !s.Connection->Stale();
+    bool reused = s.Connection && s.Connection->Serves(url, proxy) && !s.Connection->Closed() &&
+                  !s.Connection->Stale();
     if (!reused) {
         s.Connection.reset();
     }
+    std::optional<TProxyAuthenticator> authenticator;
+    std::string authorization = viaProxy ? s.ProxyBasic : std::string();
     try {
         for (;;) {
             if (!s.Connection) {
-                s.Connection.emplace(url, s.ConnectLimit, step);
+                s.Connection.emplace(url, proxy, s.ConnectLimit, step);
+            } else if (s.Connection->Closed()) {
+                s.Connection->Reconnect(step);
             }
             try {
                 s.LastData = std::chrono::steady_clock::now();
-                s.Connection->Send(head, step);
+                s.Connection->Send(viaProxy ? ProxyHead(url, fieldLines, authorization)
+                                            : RequestHead(url, fieldLines),
+                                   step);
+                if (viaProxy) {
+                    std::string bytes;
+                    s.Connection->ReadHead(bytes, step);
+                    s.LastData = std::chrono::steady_clock::now();
+                    const TProxyAnswer answer = ReadAnswerHead(bytes);
+                    if (answer.Status == 407) {
+                        if (!authenticator) {
+                            authenticator.emplace(proxy->Host);
+                        }
+                        authorization = authenticator->Answer(answer.Challenges);
+                        if (authorization.empty()) {
+                            throw EHttpError(THttpFailure::Connect,
+                                             "the proxy asks for an authentication that "
+                                             "cannot be given");
+                        }
+                        s.ProxyBasic = authenticator->AnsweredBasic() ? authorization : "";
+                        s.Connection->SkipRefusal(url, bytes, answer.Closes, step);
+                        reused = false;
+                        continue;
+                    }
+                    const std::size_t used = parser.Feed(bytes);
+                    if (parser.Complete()) {
+                        if (used < bytes.size() || !response.KeepsConnection()) {
+                            s.Connection.reset();
+                        }
+                        return;
+                    }
+                }
                 for (;;) {
                     const std::size_t got = s.Connection->Receive(s.Buffer, step);
                     s.LastData = std::chrono::steady_clock::now();

@@ -1,0 +1,135 @@
+// The user's proxy from WinHTTP's proxy functions. winhttp.dll is loaded
+// from System32 when a request first asks (it is no KnownDLL, so a copy
+// beside the program must not be taken), and the program does not import it.
+
+#include "service/SystemProxy.h"
+
+#include "platform/Win32Text.h"
+
+#include <windows.h>
+#include <winhttp.h>
+
+namespace {
+
+std::string Narrow(const wchar_t* text) {
+    return text == nullptr ? std::string()
+                           : codepages::WideToUtf8(platform::FromWide(std::wstring_view(text)));
+}
+
+// Frees what WinHTTP allocated for a returned string.
+class TGlobalText {
+public:
+    explicit TGlobalText(LPWSTR text) noexcept : text_(text) {}
+    ~TGlobalText() {
+        if (text_ != nullptr) {
+            GlobalFree(text_);
+        }
+    }
+    TGlobalText(const TGlobalText&) = delete;
+    TGlobalText& operator=(const TGlobalText&) = delete;
+    std::string Utf8() const { return Narrow(text_); }
+    bool Empty() const noexcept { return text_ == nullptr || *text_ == L'\0'; }
+
+private:
+    LPWSTR text_;
+};
+
+// winhttp.dll and the four functions taken from it; unloaded when it goes.
+class TWinHttpLibrary {
+public:
+    TWinHttpLibrary()
+        : module_(LoadLibraryExW(L"winhttp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        if (module_ != nullptr) {
+            GetIEProxyConfig = Function<decltype(&WinHttpGetIEProxyConfigForCurrentUser)>(
+                "WinHttpGetIEProxyConfigForCurrentUser");
+            Open = Function<decltype(&WinHttpOpen)>("WinHttpOpen");
+            GetProxyForUrl = Function<decltype(&WinHttpGetProxyForUrl)>("WinHttpGetProxyForUrl");
+            CloseHandle = Function<decltype(&WinHttpCloseHandle)>("WinHttpCloseHandle");
+        }
+    }
+    ~TWinHttpLibrary() {
+        if (module_ != nullptr) {
+            FreeLibrary(module_);
+        }
+    }
+    TWinHttpLibrary(const TWinHttpLibrary&) = delete;
+    TWinHttpLibrary& operator=(const TWinHttpLibrary&) = delete;
+
+    decltype(&WinHttpGetIEProxyConfigForCurrentUser) GetIEProxyConfig = nullptr;
+    decltype(&WinHttpOpen) Open = nullptr;
+    decltype(&WinHttpGetProxyForUrl) GetProxyForUrl = nullptr;
+    decltype(&WinHttpCloseHandle) CloseHandle = nullptr;
+
+private:
+    template <typename TFunction> TFunction Function(const char* name) const {
+        return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+    }
+
+    HMODULE module_;
+};
+
+// The answer of automatic detection or the configuration script: empty when
+// neither could give one, so that the manual settings apply.
+std::optional<std::optional<TProxyServer>> AutomaticProxy(TWinHttpLibrary& winHttp,
+                                                          const THttpUrl& url, bool detect,
+                                                          const std::string& scriptUrl) {
+    if (winHttp.Open == nullptr || winHttp.GetProxyForUrl == nullptr ||
+        winHttp.CloseHandle == nullptr) {
+        return std::nullopt;
+    }
+    HINTERNET session = winHttp.Open(L"Sendara", WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+    if (session == nullptr) {
+        return std::nullopt;
+    }
+    const std::wstring script = platform::WideFromUtf8(scriptUrl);
+    WINHTTP_AUTOPROXY_OPTIONS options{};
+    if (detect) {
+        options.dwFlags |= WINHTTP_AUTOPROXY_AUTO_DETECT;
+        options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+    }
+    if (!script.empty()) {
+        options.dwFlags |= WINHTTP_AUTOPROXY_CONFIG_URL;
+        options.lpszAutoConfigUrl = script.c_str();
+    }
+    options.fAutoLogonIfChallenged = TRUE;
+    WINHTTP_PROXY_INFO info{};
+    const std::wstring address = platform::WideFromUtf8(url.Address);
+    const BOOL found = winHttp.GetProxyForUrl(session, address.c_str(), &options, &info);
+    winHttp.CloseHandle(session);
+    if (!found) {
+        return std::nullopt;
+    }
+    const TGlobalText proxy(info.lpszProxy);
+    const TGlobalText bypass(info.lpszProxyBypass);
+    if (info.dwAccessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY || proxy.Empty() ||
+        ProxyBypassed(bypass.Utf8(), url)) {
+        return std::optional<TProxyServer>();
+    }
+    return ProxyFromList(proxy.Utf8(), url.Secure);
+}
+
+} // namespace
+
+std::optional<TProxyServer> SystemProxyFor(const THttpUrl& url) {
+    TWinHttpLibrary winHttp;
+    if (winHttp.GetIEProxyConfig == nullptr) {
+        return std::nullopt;
+    }
+    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config{};
+    if (!winHttp.GetIEProxyConfig(&config)) {
+        return std::nullopt;
+    }
+    const TGlobalText scriptUrl(config.lpszAutoConfigUrl);
+    const TGlobalText proxy(config.lpszProxy);
+    const TGlobalText bypass(config.lpszProxyBypass);
+    if (config.fAutoDetect || !scriptUrl.Empty()) {
+        if (auto automatic = AutomaticProxy(winHttp, url, config.fAutoDetect, scriptUrl.Utf8())) {
+            return *automatic;
+        }
+    }
+    if (proxy.Empty() || ProxyBypassed(bypass.Utf8(), url)) {
+        return std::nullopt;
+    }
+    return ProxyFromList(proxy.Utf8(), url.Secure);
+}
