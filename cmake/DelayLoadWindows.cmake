@@ -33,9 +33,11 @@ sendara_delay_load(comctl32 InitCommonControlsEx SetWindowSubclass DefSubclassPr
                    RemoveWindowSubclass)
 sendara_delay_load(msimg32 GradientFill)
 sendara_delay_load(uxtheme SetWindowTheme)
-# The HTTP client's TLS (Schannel through SSPI) and certificate checks.
+# The HTTP client's TLS (Schannel through SSPI), certificate checks, and its
+# answers to a proxy's Negotiate, NTLM or Basic challenge.
 sendara_delay_load(secur32 AcquireCredentialsHandleW DeleteSecurityContext FreeCredentialsHandle
                    InitializeSecurityContextW QueryContextAttributesW FreeContextBuffer
-                   EncryptMessage DecryptMessage ApplyControlToken)
+                   EncryptMessage DecryptMessage ApplyControlToken CompleteAuthToken)
 sendara_delay_load(crypt32 CertFreeCertificateChain CertFreeCertificateContext
-                   CertGetCertificateChain CertVerifyCertificateChainPolicy)
+                   CertGetCertificateChain CertVerifyCertificateChainPolicy
+                   CryptBinaryToStringA CryptStringToBinaryA)
