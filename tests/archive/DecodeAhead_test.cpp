@@ -5,6 +5,7 @@
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
 #include "support/ExtractionFixture.h"
+#include "support/HexText.h"
 #include "tests/common/ZipWriter.h"
 #include "tests/common/ZipWriterExtras.h"
 
@@ -16,6 +17,7 @@
 namespace {
 
 using archivetest::FileItem;
+using archivetest::HexText;
 using archivetest::TExtraction;
 
 std::string Numbered(int i, std::size_t repeat) {
@@ -121,18 +123,6 @@ TEST(DecodeAheadTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
 }
 
 constexpr std::size_t MiB = 1048576;
-
-// Random hexadecimal digits: deflate about halves them with Huffman codes, so
-// a damaged byte breaks the stream rather than only the CRC.
-std::string HexText(std::size_t n, std::uint32_t seed) {
-    std::string text(n, '0');
-    std::uint32_t x = seed;
-    for (char& c : text) {
-        x = x * 1664525u + 1013904223u;
-        c = "0123456789abcdef"[x >> 28];
-    }
-    return text;
-}
 
 // Items that span several chunks, of every kind the chunk thread meets: whole
 // ones (deflated and stored), a stream damaged in its middle, one cut short,

@@ -5,6 +5,7 @@
 #include "archive/ChunkDecodeAhead.h"
 #include "archive/ItemPrefetch.h"
 #include "support/ExtractionFixture.h"
+#include "support/HexText.h"
 #include "tests/common/ZipWriter.h"
 #include "tests/common/ZipWriterExtras.h"
 
@@ -23,22 +24,11 @@ namespace {
 
 using archivetest::FileItem;
 using archivetest::FolderItem;
+using archivetest::HexText;
 using archivetest::TExtraction;
 
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1048576;
-
-// Random hexadecimal digits: deflate halves them, so an item's compressed
-// size is about half its size.
-std::string HexText(std::size_t n, std::uint32_t seed) {
-    std::string text(n, '0');
-    std::uint32_t x = seed;
-    for (char& c : text) {
-        x = x * 1664525u + 1013904223u;
-        c = "0123456789abcdef"[x >> 28];
-    }
-    return text;
-}
 
 std::uint32_t CrcOf(const std::string& data) {
     return static_cast<std::uint32_t>(
