@@ -64,6 +64,12 @@ std::size_t THttpResponseParser::TakeLine(std::string_view bytes, bool& complete
     if (line_.size() + part.size() > MaxLine) {
         Fail("a line of the response is too long");
     }
+    if (state_ == TState::Head || state_ == TState::Trailer) {
+        headBytes_ += part.size() + (feed == std::string_view::npos ? 0 : 1);
+        if (headBytes_ > MaxHead) {
+            Fail("the response's head is too long");
+        }
+    }
     line_.append(part);
     if (feed == std::string_view::npos) {
         return bytes.size();

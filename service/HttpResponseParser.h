@@ -15,9 +15,12 @@
 
 class THttpResponseParser {
 public:
-    // The longest head line taken, and the most head lines of one response.
+    // The longest head line taken, the most head lines of one response, and
+    // the most bytes of its head as a whole (interim heads and trailer
+    // fields included): a server cannot make the client hold more.
     static constexpr std::size_t MaxLine = 64 * 1024;
     static constexpr std::size_t MaxLines = 1000;
+    static constexpr std::size_t MaxHead = 256 * 1024;
 
     explicit THttpResponseParser(THttpResponse& response) : response_(response) {}
 
@@ -45,6 +48,7 @@ private:
     TState state_ = TState::Head;
     std::string line_;
     std::size_t lines_ = 0;
+    std::size_t headBytes_ = 0;
     bool sawStatus_ = false;
     bool untouched_ = true;
     std::uint64_t remaining_ = 0; // of the Content-Length, or of the chunk

@@ -269,6 +269,38 @@ TEST(HttpResponseParser, EndlessHeadFailsInsteadOfGrowing) {
     EXPECT_EQ(outcome.Failure, THttpFailure::Transfer);
 }
 
+// Heads of lines that each pass, whose sum lies just within or just beyond the
+// cap on the head as a whole; trailer fields count towards it too.
+TEST(HttpResponseParser, TheHeadAsAWholeIsCapped) {
+    const std::string field = "X: " + std::string(1019, 'a') + "\r\n"; // 1 KiB
+    const std::size_t fit = THttpResponseParser::MaxHead / field.size() - 1;
+    struct TCase {
+        const char* Name;
+        std::size_t HeadFields;
+        std::size_t TrailerFields;
+        bool Fails;
+    };
+    for (const TCase& c : {TCase{"head within", fit, 0, false}, TCase{"head beyond", fit + 1, 0, true},
+                           TCase{"head and trailer beyond", fit / 2, fit / 2 + 2, true}}) {
+        SCOPED_TRACE(c.Name);
+        std::string raw = "HTTP/1.1 200 OK\r\n";
+        for (std::size_t i = 0; i < c.HeadFields; ++i) {
+            raw += field;
+        }
+        raw += c.TrailerFields > 0 ? "Transfer-Encoding: chunked\r\n\r\n0\r\n"
+                                   : "Content-Length: 2\r\n\r\nok";
+        for (std::size_t i = 0; i < c.TrailerFields; ++i) {
+            raw += field;
+        }
+        raw += c.TrailerFields > 0 ? "\r\n" : "";
+        const TParseOutcome outcome = Parse({"Head", raw, false, {}, 0, "", {}}, 4096);
+        EXPECT_EQ(outcome.Failure.has_value(), c.Fails);
+        if (c.Fails) {
+            EXPECT_EQ(outcome.Failure, THttpFailure::Transfer);
+        }
+    }
+}
+
 TEST(HttpResponseParser, LargeBodyReachesTheDestinationInPiecesOfAtMost32768Bytes) {
     const std::string body(100'000, 'q');
     THttpWorkEvents events;
