@@ -114,12 +114,26 @@ public:
                 std::chrono::milliseconds connectLimit, const TWaitStep& step)
         : secure_(url.Secure), host_(url.Host), port_(url.Port), proxy_(proxy),
           connectLimit_(connectLimit) {
-        Connect(step);
+        // The connect limit covers the whole set-up, as libcurl's does: the
+        // TCP connection, a proxy's tunnel and the TLS handshake. A server
+        // that takes the connection and never answers is not waited for
+        // longer than one that never takes it.
+        const auto deadline = std::chrono::steady_clock::now() + connectLimit;
+        const TWaitStep setUp = [&step, deadline, this] {
+            step();
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw EHttpError(THttpFailure::ConnectTimeout,
+                                 "Timeout was reached: setting up the connection to " + host_ +
+                                     " port " + std::to_string(port_) + " after " +
+                                     std::to_string(connectLimit_.count()) + " ms");
+            }
+        };
+        Connect(setUp);
         if (secure_) {
             if (proxy_) {
-                OpenTunnel(url, step);
+                OpenTunnel(url, setUp);
             }
-            tls_.emplace(*stream_, url.Host, step);
+            tls_.emplace(*stream_, url.Host, setUp);
         }
     }
 

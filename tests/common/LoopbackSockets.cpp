@@ -20,3 +20,8 @@ TUnansweredListener::TUnansweredListener() {
     }
     throw std::runtime_error("the listener's accept queue does not fill");
 }
+
+TSilentListener::TSilentListener() {
+    listener_ = testsock::BindLoopback(port_);
+    testsock::Listen(listener_, 8);
+}

@@ -26,3 +26,19 @@ private:
     std::uint16_t port_ = 0;
     std::vector<testsock::TSocket> fillers_;
 };
+
+// A listener on 127.0.0.1 that never accepts and never sends: the kernel
+// completes a connection to it, and the client then waits for an answer (the
+// first bytes of a TLS handshake, say) that never comes.
+class TSilentListener {
+public:
+    TSilentListener();
+    TSilentListener(const TSilentListener&) = delete;
+    TSilentListener& operator=(const TSilentListener&) = delete;
+
+    std::uint16_t Port() const noexcept { return port_; }
+
+private:
+    testsock::TSocket listener_;
+    std::uint16_t port_ = 0;
+};

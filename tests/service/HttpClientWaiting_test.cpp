@@ -51,6 +51,21 @@ TEST(HttpClientWaiting, ConnectThatNeverCompletesFailsAtTheLimitWhilePumping) {
     EXPECT_GT(pumps, 0);
 }
 
+// The connect limit covers the whole set-up of a connection, the TLS
+// handshake included: a server that takes the connection and never answers
+// the handshake fails the request as an unanswered connection does.
+TEST(HttpClientWaiting, TlsHandshakeWithoutAnAnswerFailsAtTheConnectLimit) {
+    TSilentListener listener;
+    THttpClient client(std::chrono::milliseconds(400));
+    TMemorySink sink;
+    try {
+        client.Get("https://127.0.0.1:" + std::to_string(listener.Port()) + "/ficha2.php", sink);
+        FAIL() << "an unanswered handshake must fail";
+    } catch (const EHttpError& error) {
+        EXPECT_EQ(error.Failure(), THttpFailure::ConnectTimeout) << error.what();
+    }
+}
+
 TEST(HttpClientWaiting, PumpRunsWhileTheServerStalls) {
     TTestHttpServer server;
     server.Reply(Stalled("late"));
