@@ -45,6 +45,22 @@ std::string Rewritten(const std::string& head, TFault fault) {
 
 } // namespace
 
+std::string RequestField(std::string_view head, std::string_view name) {
+    // Past the request line, one field a line.
+    for (std::size_t at = head.find("\r\n"); at != std::string_view::npos;) {
+        at += 2;
+        const std::size_t end = head.find("\r\n", at);
+        const std::string_view line = head.substr(at, end - at);
+        if (line.size() > name.size() && line[name.size()] == ':' && StartsWithNoCase(line, name)) {
+            const std::size_t value = line.find_first_not_of(' ', name.size() + 1);
+            return value == std::string_view::npos ? std::string{}
+                                                   : std::string(line.substr(value));
+        }
+        at = end;
+    }
+    return {};
+}
+
 TFaultRelay::TFaultRelay(std::uint16_t upstreamPort, std::vector<TPlannedFault> plan)
     : upstream_(upstreamPort), plan_(std::move(plan)) {
     listener_ = testsock::BindLoopback(port_);

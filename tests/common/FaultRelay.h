@@ -75,4 +75,8 @@ private:
     std::thread acceptThread_;
 };
 
+// The value of a field in a request head as RequestHeads gives it ("Range",
+// "If-Range"); empty when the head has no such field.
+std::string RequestField(std::string_view head, std::string_view name);
+
 } // namespace testrelay

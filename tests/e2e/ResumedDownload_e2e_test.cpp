@@ -8,6 +8,7 @@
 #include "app/qt/QStringAnsi.h"
 #include "service/ServiceMessages.h"
 #include "tests/common/FaultRelay.h"
+#include "tests/common/PackageProgressLog.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
@@ -19,9 +20,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace fs = std::filesystem;
+using testrelay::RequestField;
 using testrelay::TFault;
 using testrelay::TPlannedFault;
 
@@ -38,13 +39,6 @@ std::uint64_t PercentOfPackage(int percent) {
     return Package().size() * static_cast<std::uint64_t>(percent) / 100;
 }
 
-// The "Range" field of a request head; empty when it has none.
-std::string RangeOf(const std::string& head) {
-    const auto at = head.find("\r\nRange: ");
-    return at == std::string::npos ? std::string{}
-                                   : head.substr(at + 9, head.find("\r\n", at + 9) - at - 9);
-}
-
 // One run of the program: the window signed in as the demo school, the
 // package fetched through the relay, the rest straight from the service.
 class ProgramRun {
@@ -56,22 +50,6 @@ public:
         : form_({}, {service.ServiceBaseUrl(), relay.Url()}) {
         form_.Flow.HTTP.ResumeWaits = std::move(waits);
         form_.Flow.HTTP.StallLimit = 500ms;
-        // The package's progress events, as the worker raises them.
-        auto begin = form_.Flow.HTTP.OnWorkBegin;
-        auto work = form_.Flow.HTTP.OnWork;
-        form_.Flow.HTTP.OnWorkBegin = [this, begin](TWorkMode mode, std::int64_t length) {
-            begin(mode, length);
-            const std::lock_guard lock(mutex_);
-            package_ = length == static_cast<std::int64_t>(Package().size());
-            packageBegins_ += package_ ? 1 : 0;
-        };
-        form_.Flow.HTTP.OnWork = [this, work](TWorkMode mode, std::int64_t count) {
-            work(mode, count);
-            const std::lock_guard lock(mutex_);
-            if (package_) {
-                counts_.push_back(count);
-            }
-        };
         if (start) {
             Start();
         }
@@ -84,15 +62,8 @@ public:
 
     bool Finished() const { return form_.isVisible() && form_.ImageFin->isVisible(); }
     bool Ended() const { return !form_.isVisible(); }
-    int PackageBegins() const {
-        const std::lock_guard lock(mutex_);
-        return packageBegins_;
-    }
-    // The counts of the package's progress events, in order.
-    std::vector<std::int64_t> Counts() const {
-        const std::lock_guard lock(mutex_);
-        return counts_;
-    }
+    // The package's progress events.
+    const TPackageProgressLog& Progress() const { return progress_; }
     const std::vector<QString>& Shown() const { return shown_; }
 
 private:
@@ -100,15 +71,8 @@ private:
     const ScopedMessageHandler answer_{
         [this](const TShownMessage& message) { shown_.push_back(message.Text); }};
     TForm1 form_;
-    mutable std::mutex mutex_;
-    bool package_ = false;
-    int packageBegins_ = 0;
-    std::vector<std::int64_t> counts_;
+    TPackageProgressLog progress_{form_.Flow.HTTP, static_cast<std::int64_t>(Package().size())};
 };
-
-bool NeverGoesBack(const std::vector<std::int64_t>& counts) {
-    return std::is_sorted(counts.begin(), counts.end());
-}
 
 class ResumedDownload : public ::testing::Test {
 protected:
@@ -144,8 +108,8 @@ TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
         ExpectInstalledPackage();
         const auto heads = relay.RequestHeads();
         ASSERT_EQ(heads.size(), 2u);
-        EXPECT_EQ(RangeOf(heads[0]), "");
-        const std::string range = RangeOf(heads[1]);
+        EXPECT_EQ(RequestField(heads[0], "Range"), "");
+        const std::string range = RequestField(heads[1], "Range");
         ASSERT_TRUE(range.starts_with("bytes=") && range.ends_with("-")) << range;
         const std::uint64_t from = std::stoull(range.substr(6));
         // A reset throws away what had arrived but was not yet read.
@@ -156,9 +120,9 @@ TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
             // The heads of two answers besides the package's bytes, once each.
             EXPECT_LE(relay.BytesToClient(), Package().size() + 2000);
         }
-        EXPECT_NE(heads[1].find("\r\nIf-Range: \""), std::string::npos) << "the ETag";
-        EXPECT_EQ(run.PackageBegins(), 1) << "one transfer for the display";
-        EXPECT_TRUE(NeverGoesBack(run.Counts()));
+        EXPECT_TRUE(RequestField(heads[1], "If-Range").starts_with('"')) << "the ETag";
+        EXPECT_EQ(run.Progress().Begins(), 1) << "one transfer for the display";
+        EXPECT_TRUE(run.Progress().NeverGoesBack());
     }
 }
 
@@ -172,7 +136,7 @@ TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
         const ProgramRun run(service_, relay);
         ASSERT_TRUE(run.Finished());
         ExpectInstalledPackage();
-        EXPECT_EQ(run.PackageBegins(), 2) << "the display starts again with the whole file";
+        EXPECT_EQ(run.Progress().Begins(), 2) << "the display starts again with the whole file";
     }
     fs::remove_all(installFolder_);
     {
@@ -232,11 +196,12 @@ TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
     ExpectInstalledPackage();
     const auto heads = relay.RequestHeads();
     ASSERT_EQ(heads.size(), 1u);
-    EXPECT_EQ(RangeOf(heads[0]), "bytes=" + std::to_string(PercentOfPackage(60)) + "-");
-    ASSERT_FALSE(run.Counts().empty());
-    EXPECT_GT(run.Counts().front(), static_cast<std::int64_t>(PercentOfPackage(60)))
+    EXPECT_EQ(RequestField(heads[0], "Range"),
+              "bytes=" + std::to_string(PercentOfPackage(60)) + "-");
+    ASSERT_FALSE(run.Progress().Counts().empty());
+    EXPECT_GT(run.Progress().Counts().front(), static_cast<std::int64_t>(PercentOfPackage(60)))
         << "the display goes on from the part";
-    EXPECT_EQ(run.Counts().back(), static_cast<std::int64_t>(Package().size()));
+    EXPECT_EQ(run.Progress().Counts().back(), static_cast<std::int64_t>(Package().size()));
     EXPECT_LE(relay.BytesToClient(), Package().size() - PercentOfPackage(60) + 1000);
 }
 
