@@ -12,15 +12,15 @@
 #include "app/win32/Program.h"
 #include "platform/CodePages.h"
 #include "platform/ComApartment.h"
+#include "support/DemoSignIn.h"
+#include "support/InstalledPackage.h"
 #include "support/RunWatcher.h"
-#include "tests/common/FileTree.h"
 #include "tests/common/ShellLinkFile.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
 #include <commctrl.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -31,15 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// What with-demo-service.sh tells the test; empty when it did not start it.
-std::string Setting(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// How "Bajar Ficheros" is pressed once the inputs are typed.
-enum class TPress { EnterInTheNameEdit, TheButton };
 
 // A user whose folders' names are in one script, and how the run is started.
 struct TUserCase {
@@ -138,26 +129,6 @@ private:
     std::vector<std::unique_ptr<TShellFolderValue>> values_;
 };
 
-// Types Windows-1252 text into an edit key by key, as the keyboard does.
-void Type(TForm1& form, HWND edit, std::string_view ansi) {
-    SetFocus(edit);
-    for (const char c : ansi) {
-        PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-    }
-    form.ProcessMessages();
-}
-
-void Press(TForm1& form, TPress press) {
-    if (press == TPress::TheButton) {
-        SendMessageA(form.BotControl, BM_CLICK, 0, 0);
-        return;
-    }
-    SetFocus(form.EditPersona);
-    PostMessageA(form.EditPersona, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageA(form.EditPersona, WM_KEYUP, VK_RETURN, 0xC0000001);
-    form.ProcessMessages();
-}
-
 struct TBar {
     int Position;
     int Maximum;
@@ -187,43 +158,6 @@ struct TRunMoments {
                bar.Position < 100;
     }
 };
-
-// The installed tree the demo package gives: its items as another reader
-// extracts them, less the ".dll" files, with the folders that hold the rest,
-// the marker and the invoice.
-std::set<std::string> ExpectedTree(const fs::path& items) {
-    std::set<std::string> expected{"Factura23_24.pdf", "sendara23_24/actualiza"};
-    for (const std::string& item : TreeBelow(items)) {
-        if (!item.ends_with('/') && !item.ends_with(".dll")) {
-            expected.insert(item);
-        }
-    }
-    for (const std::string& item : std::set<std::string>(expected)) {
-        for (std::size_t slash = item.find('/'); slash != std::string::npos;
-             slash = item.find('/', slash + 1)) {
-            expected.insert(item.substr(0, slash + 1));
-        }
-    }
-    return expected;
-}
-
-fs::path Utf8Path(const std::string& relative) {
-    return fs::path(std::u8string(relative.begin(), relative.end()));
-}
-
-void ExpectInstalledPackage(const fs::path& installFolder, const fs::path& items) {
-    const std::set<std::string> expected = ExpectedTree(items);
-    EXPECT_EQ(TreeBelow(installFolder), expected) << "no package file, nothing else";
-    for (const std::string& item : expected) {
-        if (item.ends_with('/') || !fs::exists(items / Utf8Path(item))) {
-            continue;
-        }
-        EXPECT_TRUE(ziptest::ReadFile(installFolder / Utf8Path(item)) ==
-                    ziptest::ReadFile(items / Utf8Path(item)))
-            << item << " differs from the package's item";
-    }
-    EXPECT_EQ(ziptest::ReadFile(installFolder / "sendara23_24/actualiza"), "\r\n");
-}
 
 class Installation : public ::testing::TestWithParam<TUserCase> {};
 

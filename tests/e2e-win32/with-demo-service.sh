@@ -3,9 +3,9 @@
 # a free loopback port:
 #   with-demo-service.sh SERVICE COMMAND [ARGUMENTS...]
 # The command finds in its environment the service's two base URLs, the demo
-# school's identifier and password, and the folder of the demo package's items
-# as bsdtar extracts them (a ZIP reader other than ours), written as Wine's
-# drive Z: shows it. The service is stopped when the command ends.
+# school's identifier and password, the demo package the service serves, and
+# the folder of its items as bsdtar extracts them (a ZIP reader other than
+# ours), both written as Wine's drive Z: shows them. The service is stopped when the command ends.
 set -euo pipefail
 
 service=$1
@@ -48,6 +48,7 @@ export SENDARA_DEMO_SERVICE_URL=${BASH_REMATCH[1]}
 export SENDARA_DEMO_PACKAGE_URL=${BASH_REMATCH[2]}
 export SENDARA_DEMO_IDENTIFIER=${BASH_REMATCH[3]}
 export SENDARA_DEMO_PASSWORD=${BASH_REMATCH[4]}
+export SENDARA_DEMO_PACKAGE="Z:${work//\//\\}\\sendara.zip"
 export SENDARA_DEMO_ITEMS="Z:${work//\//\\}\\items"
 
 "$@"
