@@ -3,15 +3,13 @@
 // window and the demo service that with-demo-service.sh started, and breaks,
 // resets or stalls the transfer. The download asks for the rest and installs
 // exactly the package, within one run of the program or across two.
-#include "app/win32/MessageBoxes.h"
-#include "app/win32/Program.h"
 #include "platform/ComApartment.h"
 #include "service/ServiceMessages.h"
 #include "support/DemoSignIn.h"
 #include "support/InstalledPackage.h"
+#include "support/ProgramRun.h"
 #include "tests/common/FaultRelay.h"
 #include "tests/common/PackageProgressLog.h"
-#include "tests/common/TempDir.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,58 +39,30 @@ std::string RangeFrom(std::uint64_t from) {
     return "bytes=" + std::to_string(from) + "-";
 }
 
-// The user's folders, fresh for each test and given straight to the program.
-struct TUserFolders {
-    ziptest::TempDir Documents;
-    ziptest::TempDir Desktop;
-
-    TStartFolders Start() const {
-        return {.Documents = [this] { return Documents.Path().u16string(); },
-                .Desktop = [this] { return Desktop.Path().u16string(); }};
-    }
-    fs::path InstallFolder() const { return Documents.Path() / "ProgramaSendara23_24"; }
-};
-
-// One run of the program, start to end: the window signs in as the demo
-// school and fetches the package through the relay, the rest straight from the
-// service; the run is over when the object has been made. Waits between tries
-// and the stall limit are short, so that the test takes no time of its own.
-class TProgramRun {
+// One run of the program whose package comes through the relay (the sign-in
+// and the invoice straight from the service), with its package's progress
+// events noted; the run is over when the object has been made. The waits
+// between tries and the stall limit are short, so that the test takes no
+// time of its own.
+class TRelayedRun {
 public:
-    TProgramRun(const TUserFolders& folders, const TFaultRelay& relay,
+    TRelayedRun(const TTempUserFolders& folders, const TFaultRelay& relay,
                 std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms})
-        : program_(GetModuleHandleA(nullptr), folders.Start(),
-                   {Setting("SENDARA_DEMO_SERVICE_URL"), relay.Url()}) {
-        program_.Flow.HTTP.ResumeWaits = std::move(waits);
-        program_.Flow.HTTP.StallLimit = 500ms;
-        program_.Form.Show();
-        program_.Form.ProcessMessages();
-        TypeDemoSchool(program_.Form, "Ana Ruiz Soler");
-        Press(program_.Form, TPress::TheButton);
+        : run_(folders, {Setting("SENDARA_DEMO_SERVICE_URL"), relay.Url()}) {
+        run_.Program().Flow.HTTP.ResumeWaits = std::move(waits);
+        run_.Program().Flow.HTTP.StallLimit = 500ms;
+        run_.Run();
     }
-    // The quit request of a run that ended is taken back, so that the next
-    // run's window gets its messages.
-    ~TProgramRun() {
-        MSG quit;
-        PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    }
-    TProgramRun(const TProgramRun&) = delete;
-    TProgramRun& operator=(const TProgramRun&) = delete;
 
-    bool Finished() const {
-        return IsWindowVisible(program_.Form.Handle()) && IsWindowVisible(program_.Form.ImageFin);
-    }
-    bool Ended() const { return !IsWindowVisible(program_.Form.Handle()); }
-    // The texts of the message boxes shown, in order.
-    const std::vector<std::string>& Shown() const { return shown_; }
+    bool Finished() const { return run_.Finished(); }
+    bool Ended() const { return run_.Ended(); }
+    const std::vector<std::string>& Shown() const { return run_.Shown(); }
     const TPackageProgressLog& Progress() const { return progress_; }
 
 private:
-    std::vector<std::string> shown_;
-    const ScopedMessageHandler answer_{
-        [this](const TShownMessage& message) { shown_.push_back(message.Text); }};
-    TProgram program_;
-    TPackageProgressLog progress_{program_.Flow.HTTP, static_cast<std::int64_t>(PackageSize())};
+    TProgramRun run_;
+    TPackageProgressLog progress_{run_.Program().Flow.HTTP,
+                                  static_cast<std::int64_t>(PackageSize())};
 };
 
 class ResumedDownload : public ::testing::Test {
@@ -104,7 +74,7 @@ protected:
         }
     }
 
-    void ExpectInstalled(const TUserFolders& folders) const {
+    void ExpectInstalled(const TTempUserFolders& folders) const {
         ExpectInstalledPackage(folders.InstallFolder(), Setting("SENDARA_DEMO_ITEMS"));
     }
 
@@ -116,9 +86,9 @@ protected:
 TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
     for (const TFault fault : {TFault::CloseAfter, TFault::ResetAfter, TFault::StallAfter}) {
         SCOPED_TRACE(static_cast<int>(fault));
-        const TUserFolders folders;
+        const TTempUserFolders folders;
         const TFaultRelay relay(DemoServicePort(), {{fault, PercentOfPackage(90)}});
-        const TProgramRun run(folders, relay);
+        const TRelayedRun run(folders, relay);
         ASSERT_TRUE(run.Finished()) << "the installation reached its end";
         EXPECT_EQ(run.Shown().size(), 1u) << "only the invoice's message";
         ExpectInstalled(folders);
@@ -146,7 +116,7 @@ TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
 // A run whose every try breaks gives up after its last wait and leaves the
 // part with its note; the next run of the program carries on from there.
 TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
-    const TUserFolders folders;
+    const TTempUserFolders folders;
     const fs::path package = folders.InstallFolder() / "sendara.zip";
     // The first try breaks at 60 %, and each of the five more a little on.
     constexpr std::uint64_t Step = 10'000;
@@ -157,7 +127,7 @@ TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
     std::string etag;
     {
         const TFaultRelay relay(DemoServicePort(), plan);
-        const TProgramRun run(folders, relay);
+        const TRelayedRun run(folders, relay);
         EXPECT_TRUE(run.Ended());
         EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
         EXPECT_EQ(fs::file_size(package), part);
@@ -175,7 +145,7 @@ TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
         }
     }
     const TFaultRelay relay(DemoServicePort(), {});
-    const TProgramRun run(folders, relay);
+    const TRelayedRun run(folders, relay);
     ASSERT_TRUE(run.Finished());
     ExpectInstalled(folders);
     const auto heads = relay.RequestHeads();
