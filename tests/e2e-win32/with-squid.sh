@@ -5,7 +5,9 @@
 # (squid's ntlm_fake_auth, which runs the exchange and takes any user):
 #   with-squid.sh WINE-RUN PREFIX PROGRAM.exe [ARGUMENTS...]
 # The program finds their ports in SENDARA_SQUID_PLAIN, SENDARA_SQUID_BASIC and
-# SENDARA_SQUID_NTLM. Each squid resolves "sendara.test" to 127.0.0.1. The
+# SENDARA_SQUID_NTLM, and each one's access log in the same name with "_LOG"
+# added, as Wine's drive Z: shows it. Each squid resolves "sendara.test" to
+# 127.0.0.1. The
 # program runs in a Wine prefix of its own (the given one with "-proxy"
 # added), as it changes the user's Internet settings, which every program of
 # a prefix reads. The proxies are stopped when the program ends.
@@ -102,6 +104,7 @@ start_squid() {
         sleep 0.05
     done
     export "$name=$port"
+    export "${name}_LOG=Z:${dir//\//\\}\\access.log"
 }
 
 start_squid SENDARA_SQUID_PLAIN plain
