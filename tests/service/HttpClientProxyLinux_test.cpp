@@ -4,6 +4,7 @@
 // NTLM.
 
 #include "service/HttpClient.h"
+#include "support/ProxyRoutes.h"
 #include "support/SelfSignedTlsServer.h"
 #include "tests/common/SquidProxy.h"
 #include "tests/common/TestHttpServer.h"
@@ -55,11 +56,6 @@ std::string ProxyUrl(const testhttp::TTestHttpServer& proxy) {
     std::string url = proxy.Url();
     url.pop_back();
     return url;
-}
-
-std::string AfterHostLine(const std::string& raw) {
-    const auto host = raw.find("\r\nHost: ");
-    return raw.substr(raw.find("\r\n", host + 2) + 2);
 }
 
 TEST(HttpClientProxy, AnHttpRequestGoesToTheProxyInAbsoluteFormWithTheSameFields) {
@@ -115,24 +111,14 @@ TEST(HttpClientProxy, TheVariablesChooseTheProxyOrNone) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        testhttp::TTestHttpServer origin;
-        testhttp::TTestHttpServer proxy;
-        origin.Reply(TReply::Text("direct"));
-        proxy.Reply(TReply::Text("proxied"));
+        const TRouteServers servers;
         std::map<std::string, std::string> variables;
         for (const auto& [name, value] : c.Variables) {
-            variables[name] = value == "PROXY" ? ProxyUrl(proxy) : value;
+            variables[name] = value == "PROXY" ? ProxyUrl(servers.Proxy) : value;
         }
         const ScopedProxyVariables scoped(variables);
         THttpClient client;
-        TMemorySink sink;
-        client.Get(origin.Url("ficha2.php"), sink);
-        EXPECT_EQ(sink.Data(), c.ViaProxy ? "proxied" : "direct");
-        if (c.ViaProxy) {
-            ASSERT_EQ(proxy.RequestCount(), 1u);
-            EXPECT_EQ(proxy.Requests()[0].RequestLine,
-                      "GET " + origin.Url("ficha2.php") + " HTTP/1.1");
-        }
+        ExpectRoute(client, servers, c.ViaProxy);
     }
 }
 
@@ -167,21 +153,13 @@ TEST_P(HttpClientThroughSquid, ReachesTheServiceOrFailsWithTheProxysStatus) {
     std::vector<std::int64_t> begins;
     client.OnWorkBegin = [&](TWorkMode, std::int64_t length) { begins.push_back(length); };
     TMemorySink sink;
-    const std::string url = "http://sendara.test:" + std::to_string(origin.Port()) + "/sendara.zip";
     try {
-        client.Get(url, sink);
+        client.Get(ThroughSquidUrl(origin), sink);
         EXPECT_EQ(c.Status, 0) << "the request succeeded";
-        EXPECT_TRUE(sink.Data() == body);
-        ASSERT_EQ(origin.RequestCount(), 1u) << squid.AccessLog();
-        EXPECT_EQ(origin.Requests()[0].RequestLine, "GET /sendara.zip HTTP/1.1");
-        EXPECT_EQ(origin.Requests()[0].Field("Host"),
-                  "sendara.test:" + std::to_string(origin.Port()));
-        EXPECT_EQ(begins, std::vector<std::int64_t>{200'000})
-            << "no event for the proxy's requests for credentials";
+        ExpectPassedOnBySquid(origin, body, sink.Data(), begins, squid.AccessLog());
     } catch (const EHttpError& error) {
         EXPECT_EQ(error.Status(), c.Status) << error.what() << "\n" << squid.AccessLog();
-        EXPECT_EQ(sink.Data(), "") << "nothing of the proxy's page reaches the destination";
-        EXPECT_EQ(origin.RequestCount(), 0u);
+        ExpectStoppedBySquid(origin, sink.Data());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "service/HttpClient.h"
 #include "service/ProxyAuthentication.h"
+#include "support/ProxyRoutes.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/service/proxy/support/InternetSettings.h"
 
@@ -26,11 +27,6 @@ namespace {
 
 std::string Address(const TTestHttpServer& server) {
     return "127.0.0.1:" + std::to_string(server.Port());
-}
-
-std::string AfterHostLine(const std::string& raw) {
-    const auto host = raw.find("\r\nHost: ");
-    return raw.substr(raw.find("\r\n", host + 2) + 2);
 }
 
 TEST(HttpClientWindowsProxy, AnHttpRequestGoesToTheProxyInAbsoluteFormWithTheSameFields) {
@@ -86,28 +82,18 @@ TEST(HttpClientWindowsProxy, TheSettingsChooseTheProxyOrNone) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TTestHttpServer origin;
-        TTestHttpServer proxy;
-        origin.Reply(TReply::Text("direct"));
-        proxy.Reply(TReply::Text("proxied"));
+        const TRouteServers servers;
         std::string server = c.ProxyServer;
         if (const auto at = server.find("PROXY"); at != std::string::npos) {
-            server.replace(at, 5, Address(proxy));
+            server.replace(at, 5, Address(servers.Proxy));
         }
         std::string bypass = c.ProxyOverride;
         if (const auto at = bypass.find("PORT"); at != std::string::npos) {
-            bypass.replace(at, 4, std::to_string(origin.Port()));
+            bypass.replace(at, 4, std::to_string(servers.Origin.Port()));
         }
         const ScopedInternetSettings settings{TInternetSettings(server, bypass)};
         THttpClient client;
-        TMemorySink sink;
-        client.Get(origin.Url("ficha2.php"), sink);
-        EXPECT_EQ(sink.Data(), c.ViaProxy ? "proxied" : "direct");
-        if (c.ViaProxy) {
-            ASSERT_EQ(proxy.RequestCount(), 1u);
-            EXPECT_EQ(proxy.Requests()[0].RequestLine,
-                      "GET " + origin.Url("ficha2.php") + " HTTP/1.1");
-        }
+        ExpectRoute(client, servers, c.ViaProxy);
     }
 }
 

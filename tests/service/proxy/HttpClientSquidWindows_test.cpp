@@ -4,6 +4,7 @@
 
 #include "service/HttpClient.h"
 #include "service/ProxyAuthentication.h"
+#include "support/ProxyRoutes.h"
 #include "support/SelfSignedTlsServer.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/service/proxy/support/InternetSettings.h"
@@ -57,22 +58,14 @@ TEST_P(HttpClientWindowsThroughSquid, ReachesTheServiceOrFailsAsAConnectionFailu
     std::vector<std::int64_t> begins;
     client.OnWorkBegin = [&](TWorkMode, std::int64_t length) { begins.push_back(length); };
     TMemorySink sink;
-    const std::string url = "http://sendara.test:" + std::to_string(origin.Port()) + "/sendara.zip";
     try {
-        client.Get(url, sink);
+        client.Get(ThroughSquidUrl(origin), sink);
         EXPECT_TRUE(c.Succeeds) << "the request succeeded";
-        EXPECT_TRUE(sink.Data() == body);
-        ASSERT_EQ(origin.RequestCount(), 1u);
-        EXPECT_EQ(origin.Requests()[0].RequestLine, "GET /sendara.zip HTTP/1.1");
-        EXPECT_EQ(origin.Requests()[0].Field("Host"),
-                  "sendara.test:" + std::to_string(origin.Port()));
-        EXPECT_EQ(begins, std::vector<std::int64_t>{200'000})
-            << "no event for the proxy's requests for credentials";
+        ExpectPassedOnBySquid(origin, body, sink.Data(), begins);
     } catch (const EHttpError& error) {
         EXPECT_FALSE(c.Succeeds) << error.what();
         EXPECT_EQ(error.Failure(), THttpFailure::Connect) << error.what();
-        EXPECT_EQ(sink.Data(), "") << "nothing of the proxy's page reaches the destination";
-        EXPECT_EQ(origin.RequestCount(), 0u);
+        ExpectStoppedBySquid(origin, sink.Data());
     }
 }
 
