@@ -9,6 +9,7 @@
 #include "service/ServiceMessages.h"
 #include "tests/common/FaultRelay.h"
 #include "tests/common/PackageProgressLog.h"
+#include "tests/common/ResumedDownloadChecks.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
@@ -100,29 +101,14 @@ protected:
 TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
     for (const TFault fault : {TFault::CloseAfter, TFault::ResetAfter, TFault::StallAfter}) {
         SCOPED_TRACE(static_cast<int>(fault));
+        const testrelay::TPlannedFault cut{fault, PercentOfPackage(90)};
         fs::remove_all(installFolder_);
-        const testrelay::TFaultRelay relay(service_.Port(), {{fault, PercentOfPackage(90)}});
+        const testrelay::TFaultRelay relay(service_.Port(), {cut});
         const ProgramRun run(service_, relay);
         ASSERT_TRUE(run.Finished()) << "the installation reached its end";
         EXPECT_TRUE(run.Shown().size() == 1u) << "only the invoice's message";
         ExpectInstalledPackage();
-        const auto heads = relay.RequestHeads();
-        ASSERT_EQ(heads.size(), 2u);
-        EXPECT_EQ(RequestField(heads[0], "Range"), "");
-        const std::string range = RequestField(heads[1], "Range");
-        ASSERT_TRUE(range.starts_with("bytes=") && range.ends_with("-")) << range;
-        const std::uint64_t from = std::stoull(range.substr(6));
-        // A reset throws away what had arrived but was not yet read.
-        if (fault == TFault::ResetAfter) {
-            EXPECT_LE(from, PercentOfPackage(90));
-        } else {
-            EXPECT_EQ(from, PercentOfPackage(90));
-            // The heads of two answers besides the package's bytes, once each.
-            EXPECT_LE(relay.BytesToClient(), Package().size() + 2000);
-        }
-        EXPECT_TRUE(RequestField(heads[1], "If-Range").starts_with('"')) << "the ETag";
-        EXPECT_EQ(run.Progress().Begins(), 1) << "one transfer for the display";
-        EXPECT_TRUE(run.Progress().NeverGoesBack());
+        ExpectResumedOnce(relay, cut, Package().size(), run.Progress());
     }
 }
 

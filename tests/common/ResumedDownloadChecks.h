@@ -1,0 +1,17 @@
+#pragma once
+
+// What the end-to-end tests of both windows check of a package download that
+// the fault relay cut once and the program resumed.
+
+#include "tests/common/FaultRelay.h"
+#include "tests/common/PackageProgressLog.h"
+
+#include <cstdint>
+
+// Two requests reached the relay: the first for the whole package, the second
+// for the rest ("Range: bytes=N-" from where the cut was, or before it after a
+// reset, which throws away what had arrived unread) with the first answer's
+// ETag in "If-Range"; the package's bytes passed once; and the display saw
+// one transfer that never went back.
+void ExpectResumedOnce(const testrelay::TFaultRelay& relay, testrelay::TPlannedFault cut,
+                       std::uint64_t packageSize, const TPackageProgressLog& progress);
