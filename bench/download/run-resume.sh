@@ -21,24 +21,10 @@ port=${PORT:-18098}
 cmake --build "$build" --target bench-download-resume sendara-demo-service >/dev/null
 resume=$build/bin/bench-download-resume
 
-work=$(mktemp -d)
-service_pid=
-cleanup() {
-    [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+source bench/download/loopback-server.sh
 size=$((size_mb * 1000 * 1000))
 head -c "$size" /dev/urandom >"$work/sendara.zip"
-"$build/bin/sendara-demo-service" --port "$port" --package "$work/sendara.zip" >/dev/null 2>&1 &
-service_pid=$!
-for _ in $(seq 100); do
-    curl -s -o /dev/null -r 0-0 "http://127.0.0.1:$port/sendara.zip" && break
-    sleep 0.1
-done
-
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+start_server "$port" "$build/bin/sendara-demo-service" --port "$port" --package "$work/sendara.zip"
 field() { awk -v k="$1" '$1 == k {print $2}'; }
 
 whole=() broken=() unwaited=() bytes=()

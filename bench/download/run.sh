@@ -16,27 +16,14 @@ port=${PORT:-18099}
 cmake --build "$build" --target bench-download-fetch >/dev/null
 fetch=$build/bin/bench-download-fetch
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+source bench/download/loopback-server.sh
 mkdir "$work/www"
 head -c "$((size_mb * 1024 * 1024))" /dev/urandom >"$work/www/package.bin"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" >/dev/null 2>&1 &
-server_pid=$!
+start_server "$port" python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www"
 url="http://127.0.0.1:$port/package.bin"
-for _ in $(seq 100); do
-    curl -s -o /dev/null -I "$url" && break
-    sleep 0.1
-done
 
 now() { date +%s.%N; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN {print a - b}'; }
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
 ours=() peer=() gaps=()
 for round in $(seq "$rounds"); do
