@@ -26,3 +26,17 @@ void ExpectResumedOnce(const testrelay::TFaultRelay& relay, testrelay::TPlannedF
     EXPECT_EQ(progress.Begins(), 1) << "one transfer for the display";
     EXPECT_TRUE(progress.NeverGoesBack());
 }
+
+bool CutAndStored(const testrelay::TFaultRelay& relay, const std::filesystem::path& package,
+                  std::uint64_t cut) {
+    std::error_code error;
+    return relay.ConnectionsEnded() == 1 && std::filesystem::file_size(package, error) == cut &&
+           !error;
+}
+
+void ExpectPartKept(const std::filesystem::path& package, std::uint64_t part) {
+    EXPECT_EQ(std::filesystem::file_size(package), part);
+    std::filesystem::path note = package;
+    note += ".resume";
+    EXPECT_TRUE(std::filesystem::exists(note));
+}

@@ -7,6 +7,7 @@
 #include "tests/common/PackageProgressLog.h"
 
 #include <cstdint>
+#include <filesystem>
 
 // Two requests reached the relay: the first for the whole package, the second
 // for the rest ("Range: bytes=N-" from where the cut was, or before it after a
@@ -15,3 +16,13 @@
 // one transfer that never went back.
 void ExpectResumedOnce(const testrelay::TFaultRelay& relay, testrelay::TPlannedFault cut,
                        std::uint64_t packageSize, const TPackageProgressLog& progress);
+
+// True once the relay has ended its first connection and the part that came
+// before the cut is all in the package file: the client is about to wait
+// before its next try, or waits already.
+bool CutAndStored(const testrelay::TFaultRelay& relay, const std::filesystem::path& package,
+                  std::uint64_t cut);
+
+// The part of a download that ended early stays as the package file, with its
+// resume note beside it for the next run.
+void ExpectPartKept(const std::filesystem::path& package, std::uint64_t part);

@@ -8,6 +8,7 @@
 #include "support/DemoSignIn.h"
 #include "support/InstalledPackage.h"
 #include "support/ProgramRun.h"
+#include "support/RunWatcher.h"
 #include "tests/common/FaultRelay.h"
 #include "tests/common/PackageProgressLog.h"
 #include "tests/common/ResumedDownloadChecks.h"
@@ -42,18 +43,23 @@ std::string RangeFrom(std::uint64_t from) {
 
 // One run of the program whose package comes through the relay (the sign-in
 // and the invoice straight from the service), with its package's progress
-// events noted; the run is over when the object has been made. The waits
-// between tries and the stall limit are short, so that the test takes no
-// time of its own.
+// events noted; unless told not to start, the run is over when the object
+// has been made. The waits between tries and the stall limit are short, so
+// that the test takes no time of its own.
 class TRelayedRun {
 public:
     TRelayedRun(const TTempUserFolders& folders, const TFaultRelay& relay,
-                std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms})
+                std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms},
+                bool start = true)
         : run_(folders, {Setting("SENDARA_DEMO_SERVICE_URL"), relay.Url()}) {
         run_.Program().Flow.HTTP.ResumeWaits = std::move(waits);
         run_.Program().Flow.HTTP.StallLimit = 500ms;
-        run_.Run();
+        if (start) {
+            Start();
+        }
     }
+    void Start() { run_.Run(); }
+    TForm1& Form() { return run_.Program().Form; }
 
     bool Finished() const { return run_.Finished(); }
     bool Ended() const { return run_.Ended(); }
@@ -98,6 +104,51 @@ TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
     }
 }
 
+// The service's answer to the request for the rest: the whole file again
+// installs the package; a part that starts elsewhere ends the program.
+TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
+    {
+        const TTempUserFolders folders;
+        const TFaultRelay relay(DemoServicePort(), {{TFault::CloseAfter, PercentOfPackage(50)},
+                                                    {TFault::WholeForRange, 0}});
+        const TRelayedRun run(folders, relay);
+        ASSERT_TRUE(run.Finished());
+        ExpectInstalled(folders);
+        EXPECT_EQ(run.Progress().Begins(), 2) << "the display starts again with the whole file";
+    }
+    const TTempUserFolders folders;
+    const TFaultRelay relay(
+        DemoServicePort(), {{TFault::CloseAfter, PercentOfPackage(50)}, {TFault::ShiftedRange, 0}});
+    const TRelayedRun run(folders, relay);
+    EXPECT_TRUE(run.Ended());
+    EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
+    EXPECT_EQ(fs::file_size(folders.InstallFolder() / "sendara.zip"), PercentOfPackage(50))
+        << "nothing of the misplaced part";
+    EXPECT_FALSE(fs::exists(folders.InstallFolder() / "SendaraWindows23_24.exe"));
+}
+
+// "Cerrar" while the download waits to ask for the rest ends the program at
+// once (the wait here is an hour), and leaves the part for the next run.
+TEST_F(ResumedDownload, ClosingTheWindowDuringTheWaitEndsTheProgram) {
+    const TTempUserFolders folders;
+    const TFaultRelay relay(DemoServicePort(), {{TFault::CloseAfter, PercentOfPackage(50)}});
+    const fs::path package = folders.InstallFolder() / "sendara.zip";
+    TRelayedRun run(folders, relay, {std::chrono::hours(1)}, false);
+    bool closed = false;
+    const TRunWatcher watcher([&] {
+        if (!closed && CutAndStored(relay, package, PercentOfPackage(50))) {
+            closed = true;
+            PostMessageA(run.Form().BitBtn1, BM_CLICK, 0, 0);
+        }
+    });
+    run.Start();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(run.Ended());
+    EXPECT_TRUE(run.Shown().empty()) << "no message after closing";
+    EXPECT_EQ(relay.RequestHeads().size(), 1u);
+    ExpectPartKept(package, PercentOfPackage(50));
+}
+
 // A run whose every try breaks gives up after its last wait and leaves the
 // part with its note; the next run of the program carries on from there.
 TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
@@ -115,8 +166,7 @@ TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
         const TRelayedRun run(folders, relay);
         EXPECT_TRUE(run.Ended());
         EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
-        EXPECT_EQ(fs::file_size(package), part);
-        EXPECT_TRUE(fs::exists(folders.InstallFolder() / "sendara.zip.resume"));
+        ExpectPartKept(package, part);
         EXPECT_FALSE(fs::exists(folders.InstallFolder() / "sendara23_24")) << "nothing extracted";
         const auto heads = relay.RequestHeads();
         ASSERT_EQ(heads.size(), 1 + MoreTries);

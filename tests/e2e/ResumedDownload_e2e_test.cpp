@@ -147,11 +147,7 @@ TEST_F(ResumedDownload, ClosingTheWindowDuringTheWaitEndsTheProgram) {
     ProgramRun run(service_, relay, {std::chrono::hours(1)}, false);
     bool closed = false;
     const RunWatcher watcher([&] {
-        std::error_code error;
-        // The relay has closed the connection and every byte before it is in
-        // the file: the client is about to wait, or waits already.
-        if (!closed && relay.ConnectionsEnded() == 1 &&
-            fs::file_size(package, error) == PercentOfPackage(50) && !error) {
+        if (!closed && CutAndStored(relay, package, PercentOfPackage(50))) {
             closed = true;
             QTest::mouseClick(run.Form().BitBtn1, Qt::LeftButton);
         }
@@ -161,8 +157,7 @@ TEST_F(ResumedDownload, ClosingTheWindowDuringTheWaitEndsTheProgram) {
     EXPECT_TRUE(run.Ended());
     EXPECT_TRUE(run.Shown().empty()) << "no message after closing";
     EXPECT_EQ(relay.RequestHeads().size(), 1u);
-    EXPECT_EQ(fs::file_size(package), PercentOfPackage(50));
-    EXPECT_TRUE(fs::exists(installFolder_ / "sendara.zip.resume"));
+    ExpectPartKept(package, PercentOfPackage(50));
 }
 
 // A run that gives up leaves its part; the next run carries on from there.
@@ -173,8 +168,7 @@ TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
         const ProgramRun run(service_, relay, {}); // no second try in this run
         EXPECT_TRUE(run.Ended());
         EXPECT_EQ(run.Shown(), std::vector<QString>{AnsiToQString(ConnectionFailedMessage)});
-        EXPECT_EQ(fs::file_size(installFolder_ / "sendara.zip"), PercentOfPackage(60));
-        EXPECT_TRUE(fs::exists(installFolder_ / "sendara.zip.resume"));
+        ExpectPartKept(installFolder_ / "sendara.zip", PercentOfPackage(60));
     }
     const testrelay::TFaultRelay relay(service_.Port(), {});
     const ProgramRun run(service_, relay);
