@@ -26,7 +26,8 @@ public:
 
     void Send(std::string_view plain, const TWaitStep& step);
     // Waits for data; returns how many plain bytes came, 0 when the server
-    // closed the session or the connection.
+    // closed the session or the connection between two records. Throws
+    // EHttpError(Transfer) when the connection closes inside a record.
     std::size_t Receive(std::span<char> buffer, const TWaitStep& step);
 
 private:

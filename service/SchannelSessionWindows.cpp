@@ -264,6 +264,14 @@ std::size_t TSchannelSession::ReceiveMore(const TWaitStep& step) {
 std::size_t TSchannelSession::Receive(std::span<char> buffer, const TWaitStep& step) {
     while (plain_.empty() && !closed_ && !Decrypt(step)) {
         if (ReceiveMore(step) == 0) {
+            // A close between records ends the stream, with or without the
+            // server's close_notify, as libcurl takes it on Linux; a close
+            // in the middle of one has lost the rest of it.
+            if (!incoming_.empty()) {
+                throw EHttpError(THttpFailure::Transfer,
+                                 "Failure when receiving data from the peer: the connection "
+                                 "closed in the middle of a TLS record");
+            }
             closed_ = true;
         }
     }

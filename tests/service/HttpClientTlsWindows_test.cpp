@@ -1,0 +1,61 @@
+// The Windows client's TLS against a server that a trusted test authority
+// vouches for: how the end of a stream read until close is taken, which
+// certificates are good for a server, and the protocol versions it speaks.
+
+#include "service/HttpClient.h"
+#include "support/TrustedTlsServer.h"
+#include "tests/common/TlsRecordRelay.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using testrelay::TTlsEnd;
+using testrelay::TTlsRecordRelay;
+
+namespace {
+
+// s_server's status page ends so; it has no Content-Length and ends when the
+// server closes.
+constexpr std::string_view PageEnd = "</HTML>\r\n\r\n";
+
+struct TEndCase {
+    const char* Name;
+    TTlsEnd End;
+    std::size_t CutAt;
+    bool Succeeds;
+};
+
+// A body read until close ends with the server's close_notify, or (as
+// libcurl takes it too) with a close at a record boundary. A close in the
+// middle of a record has lost bytes: the transfer fails.
+TEST(HttpClientTls, BodyReadUntilCloseEndsOnlyAtARecordBoundary) {
+    for (const TEndCase& c : {
+             TEndCase{"close_notify", TTlsEnd::Whole, 0, true},
+             TEndCase{"closed_without_close_notify", TTlsEnd::NoCloseNotify, 0, true},
+             TEndCase{"cut_in_the_record_header", TTlsEnd::CutInRecord, 3, false},
+             TEndCase{"cut_after_the_record_header", TTlsEnd::CutInRecord, 5, false},
+             TEndCase{"cut_in_the_record_payload", TTlsEnd::CutInRecord, 40, false},
+         }) {
+        SCOPED_TRACE(c.Name);
+        const TTrustedTlsServer server({.Protocol = "-tls1_2"});
+        const TTlsRecordRelay relay(server.Port(), c.End, c.CutAt);
+        THttpClient client;
+        TMemorySink sink;
+        std::optional<THttpFailure> failure;
+        try {
+            client.Get(relay.Url(), sink);
+        } catch (const EHttpError& error) {
+            failure = error.Failure();
+            EXPECT_EQ(error.Failure(), THttpFailure::Transfer) << error.what();
+        }
+        EXPECT_EQ(!failure, c.Succeeds);
+        if (c.Succeeds) {
+            EXPECT_TRUE(sink.Data().ends_with(PageEnd)) << sink.Data();
+        } else {
+            EXPECT_FALSE(sink.Data().ends_with(PageEnd));
+        }
+    }
+}
+
+} // namespace
