@@ -14,6 +14,8 @@ constexpr ULONG ContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT |
                                ISC_REQ_CONFIDENTIALITY | ISC_REQ_EXTENDED_ERROR |
                                ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM;
 constexpr std::size_t ReceiveStep = 16 * 1024 + 512;
+// The content type of a TLS record that carries an alert.
+constexpr unsigned char AlertRecord = 21;
 
 std::string Hex(long code) {
     char text[16];
@@ -222,6 +224,8 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
             {0, SECBUFFER_EMPTY, nullptr},
             {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
+        const bool alert = static_cast<unsigned char>(incoming_.front()) == AlertRecord;
+        const std::size_t before = plain_.size();
         const SECURITY_STATUS status = DecryptMessage(&context_, &desc, 0, nullptr);
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
             return !plain_.empty();
@@ -243,6 +247,16 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
             }
         }
         incoming_.erase(incoming_.begin(), incoming_.end() - static_cast<std::ptrdiff_t>(extra));
+        if (status == SEC_E_OK && alert && plain_.size() == before) {
+            // Wine's Schannel hands the server's close_notify over as an
+            // empty record instead of SEC_I_CONTEXT_EXPIRED. Up to TLS 1.2 the
+            // record's type shows the alert; a fatal one fails the call, and
+            // the warnings that a client which never renegotiates can meet
+            // end the session anyway.
+            closed_ = true;
+            incoming_.clear();
+            return true;
+        }
         if (status == SEC_I_RENEGOTIATE) {
             // TLS 1.3 sends post-handshake messages (session tickets, key
             // updates); Schannel takes them through the handshake call.

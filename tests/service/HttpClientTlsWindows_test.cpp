@@ -21,40 +21,41 @@ constexpr std::string_view PageEnd = "</HTML>\r\n\r\n";
 
 struct TEndCase {
     const char* Name;
-    TTlsEnd End;
+    std::optional<TTlsEnd> End; // none: straight to the server
     std::size_t CutAt;
     bool Succeeds;
 };
 
-// A body read until close ends with the server's close_notify, or (as
-// libcurl takes it too) with a close at a record boundary. A close in the
-// middle of a record has lost bytes: the transfer fails.
+// A body read until close ends with the server's close_notify (also when the
+// server then waits for the client's before it closes), or, as libcurl takes
+// it too, with a close at a record boundary. A close in the middle of a
+// record has lost bytes: the transfer fails.
 TEST(HttpClientTls, BodyReadUntilCloseEndsOnlyAtARecordBoundary) {
     for (const TEndCase& c : {
-             TEndCase{"close_notify", TTlsEnd::Whole, 0, true},
+             TEndCase{"close_notify_kept_open", std::nullopt, 0, true},
+             TEndCase{"close_notify_then_closed", TTlsEnd::Whole, 0, true},
              TEndCase{"closed_without_close_notify", TTlsEnd::NoCloseNotify, 0, true},
              TEndCase{"cut_in_the_record_header", TTlsEnd::CutInRecord, 3, false},
              TEndCase{"cut_after_the_record_header", TTlsEnd::CutInRecord, 5, false},
              TEndCase{"cut_in_the_record_payload", TTlsEnd::CutInRecord, 40, false},
          }) {
         SCOPED_TRACE(c.Name);
-        const TTrustedTlsServer server({.Protocol = "-tls1_2"});
-        const TTlsRecordRelay relay(server.Port(), c.End, c.CutAt);
+        const TTrustedTlsServer server({.KeyUsage = "serverAuth", .Protocol = "-tls1_2"});
+        std::optional<TTlsRecordRelay> relay;
+        if (c.End) {
+            relay.emplace(server.Port(), *c.End, c.CutAt);
+        }
         THttpClient client;
         TMemorySink sink;
         std::optional<THttpFailure> failure;
         try {
-            client.Get(relay.Url(), sink);
+            client.Get(relay ? relay->Url() : server.Url(), sink);
         } catch (const EHttpError& error) {
             failure = error.Failure();
             EXPECT_EQ(error.Failure(), THttpFailure::Transfer) << error.what();
         }
         EXPECT_EQ(!failure, c.Succeeds);
-        if (c.Succeeds) {
-            EXPECT_TRUE(sink.Data().ends_with(PageEnd)) << sink.Data();
-        } else {
-            EXPECT_FALSE(sink.Data().ends_with(PageEnd));
-        }
+        EXPECT_EQ(sink.Data().ends_with(PageEnd), c.Succeeds) << sink.Data();
     }
 }
 

@@ -16,7 +16,8 @@
 #include <string>
 
 struct TTlsServerOptions {
-    // The certificate's extended key usage, in openssl's words.
+    // The certificate's extended key usage, in openssl's words; empty: the
+    // certificate has no such extension (and so is good for any use).
     std::string KeyUsage = "serverAuth";
     // s_server's protocol option ("-tls1_2", "-tls1_3"); empty: its defaults.
     std::string Protocol;

@@ -27,17 +27,19 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 // The openssl configuration for the authority's and the server's
-// certificates, with the server's extended key usage.
+// certificates, with the server's extended key usage (none when empty).
 void WriteConfiguration(const std::filesystem::path& file, const std::string& keyUsage) {
     std::ofstream out(file, std::ios::binary);
     out << "[req]\ndistinguished_name = dn\n[dn]\n"
            "[authority]\nbasicConstraints = critical,CA:TRUE\n"
            "keyUsage = critical,keyCertSign,cRLSign\nsubjectKeyIdentifier = hash\n"
            "[server]\nbasicConstraints = critical,CA:FALSE\n"
-           "keyUsage = critical,digitalSignature\nextendedKeyUsage = "
-        << keyUsage
-        << "\nsubjectAltName = DNS:localhost,IP:127.0.0.1\n"
+           "keyUsage = critical,digitalSignature\n"
+           "subjectAltName = DNS:localhost,IP:127.0.0.1\n"
            "subjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n";
+    if (!keyUsage.empty()) {
+        out << "extendedKeyUsage = " << keyUsage << "\n";
+    }
 }
 
 // Makes folder/name.key and folder/name.pem with openssl req: the
