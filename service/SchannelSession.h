@@ -2,8 +2,9 @@
 
 // TLS over a TWinsockStream through Schannel (SSPI), for https:// on
 // Windows. The server's certificate chain is checked with the system's
-// trusted roots and its name against the host (CERT_CHAIN_POLICY_SSL); a
-// certificate that fails fails the request with THttpFailure::Certificate.
+// trusted roots, for server authentication use, and its name against the
+// host (CERT_CHAIN_POLICY_SSL); a certificate that fails fails the request
+// with THttpFailure::Certificate.
 
 #include "service/WinsockStream.h"
 

@@ -165,8 +165,15 @@ void TSchannelSession::VerifyServer() {
     }
     const std::unique_ptr<const CERT_CONTEXT, TCertificateDeleter> certificate(raw);
 
+    // The chain must be good for a server: a certificate issued for client
+    // authentication or code signing alone proves nothing about a server.
+    char serverAuthentication[] = szOID_PKIX_KP_SERVER_AUTH;
+    LPSTR usages[] = {serverAuthentication};
     CERT_CHAIN_PARA chainPara{};
     chainPara.cbSize = sizeof chainPara;
+    chainPara.RequestedUsage.dwType = USAGE_MATCH_TYPE_AND;
+    chainPara.RequestedUsage.Usage.cUsageIdentifier = 1;
+    chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
     const CERT_CHAIN_CONTEXT* rawChain = nullptr;
     if (!CertGetCertificateChain(nullptr, certificate.get(), nullptr, certificate->hCertStore,
                                  &chainPara, 0, nullptr, &rawChain)) {

@@ -59,4 +59,37 @@ TEST(HttpClientTls, BodyReadUntilCloseEndsOnlyAtARecordBoundary) {
     }
 }
 
+struct TUsageCase {
+    const char* Name;
+    const char* KeyUsage;
+    std::optional<THttpFailure> Failure;
+};
+
+// The chain is checked for a server's use: a certificate that its authority
+// issued for client authentication alone is refused like one that no
+// authority vouches for.
+TEST(HttpClientTls, CertificateMustBeGoodForAServer) {
+    for (const TUsageCase& c : {
+             TUsageCase{"server", "serverAuth", std::nullopt},
+             TUsageCase{"server_and_client", "clientAuth,serverAuth", std::nullopt},
+             TUsageCase{"any_use", "", std::nullopt},
+             TUsageCase{"client_only", "clientAuth", THttpFailure::Certificate},
+             TUsageCase{"code_signing_only", "codeSigning", THttpFailure::Certificate},
+         }) {
+        SCOPED_TRACE(c.Name);
+        const TTrustedTlsServer server({.KeyUsage = c.KeyUsage, .Protocol = ""});
+        THttpClient client;
+        TMemorySink sink;
+        std::optional<THttpFailure> failure;
+        try {
+            client.Get(server.Url(), sink);
+        } catch (const EHttpError& error) {
+            failure = error.Failure();
+            SCOPED_TRACE(error.what());
+        }
+        EXPECT_EQ(failure, c.Failure);
+        EXPECT_EQ(sink.Data().ends_with(PageEnd), !c.Failure);
+    }
+}
+
 } // namespace
