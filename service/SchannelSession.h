@@ -17,6 +17,12 @@
 #include <string_view>
 #include <vector>
 
+// The structure that sessions describe their credentials with: the current
+// SCH_CREDENTIALS where Windows takes it, or the older SCHANNEL_CRED. Tests
+// have later sessions start from the older one, as on Windows before 10.
+enum class TSchannelCredentials { Current, Older };
+void StartSchannelCredentialsAt(TSchannelCredentials first) noexcept;
+
 class TSchannelSession {
 public:
     // Makes the TLS handshake with host over stream and verifies the server.
@@ -35,6 +41,8 @@ private:
     // Runs the handshake until Schannel is content, also for the messages that
     // TLS 1.3 sends after it.
     void Handshake(const TWaitStep& step);
+    // Refuses a session below TLS 1.2, whatever the system allowed.
+    void CheckProtocol();
     void VerifyServer();
     // Decrypts what has come so far into plain_; false when more is needed.
     bool Decrypt(const TWaitStep& step);
