@@ -2,8 +2,9 @@
 
 // TLS over a TWinsockStream through Schannel (SSPI), for https:// on
 // Windows. The server's certificate chain is checked with the system's
-// trusted roots and its name against the host (CERT_CHAIN_POLICY_SSL); a
-// certificate that fails fails the request with THttpFailure::Certificate.
+// trusted roots, for server authentication use, and its name against the
+// host (CERT_CHAIN_POLICY_SSL); a certificate that fails fails the request
+// with THttpFailure::Certificate.
 
 #include "service/WinsockStream.h"
 
@@ -16,6 +17,12 @@
 #include <string_view>
 #include <vector>
 
+// The structure that sessions describe their credentials with: the current
+// SCH_CREDENTIALS where Windows takes it, or the older SCHANNEL_CRED. Tests
+// have later sessions start from the older one, as on Windows before 10.
+enum class TSchannelCredentials { Current, Older };
+void StartSchannelCredentialsAt(TSchannelCredentials first) noexcept;
+
 class TSchannelSession {
 public:
     // Makes the TLS handshake with host over stream and verifies the server.
@@ -26,13 +33,16 @@ public:
 
     void Send(std::string_view plain, const TWaitStep& step);
     // Waits for data; returns how many plain bytes came, 0 when the server
-    // closed the session or the connection.
+    // closed the session or the connection between two records. Throws
+    // EHttpError(Transfer) when the connection closes inside a record.
     std::size_t Receive(std::span<char> buffer, const TWaitStep& step);
 
 private:
     // Runs the handshake until Schannel is content, also for the messages that
     // TLS 1.3 sends after it.
     void Handshake(const TWaitStep& step);
+    // Refuses a session below TLS 1.2, whatever the system allowed.
+    void CheckProtocol();
     void VerifyServer();
     // Decrypts what has come so far into plain_; false when more is needed.
     bool Decrypt(const TWaitStep& step);

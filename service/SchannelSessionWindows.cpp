@@ -2,10 +2,16 @@
 
 #include "service/HttpErrors.h"
 
+// MinGW declares SCH_CREDENTIALS and TLS_PARAMETERS only under this name;
+// they hold UNICODE_STRINGs, which subauth.h declares.
+#define SCHANNEL_USE_BLACKLISTS
+#include <subauth.h>
+
 #include <schannel.h>
 #include <wincrypt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -14,6 +20,11 @@ constexpr ULONG ContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT |
                                ISC_REQ_CONFIDENTIALITY | ISC_REQ_EXTENDED_ERROR |
                                ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM;
 constexpr std::size_t ReceiveStep = 16 * 1024 + 512;
+// The protocols older than TLS 1.2, which no session may use.
+constexpr DWORD OldProtocols =
+    SP_PROT_SSL2_CLIENT | SP_PROT_SSL3_CLIENT | SP_PROT_TLS1_0_CLIENT | SP_PROT_TLS1_1_CLIENT;
+// The content type of a TLS record that carries an alert.
+constexpr unsigned char AlertRecord = 21;
 
 std::string Hex(long code) {
     char text[16];
@@ -72,25 +83,54 @@ std::wstring Widen(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
+std::atomic<TSchannelCredentials> FirstCredentials{TSchannelCredentials::Current};
+
+// Credentials for a client that offers no certificate and checks the
+// server's chain and name itself (VerifyServer), the same way on every
+// Windows. SCH_CREDENTIALS leaves the protocols to the system, which speaks
+// TLS 1.3 where it can, with TLS 1.0 and 1.1 turned off. Windows before 10
+// (1809) does not know that structure and refuses it; the older SCHANNEL_CRED
+// then asks for TLS 1.2, which every supported Windows has.
+SECURITY_STATUS AcquireCredentials(CredHandle& credentials) {
+    constexpr DWORD Flags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
+    wchar_t package[] = UNISP_NAME_W;
+    if (FirstCredentials == TSchannelCredentials::Current) {
+        TLS_PARAMETERS parameters{};
+        parameters.grbitDisabledProtocols = OldProtocols;
+        SCH_CREDENTIALS current{};
+        current.dwVersion = SCH_CREDENTIALS_VERSION;
+        current.dwFlags = Flags;
+        current.cTlsParameters = 1;
+        current.pTlsParameters = &parameters;
+        if (AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &current,
+                                      nullptr, nullptr, &credentials, nullptr) == SEC_E_OK) {
+            return SEC_E_OK;
+        }
+    }
+    SCHANNEL_CRED older{};
+    older.dwVersion = SCHANNEL_CRED_VERSION;
+    older.grbitEnabledProtocols = SP_PROT_TLS1_2_CLIENT;
+    older.dwFlags = Flags;
+    return AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &older,
+                                     nullptr, nullptr, &credentials, nullptr);
+}
+
 } // namespace
+
+void StartSchannelCredentialsAt(TSchannelCredentials first) noexcept {
+    FirstCredentials = first;
+}
 
 TSchannelSession::TSchannelSession(TWinsockStream& stream, const std::string& host,
                                    const TWaitStep& step)
     : stream_(stream), host_(Widen(host)) {
-    SCHANNEL_CRED settings{};
-    settings.dwVersion = SCHANNEL_CRED_VERSION;
-    // The chain and the name are checked below against the system's roots,
-    // the same way on every Windows; no client certificate is offered.
-    settings.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS;
-    wchar_t package[] = UNISP_NAME_W;
-    const SECURITY_STATUS status =
-        AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &settings,
-                                  nullptr, nullptr, &credentials_, nullptr);
+    const SECURITY_STATUS status = AcquireCredentials(credentials_);
     if (status != SEC_E_OK) {
         throw EHttpError(THttpFailure::Setup, "Schannel gives no credentials: " + Hex(status));
     }
     haveCredentials_ = true;
     Handshake(step);
+    CheckProtocol();
     VerifyServer();
     const SECURITY_STATUS sizes =
         QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_);
@@ -154,6 +194,23 @@ void TSchannelSession::Handshake(const TWaitStep& step) {
     }
 }
 
+void TSchannelSession::CheckProtocol() {
+    // The credentials keep the old protocols off, but Wine's Schannel does
+    // not read TLS_PARAMETERS, and a system's policy may turn them back on.
+    SecPkgContext_ConnectionInfo connection{};
+    const SECURITY_STATUS status =
+        QueryContextAttributesW(&context_, SECPKG_ATTR_CONNECTION_INFO, &connection);
+    if (status != SEC_E_OK) {
+        Fail("SSL connect error: Schannel does not say which protocol it speaks", status);
+    }
+    if ((connection.dwProtocol & OldProtocols) != 0) {
+        throw EHttpError(THttpFailure::Transfer,
+                         "SSL connect error: the server speaks only a protocol older than "
+                         "TLS 1.2 (" +
+                             Hex(static_cast<long>(connection.dwProtocol)) + ")");
+    }
+}
+
 void TSchannelSession::VerifyServer() {
     const CERT_CONTEXT* raw = nullptr;
     const SECURITY_STATUS got =
@@ -163,8 +220,15 @@ void TSchannelSession::VerifyServer() {
     }
     const std::unique_ptr<const CERT_CONTEXT, TCertificateDeleter> certificate(raw);
 
+    // The chain must be good for a server: a certificate issued for client
+    // authentication or code signing alone proves nothing about a server.
+    char serverAuthentication[] = szOID_PKIX_KP_SERVER_AUTH;
+    LPSTR usages[] = {serverAuthentication};
     CERT_CHAIN_PARA chainPara{};
     chainPara.cbSize = sizeof chainPara;
+    chainPara.RequestedUsage.dwType = USAGE_MATCH_TYPE_AND;
+    chainPara.RequestedUsage.Usage.cUsageIdentifier = 1;
+    chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
     const CERT_CHAIN_CONTEXT* rawChain = nullptr;
     if (!CertGetCertificateChain(nullptr, certificate.get(), nullptr, certificate->hCertStore,
                                  &chainPara, 0, nullptr, &rawChain)) {
@@ -222,6 +286,8 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
             {0, SECBUFFER_EMPTY, nullptr},
             {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
+        const bool alert = static_cast<unsigned char>(incoming_.front()) == AlertRecord;
+        const std::size_t before = plain_.size();
         const SECURITY_STATUS status = DecryptMessage(&context_, &desc, 0, nullptr);
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
             return !plain_.empty();
@@ -243,6 +309,16 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
             }
         }
         incoming_.erase(incoming_.begin(), incoming_.end() - static_cast<std::ptrdiff_t>(extra));
+        if (status == SEC_E_OK && alert && plain_.size() == before) {
+            // Wine's Schannel hands the server's close_notify over as an
+            // empty record instead of SEC_I_CONTEXT_EXPIRED. Up to TLS 1.2 the
+            // record's type shows the alert; a fatal one fails the call, and
+            // the warnings that a client which never renegotiates can meet
+            // end the session anyway.
+            closed_ = true;
+            incoming_.clear();
+            return true;
+        }
         if (status == SEC_I_RENEGOTIATE) {
             // TLS 1.3 sends post-handshake messages (session tickets, key
             // updates); Schannel takes them through the handshake call.
@@ -264,6 +340,14 @@ std::size_t TSchannelSession::ReceiveMore(const TWaitStep& step) {
 std::size_t TSchannelSession::Receive(std::span<char> buffer, const TWaitStep& step) {
     while (plain_.empty() && !closed_ && !Decrypt(step)) {
         if (ReceiveMore(step) == 0) {
+            // A close between records ends the stream, with or without the
+            // server's close_notify, as libcurl takes it on Linux; a close
+            // in the middle of one has lost the rest of it.
+            if (!incoming_.empty()) {
+                throw EHttpError(THttpFailure::Transfer,
+                                 "Failure when receiving data from the peer: the connection "
+                                 "closed in the middle of a TLS record");
+            }
             closed_ = true;
         }
     }

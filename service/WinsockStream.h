@@ -14,9 +14,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Called between the steps of every wait; may throw to end the wait.
 using TWaitStep = std::function<void()>;
+
+// Fixed addresses (numeric, IPv4 or IPv6) for a host name, taken in their
+// order instead of the name service's answer, as libcurl's CURLOPT_RESOLVE
+// does; an empty list removes the pin. Lets a test give a name several
+// loopback addresses.
+void PinHostAddresses(const std::string& host, std::vector<std::string> addresses);
 
 // Owns a SOCKET and closes it once.
 class TSocketHandle {
@@ -36,8 +43,10 @@ private:
 class TWinsockStream {
 public:
     // Resolves host (without waiting in steps, as the name service answers
-    // at once or not at all on a school's network) and connects to port,
-    // trying each address in turn until connectLimit has passed. Throws
+    // at once or not at all on a school's network) and connects to port
+    // within connectLimit, as libcurl does for a host with several addresses:
+    // the next address is tried 250 ms after the one before while that goes
+    // on (at once when it fails), and the first to connect wins. Throws
     // EHttpError(Connect) or EHttpError(ConnectTimeout).
     TWinsockStream(const std::string& host, std::uint16_t port,
                    std::chrono::milliseconds connectLimit, const TWaitStep& step);
@@ -52,9 +61,5 @@ public:
     bool Stale() const;
 
 private:
-    bool TryConnect(const sockaddr* address, int length,
-                    std::chrono::steady_clock::time_point deadline, const TWaitStep& step,
-                    int& error);
-
     TSocketHandle socket_;
 };

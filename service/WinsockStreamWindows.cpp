@@ -4,12 +4,18 @@
 
 #include <ws2tcpip.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 // The longest single wait on a socket; the step function runs after each.
 constexpr long WaitStepUs = 20'000;
+// How long a connection attempt goes on alone before the host's next address
+// is tried beside it (libcurl's happy eyeballs waits 200 ms).
+constexpr auto NextAddressDelay = std::chrono::milliseconds(250);
 
 // Winsock wants WSAStartup before any other call, once for the process; the
 // matching WSACleanup runs at exit.
@@ -37,6 +43,16 @@ struct TAddressInfoDeleter {
     void operator()(addrinfo* info) const noexcept { freeaddrinfo(info); }
 };
 
+std::mutex PinsMutex;
+std::map<std::string, std::vector<std::string>> Pins;
+
+// The name that getaddrinfo is asked for: a pinned address, or host itself.
+std::vector<std::string> NamesFor(const std::string& host) {
+    const std::lock_guard lock(PinsMutex);
+    const auto pinned = Pins.find(host);
+    return pinned != Pins.end() ? pinned->second : std::vector<std::string>{host};
+}
+
 std::string ErrorText(const char* what, int error) {
     return std::string(what) + ": Winsock error " + std::to_string(error);
 }
@@ -58,7 +74,121 @@ bool WaitStep(SOCKET socket, TReadiness readiness) {
     return result != 0;
 }
 
+struct TAddress {
+    sockaddr_storage Storage;
+    int Length;
+};
+
+// The addresses of host (or those pinned for it), in the resolver's order.
+std::vector<TAddress> Resolve(const std::string& host, std::uint16_t port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    std::vector<TAddress> addresses;
+    for (const std::string& name : NamesFor(host)) {
+        addrinfo* found = nullptr;
+        const int resolved =
+            getaddrinfo(name.c_str(), std::to_string(port).c_str(), &hints, &found);
+        if (resolved != 0) {
+            throw EHttpError(THttpFailure::Connect, "Couldn't resolve host name: " + host +
+                                                        " (error " + std::to_string(resolved) +
+                                                        ")");
+        }
+        const std::unique_ptr<addrinfo, TAddressInfoDeleter> owned(found);
+        for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+            TAddress copy{};
+            std::memcpy(&copy.Storage, address->ai_addr, address->ai_addrlen);
+            copy.Length = static_cast<int>(address->ai_addrlen);
+            addresses.push_back(copy);
+        }
+    }
+    return addresses;
+}
+
+// Starts a non-blocking connection to address. error is 0 when it
+// connected at once, WSAEWOULDBLOCK while it goes on, and the failure
+// otherwise, when the handle is empty.
+TSocketHandle StartConnect(const TAddress& address, int& error) {
+    TSocketHandle socket(::socket(address.Storage.ss_family, SOCK_STREAM, IPPROTO_TCP));
+    if (socket.get() == INVALID_SOCKET) {
+        error = WSAGetLastError();
+        return socket;
+    }
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socket.get(), FIONBIO, &nonBlocking) != 0) {
+        error = WSAGetLastError();
+        return {};
+    }
+    // Requests are small and answered at once: no Nagle delay on them.
+    const BOOL noDelay = TRUE;
+    setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+               sizeof noDelay);
+    error = 0;
+    if (connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.Storage),
+                address.Length) != 0) {
+        error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) {
+            return {};
+        }
+    }
+    return socket;
+}
+
+// Waits one step for any of the attempts to connect or fail; false when none
+// did. error keeps its value.
+bool WaitForAttempts(const std::vector<TSocketHandle>& attempts, int& error) {
+    fd_set connected;
+    fd_set failed;
+    FD_ZERO(&connected);
+    FD_ZERO(&failed);
+    for (const TSocketHandle& attempt : attempts) {
+        FD_SET(attempt.get(), &connected);
+        FD_SET(attempt.get(), &failed);
+    }
+    timeval step{0, WaitStepUs};
+    const int result = select(0, nullptr, &connected, &failed, &step);
+    if (result == SOCKET_ERROR) {
+        error = WSAGetLastError();
+        return false;
+    }
+    return result > 0;
+}
+
+// 0 when the attempt has connected, its error when it failed, -1 while it
+// goes on.
+int ConnectResult(SOCKET attempt) {
+    fd_set connected;
+    fd_set failed;
+    FD_ZERO(&connected);
+    FD_ZERO(&failed);
+    FD_SET(attempt, &connected);
+    FD_SET(attempt, &failed);
+    timeval now{0, 0};
+    if (select(0, nullptr, &connected, &failed, &now) <= 0) {
+        return -1;
+    }
+    int result = 0;
+    int size = sizeof result;
+    if (getsockopt(attempt, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&result), &size) != 0) {
+        return WSAGetLastError();
+    }
+    if (result == 0 && FD_ISSET(attempt, &failed)) {
+        return WSAECONNREFUSED;
+    }
+    return result;
+}
+
 } // namespace
+
+void PinHostAddresses(const std::string& host, std::vector<std::string> addresses) {
+    const std::lock_guard lock(PinsMutex);
+    if (addresses.empty()) {
+        Pins.erase(host);
+    } else {
+        Pins[host] = std::move(addresses);
+    }
+}
 
 TSocketHandle::~TSocketHandle() {
     if (socket_ != INVALID_SOCKET) {
@@ -83,75 +213,61 @@ SOCKET TSocketHandle::release() noexcept {
 TWinsockStream::TWinsockStream(const std::string& host, std::uint16_t port,
                                std::chrono::milliseconds connectLimit, const TWaitStep& step) {
     EnsureWinsock();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    const int resolved = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (resolved != 0) {
-        throw EHttpError(THttpFailure::Connect, "Couldn't resolve host name: " + host + " (error " +
-                                                    std::to_string(resolved) + ")");
-    }
-    const std::unique_ptr<addrinfo, TAddressInfoDeleter> addresses(found);
+    const std::vector<TAddress> addresses = Resolve(host, port);
     const auto deadline = std::chrono::steady_clock::now() + connectLimit;
+    std::vector<TSocketHandle> attempts; // started, not yet connected
+    std::size_t next = 0;                // the next address to try
+    // When the next address is due: at once at first and after a failure.
+    auto nextDue = std::chrono::steady_clock::now();
     int error = 0;
-    for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-        if (TryConnect(address->ai_addr, static_cast<int>(address->ai_addrlen), deadline, step,
-                       error)) {
-            return;
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (next < addresses.size() && (attempts.empty() || now >= nextDue) &&
+            attempts.size() < FD_SETSIZE) {
+            TSocketHandle attempt = StartConnect(addresses[next++], error);
+            nextDue = now + NextAddressDelay;
+            if (attempt.get() == INVALID_SOCKET) {
+                nextDue = now;
+                continue;
+            }
+            if (error == 0) {
+                socket_ = std::move(attempt); // connected at once
+                return;
+            }
+            attempts.push_back(std::move(attempt));
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (attempts.empty()) {
+            throw EHttpError(THttpFailure::Connect, "Couldn't connect to server: " + host +
+                                                        " port " + std::to_string(port) +
+                                                        ", Winsock error " + std::to_string(error));
+        }
+        if (now >= deadline) {
             throw EHttpError(THttpFailure::ConnectTimeout,
                              "Timeout was reached: connecting to " + host + " port " +
                                  std::to_string(port) + " took longer than " +
                                  std::to_string(connectLimit.count()) + " ms");
         }
-    }
-    throw EHttpError(THttpFailure::Connect, "Couldn't connect to server: " + host + " port " +
-                                                std::to_string(port) + ", Winsock error " +
-                                                std::to_string(error));
-}
-
-bool TWinsockStream::TryConnect(const sockaddr* address, int length,
-                                std::chrono::steady_clock::time_point deadline,
-                                const TWaitStep& step, int& error) {
-    TSocketHandle socket(::socket(address->sa_family, SOCK_STREAM, IPPROTO_TCP));
-    if (socket.get() == INVALID_SOCKET) {
-        error = WSAGetLastError();
-        return false;
-    }
-    u_long nonBlocking = 1;
-    if (ioctlsocket(socket.get(), FIONBIO, &nonBlocking) != 0) {
-        error = WSAGetLastError();
-        return false;
-    }
-    // Requests are small and answered at once: no Nagle delay on them.
-    const BOOL noDelay = TRUE;
-    setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
-               sizeof noDelay);
-    if (connect(socket.get(), address, length) != 0) {
-        error = WSAGetLastError();
-        if (error != WSAEWOULDBLOCK) {
-            return false;
-        }
-        while (!WaitStep(socket.get(), TReadiness::Write)) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
+        if (!WaitForAttempts(attempts, error)) {
             step();
+            continue;
         }
-        int result = 0;
-        int size = sizeof result;
-        if (getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&result),
-                       &size) != 0 ||
-            result != 0) {
-            error = result != 0 ? result : WSAGetLastError();
-            return false;
+        // The first attempt that connected wins; the others close with the
+        // handles, failed ones are dropped and the next address is due.
+        for (auto attempt = attempts.begin(); attempt != attempts.end();) {
+            const int result = ConnectResult(attempt->get());
+            if (result == 0) {
+                socket_ = std::move(*attempt);
+                return;
+            }
+            if (result > 0) {
+                error = result;
+                attempt = attempts.erase(attempt);
+                nextDue = now;
+            } else {
+                ++attempt;
+            }
         }
     }
-    socket_ = std::move(socket);
-    return true;
 }
 
 void TWinsockStream::Send(std::string_view bytes, const TWaitStep& step) {

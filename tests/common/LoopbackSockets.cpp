@@ -8,12 +8,14 @@ std::uint16_t RefusingLoopbackPort() {
     return port;
 }
 
-TUnansweredListener::TUnansweredListener() {
-    listener_ = testsock::BindLoopback(port_);
+TUnansweredListener::TUnansweredListener() : TUnansweredListener(testsock::FirstLoopback, 0) {}
+
+TUnansweredListener::TUnansweredListener(std::uint32_t address, std::uint16_t port) : port_(port) {
+    listener_ = testsock::BindLoopbackAt(address, port_);
     testsock::Listen(listener_, 0);
     // Fill the accept queue until a connection request goes unanswered.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fillers_.push_back(testsock::StartConnect(port_));
+        fillers_.push_back(testsock::StartConnect(port_, address));
         if (!testsock::WaitWritable(fillers_.back().Get(), 200)) {
             return;
         }

@@ -16,6 +16,9 @@ std::uint16_t RefusingLoopbackPort();
 class TUnansweredListener {
 public:
     TUnansweredListener();
+    // The same on another loopback address (testsock::SecondLoopback) at a
+    // given port (0: the system's choice).
+    TUnansweredListener(std::uint32_t address, std::uint16_t port);
     TUnansweredListener(const TUnansweredListener&) = delete;
     TUnansweredListener& operator=(const TUnansweredListener&) = delete;
 

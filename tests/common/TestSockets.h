@@ -44,12 +44,22 @@ private:
 // A TCP socket bound to 127.0.0.1 at a port of the system's choosing, which
 // it returns through port. Throws std::runtime_error when that fails.
 TSocket BindLoopback(std::uint16_t& port);
+
+// The loopback network's first address and another one: a host name with
+// two addresses is played by the same port on both.
+inline constexpr std::uint32_t FirstLoopback = 0x7F000001;  // 127.0.0.1
+inline constexpr std::uint32_t SecondLoopback = 0x7F000002; // 127.0.0.2
+// A TCP socket bound to address (host order) at port, or at a port of the
+// system's choosing when port is 0, returned through port. Throws
+// std::runtime_error when that fails.
+TSocket BindLoopbackAt(std::uint32_t address, std::uint16_t& port);
 // Starts listening; throws std::runtime_error when that fails.
 void Listen(const TSocket& socket, int backlog);
 // Takes one waiting connection; an invalid socket when none could be taken.
 TSocket Accept(const TSocket& listener);
-// A non-blocking socket whose connection to 127.0.0.1:port has been started.
-TSocket StartConnect(std::uint16_t port);
+// A non-blocking socket whose connection to 127.0.0.1:port (or to another
+// loopback address) has been started.
+TSocket StartConnect(std::uint16_t port, std::uint32_t address = FirstLoopback);
 // A blocking connection to 127.0.0.1:port; an invalid socket when refused.
 TSocket Connect(std::uint16_t port);
 

@@ -16,10 +16,10 @@ int Fd(TNative socket) {
     return static_cast<int>(socket);
 }
 
-sockaddr_in Loopback(std::uint16_t port) {
+sockaddr_in Loopback(std::uint16_t port, std::uint32_t host = FirstLoopback) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(host);
     address.sin_port = htons(port);
     return address;
 }
@@ -37,9 +37,9 @@ void TSocket::Close() noexcept {
     }
 }
 
-TSocket BindLoopback(std::uint16_t& port) {
+TSocket BindLoopbackAt(std::uint32_t host, std::uint16_t& port) {
     TSocket socket(static_cast<TNative>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)));
-    sockaddr_in address = Loopback(0);
+    sockaddr_in address = Loopback(port, host);
     socklen_t length = sizeof address;
     if (Fd(socket.Get()) < 0) {
         socket.Release();
@@ -47,10 +47,15 @@ TSocket BindLoopback(std::uint16_t& port) {
     }
     if (bind(Fd(socket.Get()), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         getsockname(Fd(socket.Get()), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("cannot bind a socket to 127.0.0.1");
+        throw std::runtime_error("cannot bind a socket to a loopback address");
     }
     port = ntohs(address.sin_port);
     return socket;
+}
+
+TSocket BindLoopback(std::uint16_t& port) {
+    port = 0;
+    return BindLoopbackAt(FirstLoopback, port);
 }
 
 void Listen(const TSocket& socket, int backlog) {
@@ -64,10 +69,10 @@ TSocket Accept(const TSocket& listener) {
     return fd < 0 ? TSocket() : TSocket(static_cast<TNative>(fd));
 }
 
-TSocket StartConnect(std::uint16_t port) {
+TSocket StartConnect(std::uint16_t port, std::uint32_t host) {
     TSocket socket(
         static_cast<TNative>(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)));
-    const sockaddr_in address = Loopback(port);
+    const sockaddr_in address = Loopback(port, host);
     connect(Fd(socket.Get()), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     return socket;
 }

@@ -25,10 +25,10 @@ void EnsureWinsock() {
     }
 }
 
-sockaddr_in Loopback(std::uint16_t port) {
+sockaddr_in Loopback(std::uint16_t port, std::uint32_t host = FirstLoopback) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(host);
     address.sin_port = htons(port);
     return address;
 }
@@ -61,16 +61,21 @@ void TSocket::Close() noexcept {
     }
 }
 
-TSocket BindLoopback(std::uint16_t& port) {
+TSocket BindLoopbackAt(std::uint32_t host, std::uint16_t& port) {
     TSocket socket = NewSocket();
-    sockaddr_in address = Loopback(0);
+    sockaddr_in address = Loopback(port, host);
     int length = sizeof address;
     if (bind(Sock(socket.Get()), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         getsockname(Sock(socket.Get()), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("cannot bind a socket to 127.0.0.1");
+        throw std::runtime_error("cannot bind a socket to a loopback address");
     }
     port = ntohs(address.sin_port);
     return socket;
+}
+
+TSocket BindLoopback(std::uint16_t& port) {
+    port = 0;
+    return BindLoopbackAt(FirstLoopback, port);
 }
 
 void Listen(const TSocket& socket, int backlog) {
@@ -90,11 +95,11 @@ TSocket Accept(const TSocket& listener) {
     return TSocket(static_cast<TNative>(socket));
 }
 
-TSocket StartConnect(std::uint16_t port) {
+TSocket StartConnect(std::uint16_t port, std::uint32_t host) {
     TSocket socket = NewSocket();
     u_long nonBlocking = 1;
     ioctlsocket(Sock(socket.Get()), FIONBIO, &nonBlocking);
-    const sockaddr_in address = Loopback(port);
+    const sockaddr_in address = Loopback(port, host);
     connect(Sock(socket.Get()), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     return socket;
 }

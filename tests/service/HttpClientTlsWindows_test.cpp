@@ -1,0 +1,169 @@
+// The Windows client's TLS against a server that a trusted test authority
+// vouches for: how the end of a stream read until close is taken, which
+// certificates are good for a server, and the protocol versions it speaks.
+
+#include "service/HttpClient.h"
+#include "service/SchannelSession.h"
+#include "support/TrustedTlsServer.h"
+#include "tests/common/TlsRecordRelay.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using testrelay::TTlsEnd;
+using testrelay::TTlsRecordRelay;
+
+namespace {
+
+// s_server's status page ends so; it has no Content-Length and ends when the
+// server closes.
+constexpr std::string_view PageEnd = "</HTML>\r\n\r\n";
+
+struct TEndCase {
+    const char* Name;
+    std::optional<TTlsEnd> End; // none: straight to the server
+    std::size_t CutAt;
+    bool Succeeds;
+};
+
+// A body read until close ends with the server's close_notify (also when the
+// server then waits for the client's before it closes), or, as libcurl takes
+// it too, with a close at a record boundary. A close in the middle of a
+// record has lost bytes: the transfer fails.
+TEST(HttpClientTls, BodyReadUntilCloseEndsOnlyAtARecordBoundary) {
+    for (const TEndCase& c : {
+             TEndCase{"close_notify_kept_open", std::nullopt, 0, true},
+             TEndCase{"close_notify_then_closed", TTlsEnd::Whole, 0, true},
+             TEndCase{"closed_without_close_notify", TTlsEnd::NoCloseNotify, 0, true},
+             TEndCase{"cut_in_the_record_header", TTlsEnd::CutInRecord, 3, false},
+             TEndCase{"cut_after_the_record_header", TTlsEnd::CutInRecord, 5, false},
+             TEndCase{"cut_in_the_record_payload", TTlsEnd::CutInRecord, 40, false},
+         }) {
+        SCOPED_TRACE(c.Name);
+        const TTrustedTlsServer server({.KeyUsage = "serverAuth", .Protocol = "-tls1_2"});
+        std::optional<TTlsRecordRelay> relay;
+        if (c.End) {
+            relay.emplace(server.Port(), *c.End, c.CutAt);
+        }
+        THttpClient client;
+        TMemorySink sink;
+        std::optional<THttpFailure> failure;
+        try {
+            client.Get(relay ? relay->Url() : server.Url(), sink);
+        } catch (const EHttpError& error) {
+            failure = error.Failure();
+            EXPECT_EQ(error.Failure(), THttpFailure::Transfer) << error.what();
+        }
+        EXPECT_EQ(!failure, c.Succeeds);
+        EXPECT_EQ(sink.Data().ends_with(PageEnd), c.Succeeds) << sink.Data();
+    }
+}
+
+struct TUsageCase {
+    const char* Name;
+    const char* KeyUsage;
+    std::optional<THttpFailure> Failure;
+};
+
+// The chain is checked for a server's use: a certificate that its authority
+// issued for client authentication alone is refused like one that no
+// authority vouches for.
+TEST(HttpClientTls, CertificateMustBeGoodForAServer) {
+    for (const TUsageCase& c : {
+             TUsageCase{"server", "serverAuth", std::nullopt},
+             TUsageCase{"server_and_client", "clientAuth,serverAuth", std::nullopt},
+             TUsageCase{"any_use", "", std::nullopt},
+             TUsageCase{"client_only", "clientAuth", THttpFailure::Certificate},
+             TUsageCase{"code_signing_only", "codeSigning", THttpFailure::Certificate},
+         }) {
+        SCOPED_TRACE(c.Name);
+        const TTrustedTlsServer server({.KeyUsage = c.KeyUsage, .Protocol = ""});
+        THttpClient client;
+        TMemorySink sink;
+        std::optional<THttpFailure> failure;
+        try {
+            client.Get(server.Url(), sink);
+        } catch (const EHttpError& error) {
+            failure = error.Failure();
+            SCOPED_TRACE(error.what());
+        }
+        EXPECT_EQ(failure, c.Failure);
+        EXPECT_EQ(sink.Data().ends_with(PageEnd), !c.Failure);
+    }
+}
+
+// Windows 11 and Server 2022 have TLS 1.3 in Schannel; Wine 8's Schannel
+// has not (it knows no "TLS 1.3" among its protocols): there a server that
+// speaks nothing else is refused at the handshake. A Wine that gains it
+// fails the test below and tells that this is to change.
+bool SchannelSpeaksTls13() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (GetProcAddress(ntdll, "wine_get_version") != nullptr) {
+        return false;
+    }
+    using TGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto getVersion = reinterpret_cast<TGetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    return getVersion != nullptr && getVersion(&version) == 0 && version.dwBuildNumber >= 20348;
+}
+
+// Later sessions start from the given credentials until the scope ends.
+class TCredentialsScope {
+public:
+    explicit TCredentialsScope(TSchannelCredentials first) { StartSchannelCredentialsAt(first); }
+    ~TCredentialsScope() { StartSchannelCredentialsAt(TSchannelCredentials::Current); }
+    TCredentialsScope(const TCredentialsScope&) = delete;
+    TCredentialsScope& operator=(const TCredentialsScope&) = delete;
+};
+
+struct TProtocolCase {
+    const char* Name;
+    const char* ServerOptions;
+    const char* Negotiated; // in the server's page; empty: the handshake fails
+};
+
+// TLS 1.3 where Windows offers it, TLS 1.2 always, nothing older: with the
+// current credentials, and with the older ones that Windows before 10 takes
+// instead (which ask for TLS 1.2 alone).
+TEST(HttpClientTls, SpeaksTls13WhereOfferedAndTls12ButNothingOlder) {
+    for (const TSchannelCredentials form :
+         {TSchannelCredentials::Current, TSchannelCredentials::Older}) {
+        const bool current = form == TSchannelCredentials::Current;
+        SCOPED_TRACE(current ? "SCH_CREDENTIALS" : "SCHANNEL_CRED");
+        const TCredentialsScope scope(form);
+        for (const TProtocolCase& c : {
+                 TProtocolCase{"tls1_3_only", "-tls1_3",
+                               current && SchannelSpeaksTls13() ? "Protocol  : TLSv1.3" : ""},
+                 TProtocolCase{"tls1_2_only", "-tls1_2", "Protocol  : TLSv1.2"},
+                 TProtocolCase{"any", "",
+                               current && SchannelSpeaksTls13() ? "Protocol  : TLSv1.3"
+                                                                : "Protocol  : TLSv1.2"},
+                 TProtocolCase{"tls1_1_only", "-tls1_1 -cipher DEFAULT@SECLEVEL=0", ""},
+                 TProtocolCase{"tls1_0_only", "-tls1 -cipher DEFAULT@SECLEVEL=0", ""},
+             }) {
+            SCOPED_TRACE(c.Name);
+            const TTrustedTlsServer server({.KeyUsage = "serverAuth", .Protocol = c.ServerOptions});
+            THttpClient client;
+            TMemorySink sink;
+            std::optional<THttpFailure> failure;
+            try {
+                client.Get(server.Url(), sink);
+            } catch (const EHttpError& error) {
+                failure = error.Failure();
+                EXPECT_EQ(error.Failure(), THttpFailure::Transfer) << error.what();
+            }
+            const std::string_view negotiated = c.Negotiated;
+            EXPECT_EQ(!failure, !negotiated.empty());
+            if (!negotiated.empty()) {
+                EXPECT_NE(sink.Data().find(negotiated), std::string::npos) << sink.Data();
+            }
+        }
+    }
+}
+
+} // namespace
