@@ -22,8 +22,8 @@ void Run(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     RECT outer;
     GetWindowRect(Handle(), &outer);
-    SetWindowPos(Handle(), nullptr, 0, 0, scale_(LayoutOf(TControl::Form1).Bounds.Width),
-                 outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, 0, 0, LayoutOuterSize().cx, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
     PlaceControl(TControl::PanelControl);
     Run(Handlers.FormCreate);

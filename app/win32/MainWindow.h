@@ -137,6 +137,10 @@ private:
     void PlaceStretched();
     HFONT FontOf(TControl control);
     HWND& Member(TControl control);
+    // The window's outer size for its layout at its scale.
+    SIZE LayoutOuterSize() const;
+    TIconHandle LoadShortcutIcon() const;
+    void OnDpiChanged(int dpi, const RECT& suggested);
 
     // MainWindowMessages.cpp: the window procedures.
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,

@@ -4,6 +4,7 @@
 
 #include "app/WindowTexts.h"
 #include "app/win32/ControlText.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/Win32Error.h"
 #include "platform/Win32Text.h"
@@ -95,24 +96,68 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
     CheckWin32(InitCommonControlsEx(&controls), "InitCommonControlsEx");
 }
 
+namespace {
+
+constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD FormExtendedStyle = WS_EX_CONTROLPARENT;
+
+SIZE StoredOuterSize() {
+    const TBounds& form = LayoutOf(TControl::Form1).Bounds;
+    return SIZE{form.Width, form.Height};
+}
+
+} // namespace
+
 TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     RegisterClasses(instance);
-    icon_.reset(static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDI_SHORTCUT), IMAGE_ICON, 32, 32, 0)));
-    // The outer size is the stored one; the system's frame takes its part.
-    const TControlLayout& form = LayoutOf(TControl::Form1);
-    window_.reset(
-        CheckedHandle(CreateWindowExW(WS_EX_CONTROLPARENT, ClassName,
-                                      platform::WideFromAnsi(form.Caption).c_str(),
-                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                      CW_USEDEFAULT, scale_(form.Bounds.Width),
-                                      scale_(form.Bounds.Height), nullptr, nullptr, instance, this),
-                      "CreateWindowExW"));
+    // The stored outer size is for 96 DPI; once the window knows its screen,
+    // its client area is scaled to that screen's DPI, and the frame is the
+    // one the system draws there.
+    const SIZE stored = StoredOuterSize();
+    window_.reset(CheckedHandle(
+        CreateWindowExW(FormExtendedStyle, ClassName,
+                        platform::WideFromAnsi(LayoutOf(TControl::Form1).Caption).c_str(),
+                        FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, stored.cx, stored.cy, nullptr,
+                        nullptr, instance, this),
+        "CreateWindowExW"));
+    scale_ = TScale(WindowDpi(Handle()));
+    const SIZE outer = LayoutOuterSize();
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     archivePrompts_ = TArchivePromptDialogs(Handle());
     RECT client;
     GetClientRect(Handle(), &client);
     layoutClientWidth_ = client.right;
+    icon_ = LoadShortcutIcon();
     CreateControls();
+}
+
+SIZE TForm1::LayoutOuterSize() const {
+    return OuterSize(ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale_),
+                     FormStyle, FormExtendedStyle, scale_.Dpi());
+}
+
+// The icon at the image's size on this screen, from the largest picture of
+// the icon that is not smaller, so it is never blown up from 32 pixels.
+TIconHandle TForm1::LoadShortcutIcon() const {
+    const int pixels = scale_(LayoutOf(TControl::ImageFin).Bounds.Width);
+    return TIconHandle(static_cast<HICON>(
+        LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SHORTCUT), IMAGE_ICON, pixels, pixels, 0)));
+}
+
+// On a screen of another DPI: the size Windows suggests, the fonts made again
+// at their new height, every control placed again.
+void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
+    const TScale scale(dpi);
+    layoutClientWidth_ =
+        ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale).cx;
+    ApplyLayout(scale);
+    TIconHandle icon = LoadShortcutIcon();
+    SendMessageW(ImageFin, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    icon_ = std::move(icon);
+    PlaceControl(TControl::ImageFin);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The messages that destroying the window sends find no window object any

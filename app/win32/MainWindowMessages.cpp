@@ -4,6 +4,7 @@
 #include "app/win32/MainWindow.h"
 
 #include "app/GuardedHandler.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/Hourglass.h"
 
 #include <commctrl.h>
@@ -127,6 +128,9 @@ LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_SIZE:
         OnSize();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_ACTIVATE:
         // The system would put the focus on the window itself.
