@@ -59,11 +59,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     }
 }
 
-// On a screen of another logical DPI the layout is placed again at its scale.
+// On a screen of another logical DPI the layout is placed again at its scale;
+// on one where only Qt's own ratio differs, the icon is drawn again.
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ScreenChangeInternal && LabelNota && ScreenScale() != scale_) {
-        ApplyLayout(ScreenScale());
+    if (event->type() == QEvent::ScreenChangeInternal && LabelNota) {
+        if (ScreenScale() != scale_) {
+            ApplyLayout(ScreenScale());
+        } else {
+            PlaceIcon();
+        }
     }
     return handled;
 }

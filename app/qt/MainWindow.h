@@ -132,6 +132,7 @@ private:
     // Places every control and sets every font for the given scale.
     void ApplyLayout(TScale scale);
     void PlaceStretched();
+    void PlaceIcon();
     // The layout's scale on the window's screen, beyond what Qt scales itself.
     TScale ScreenScale() const;
     void ConnectHandlers();

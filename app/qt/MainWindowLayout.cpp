@@ -231,9 +231,19 @@ void TForm1::ApplyLayout(TScale scale) {
             FitToCaption(As<QLabel>(control));
         }
     }
-    ImageFin->setPixmap(DrawShortcutIcon(scale(LayoutOf(TControl::ImageFin).Bounds.Width)));
-    ImageFin->resize(ImageFin->pixmap().deviceIndependentSize().toSize());
+    PlaceIcon();
     PlaceStretched();
+}
+
+// The icon drawn at its size in the screen's own pixels, so that neither the
+// window's scale nor Qt's stretches it.
+void TForm1::PlaceIcon() {
+    const qreal ratio = devicePixelRatioF();
+    const int pixels = scale_(LayoutOf(TControl::ImageFin).Bounds.Width);
+    QPixmap icon = DrawShortcutIcon(static_cast<int>(std::lround(pixels * ratio)));
+    icon.setDevicePixelRatio(ratio);
+    ImageFin->setPixmap(icon);
+    ImageFin->resize(icon.deviceIndependentSize().toSize());
 }
 
 // The controls that stretch with the window take what the window is wider
