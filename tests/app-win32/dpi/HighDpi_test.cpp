@@ -4,6 +4,8 @@
 // again. Pictures of the four screens at 144 DPI, beside the 96-DPI ones.
 #include "app/win32/ControlText.h"
 #include "app/win32/Dpi.h"
+#include "app/win32/PasswordDialog.h"
+#include "support/DialogAnswerer.h"
 #include "support/ScreenPicture.h"
 #include "support/ScreenStates.h"
 #include "support/ShownForm.h"
@@ -181,6 +183,32 @@ TEST(HighDpi, AMoveToAScreenOfAnotherDpiPlacesTheLayoutAgain) {
     }
     EXPECT_NEAR(-FontOf(form.LabelNota).lfHeight, 19.5, 0.5);
     EXPECT_EQ(FontOf(form.LabelNota).lfWeight, FW_BOLD);
+}
+
+// The program's own dialogs take their metrics and the message font at their
+// screen's DPI: a button of 25 pixels at 96 DPI is 37 or 38 pixels high.
+TEST(HighDpi, ThePasswordDialogIsLaidOutAtTheScreensDpi) {
+    ShownForm shown;
+    int buttonHeight = 0;
+    int editHeight = 0;
+    LONG fontHeight = 0;
+    TDialogAnswerer answerer([&](HWND box) {
+        RECT button;
+        GetWindowRect(GetDlgItem(box, IDOK), &button);
+        buttonHeight = button.bottom - button.top;
+        RECT edit;
+        GetWindowRect(GetDlgItem(box, TPasswordDialog::EditId), &edit);
+        editHeight = edit.bottom - edit.top;
+        fontHeight = FontOf(GetDlgItem(box, TPasswordDialog::EditId)).lfHeight;
+        TDialogAnswerer::Press(IDCANCEL)(box);
+    });
+    TPasswordDialog dialog(L"Enter the password", "");
+    EXPECT_FALSE(dialog.Ask(shown.Form.Handle(), u"Password"));
+    answerer.Seen();
+    EXPECT_NEAR(buttonHeight, 37.5, 1);
+    EXPECT_NEAR(editHeight, 33, 1);
+    const LONG at96 = MessageFont(96).lfHeight;
+    EXPECT_NEAR(std::abs(fontHeight), std::abs(at96) * 1.5, 1) << at96;
 }
 
 namespace {
