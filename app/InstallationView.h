@@ -9,29 +9,12 @@
 // The archive component's three questions (overwrite, password, failure) are
 // part of the view too: the flow hands the view to its archive component.
 
+#include "app/WindowLayout.h"
 #include "archive/ZFEvents.h"
 
 #include <chrono>
 #include <string>
 #include <string_view>
-
-// The window's controls that the flow changes or reads, named as in the
-// window's layout. Form1 is the window itself: its caption is its title.
-enum class TControl {
-    Form1,
-    LabelNota,
-    lblSize,
-    ImageFin,
-    Labelfin2,
-    LabelNota2,
-    ProgressBar1,
-    ButBajarZip,
-    PanelControl,
-    ButComprar,
-    id,
-    con,
-    EditPersona,
-};
 
 class IInstallationView : public IZFPrompts {
 public:

@@ -39,8 +39,9 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::FormCreate() {
-    resize(550, height());
-    PanelControl->move(10, 10);
+    resize(scale_(LayoutOf(TControl::Form1).Bounds.Width), height());
+    bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
+    PanelControl->move(scale_(PanelShownAt.Left), scale_(PanelShownAt.Top));
     Flow.FormCreate();
 }
 
@@ -51,17 +52,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TForm1::AnchorRight(QWidget* control) {
-    rightAnchored_.push_back({control, width() - control->geometry().right() - 1});
-}
-
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (const TRightAnchor& anchor : rightAnchored_) {
-        const int left = anchor.Control->x();
-        anchor.Control->resize(std::max(0, width() - anchor.RightMargin - left),
-                               anchor.Control->height());
+    if (LabelNota) {
+        PlaceStretched();
     }
+}
+
+// On a screen of another logical DPI the layout is placed again at its scale;
+// on one where only Qt's own ratio differs, the icon is drawn again.
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && LabelNota) {
+        if (ScreenScale() != scale_) {
+            ApplyLayout(ScreenScale());
+        } else {
+            PlaceIcon();
+        }
+    }
+    return handled;
 }
 
 // Centred when first shown: only then is the window's frame known.

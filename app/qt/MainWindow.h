@@ -11,7 +11,9 @@
 //   LabelNota, lblSize, ImageFin, Labelfin2, LabelNota2, ProgressBar1,
 //   ButBajarZip, PanelControl, BitBtn1, ButComprar and, on the panel,
 //   Label1, id (label "id.EditLabel"), con (label "con.EditLabel"), Label6,
-//   EditPersona, BotControl.
+//   EditPersona, BotControl. Their places, sizes, fonts and captions are the
+//   layout table's (app/WindowLayout.h), scaled by the screen's logical DPI
+//   where Qt does not scale them itself.
 // - Flow: the installation flow with its state, HTTP client and archive
 //   component.
 // - The handlers FormCreate (run by the constructor), ButComprarClick,
@@ -23,12 +25,13 @@
 
 #include "app/InstallationFlow.h"
 #include "app/InstallationView.h"
+#include "app/WindowLayout.h"
 #include "app/qt/ArchivePromptDialogs.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
-#include <vector>
 
 class QAbstractButton;
 class QFrame;
@@ -113,26 +116,33 @@ signals:
     void HandlerRan(const QString& name);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A control whose right edge keeps its distance from the window's.
-    struct TRightAnchor {
-        QWidget* Control;
-        int RightMargin;
-    };
-
+    // MainWindowLayout.cpp: the widgets made from the window's layout table
+    // (app/WindowLayout.h) and placed at the scale of the window's screen.
     QWidget* ControlOf(TControl control) const;
     void CreateControls();
-    void CreateWindowControls();
-    void CreatePanelControls();
+    QWidget* CreateControl(const TControlLayout& row);
+    void BindMembers();
     void SetTabOrder();
+    // Places every control and sets every font for the given scale.
+    void ApplyLayout(TScale scale);
+    void PlaceStretched();
+    void PlaceIcon();
+    // The layout's scale on the window's screen, beyond what Qt scales itself.
+    TScale ScreenScale() const;
     void ConnectHandlers();
-    void AnchorRight(QWidget* control);
     void CentreOnScreen();
 
-    std::vector<TRightAnchor> rightAnchored_;
+    std::array<QWidget*, ControlCount> controls_{};
+    // Where each control lies at 96 DPI (the panel moves at start-up).
+    std::array<TBounds, ControlCount> bounds_{};
+    // The controls whose font SetBold made bold.
+    std::array<bool, ControlCount> bold_{};
+    TScale scale_;
     bool shownBefore_ = false;
 };

@@ -1,8 +1,7 @@
-// The window's stored layout: every control with its name, position, size,
-// caption, font, colour and visibility, as the window is before FormCreate.
+// The window's widgets, made from the layout table (app/WindowLayout.h) and
+// placed at the scale of the window's screen.
 #include "app/qt/MainWindow.h"
 
-#include "app/WindowTexts.h"
 #include "app/qt/ShortcutIcon.h"
 #include "app/qt/WidgetText.h"
 
@@ -11,29 +10,47 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace {
 
-const QColor Maroon(0x80, 0x00, 0x00);
-const QColor Black(0x00, 0x00, 0x00);
-
-QFont Arial(int pixels, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
+QFont Arial(TFontLayout layout) {
+    QFont font(QString::fromLatin1(FontFace.data(), static_cast<qsizetype>(FontFace.size())));
+    font.setPixelSize(layout.Pixels);
+    font.setBold(layout.Bold);
     return font;
 }
 
-void SetColour(QWidget* control, QPalette::ColorRole role, const QColor& colour) {
+QRect ToRect(const TBounds& bounds) {
+    return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
+}
+
+QPalette::ColorRole TextRole(TControlKind kind) {
+    switch (kind) {
+    case TControlKind::PushButton:
+        return QPalette::ButtonText;
+    case TControlKind::Edit:
+        return QPalette::Text;
+    default:
+        return QPalette::WindowText;
+    }
+}
+
+void SetColour(QWidget* control, TControlKind kind, TTextColour colour) {
+    if (colour == TTextColour::Default) {
+        return;
+    }
+    const TRgb rgb = RgbOf(colour);
     QPalette palette = control->palette();
-    palette.setColor(role, colour);
+    palette.setColor(TextRole(kind), QColor(rgb.Red, rgb.Green, rgb.Blue));
     control->setPalette(palette);
 }
 
-// A label without a fixed size fits its caption. The stored sizes are those
-// Windows measured with Arial; where this font needs a pixel more, the label
-// grows rather than cut off the caption's end.
+// A label that fits its caption grows where this font needs a pixel more than
+// the stored size, rather than cut off the caption's end.
 void FitToCaption(QLabel* label) {
     const int flags =
         static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
@@ -43,138 +60,201 @@ void FitToCaption(QLabel* label) {
                   std::max(label->height(), needed.height()));
 }
 
-template <typename Control> Control* Place(QWidget* parent, const char* name, QRect geometry) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, std::string_view caption,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    auto* label = Place<QLabel>(parent, name, geometry);
-    SetCaption(label, caption);
-    label->setAlignment(alignment);
+QLabel* MakeLabel(QWidget* parent, const TControlLayout& row) {
+    auto* label = new QLabel(parent);
+    SetCaption(label, row.Caption);
+    label->setAlignment(row.Centred ? Qt::AlignHCenter | Qt::AlignTop
+                                    : Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(row.WordWrap);
     return label;
 }
 
-QLabel* MakeNote(QWidget* parent, const char* name, QRect geometry, std::string_view caption) {
-    QLabel* label = MakeLabel(parent, name, geometry, caption, Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, std::string_view caption,
-                        const QFont& font) {
-    auto* button = Place<QPushButton>(parent, name, geometry);
-    SetCaption(button, caption);
-    button->setFont(font);
+QPushButton* MakeButton(QWidget* parent, const TControlLayout& row) {
+    auto* button = new QPushButton(parent);
+    SetCaption(button, row.Caption);
     button->setCursor(Qt::PointingHandCursor);
+    button->setDefault(row.DefaultButton);
     return button;
 }
 
-QPushButton* MakeMaroonButton(QWidget* parent, const char* name, QRect geometry,
-                              std::string_view caption, bool bold = false) {
-    QPushButton* button = MakeButton(parent, name, geometry, caption, Arial(15, bold));
-    SetColour(button, QPalette::ButtonText, Maroon);
-    return button;
-}
-
-// An edit with its own label above it, 3 pixels apart, left edges aligned.
-QLineEdit* MakeLabelledEdit(QWidget* parent, const char* name, QRect geometry,
-                            std::string_view caption, QSize labelSize) {
-    auto* edit = Place<QLineEdit>(parent, name, geometry);
-    const QRect labelGeometry(geometry.left(), geometry.top() - 3 - labelSize.height(),
-                              labelSize.width(), labelSize.height());
-    const QByteArray labelName = QByteArray(name) + ".EditLabel";
-    QLabel* label = MakeLabel(parent, labelName.constData(), labelGeometry, caption);
-    label->setFont(Arial(13));
-    SetColour(label, QPalette::WindowText, Black);
-    FitToCaption(label);
-    label->setBuddy(edit);
+QLineEdit* MakeEdit(QWidget* parent, const TControlLayout& row) {
+    auto* edit = new QLineEdit(parent);
+    if (row.Password) {
+        edit->setEchoMode(QLineEdit::Password);
+    }
     return edit;
+}
+
+QProgressBar* MakeProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QFrame* MakePanel(QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+template <typename Control> Control* As(QWidget* widget) {
+    auto* control = qobject_cast<Control*>(widget);
+    if (!control) {
+        throw std::logic_error("a control of the layout is not of its member's kind");
+    }
+    return control;
 }
 
 } // namespace
 
+QWidget* TForm1::ControlOf(TControl control) const {
+    return control == TControl::Form1 ? const_cast<TForm1*>(this) : controls_[IndexOf(control)];
+}
+
+// The widgets in the table's order: Qt stacks later siblings in front.
 void TForm1::CreateControls() {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(CaptionText(texts::Form1Caption));
-    setFont(Arial(13));
+    const TControlLayout& form = LayoutOf(TControl::Form1);
+    setObjectName(QString::fromLatin1(form.Name.data(), static_cast<qsizetype>(form.Name.size())));
+    setWindowTitle(CaptionText(form.Caption));
     setAttribute(Qt::WA_StyledBackground);
-    resize(550, 659);
-    CreateWindowControls();
-    CreatePanelControls();
+    for (const TControlLayout& row : WindowLayout) {
+        bounds_[IndexOf(row.Control)] = row.Bounds;
+        if (row.Kind != TControlKind::Window) {
+            controls_[IndexOf(row.Control)] = CreateControl(row);
+        }
+    }
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.LabelOf != TControl::Form1) {
+            As<QLabel>(ControlOf(row.Control))->setBuddy(ControlOf(row.LabelOf));
+        }
+    }
+    BindMembers();
     SetTabOrder();
-    AnchorRight(lblSize);
-    AnchorRight(ProgressBar1);
+    ApplyLayout(ScreenScale());
 }
 
-// Labels and the image first: they lie behind every other control.
-void TForm1::CreateWindowControls() {
-    LabelNota = MakeNote(this, "LabelNota", {16, 40, 505, 113}, texts::LabelNotaStored);
-    lblSize = MakeLabel(this, "lblSize", {96, 226, 320, 25}, texts::SizeUnknown,
-                        Qt::AlignHCenter | Qt::AlignTop);
-
-    ImageFin = Place<QLabel>(this, "ImageFin", {256, 408, 32, 32});
-    ImageFin->setPixmap(DrawShortcutIcon());
-    ImageFin->resize(ImageFin->pixmap().deviceIndependentSize().toSize());
-    ImageFin->hide();
-
-    Labelfin2 = MakeNote(this, "Labelfin2", {248, 440, 50, 14}, texts::IconCaption);
-    Labelfin2->setFont(Arial(11, true));
-    FitToCaption(Labelfin2);
-    Labelfin2->hide();
-
-    LabelNota2 = MakeNote(this, "LabelNota2", {24, 288, 505, 113}, {});
-    LabelNota2->setFont(Arial(15));
-    LabelNota2->hide();
-
-    ProgressBar1 = Place<QProgressBar>(this, "ProgressBar1", {112, 256, 313, 20});
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-
-    ButBajarZip = MakeMaroonButton(this, "ButBajarZip", {168, 160, 169, 33}, texts::Continue, true);
-    ButBajarZip->hide();
-
-    PanelControl = Place<QFrame>(this, "PanelControl", {-462, 106, 511, 321});
-    PanelControl->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    PanelControl->setAutoFillBackground(true);
-    PanelControl->hide();
-
-    BitBtn1 = MakeMaroonButton(this, "BitBtn1", {384, 528, 113, 33}, texts::Close);
-
-    ButComprar = MakeMaroonButton(this, "ButComprar", {176, 176, 169, 33}, texts::Continue);
-    ButComprar->hide();
+QWidget* TForm1::CreateControl(const TControlLayout& row) {
+    QWidget* parent = ControlOf(row.Parent);
+    QWidget* control = nullptr;
+    switch (row.Kind) {
+    case TControlKind::Label:
+    case TControlKind::Image:
+        control = MakeLabel(parent, row);
+        break;
+    case TControlKind::PushButton:
+        control = MakeButton(parent, row);
+        break;
+    case TControlKind::Edit:
+        control = MakeEdit(parent, row);
+        break;
+    case TControlKind::ProgressBar:
+        control = MakeProgressBar(parent);
+        break;
+    case TControlKind::Panel:
+        control = MakePanel(parent);
+        break;
+    case TControlKind::Window:
+        throw std::logic_error("the window is not a control of itself");
+    }
+    control->setObjectName(
+        QString::fromLatin1(row.Name.data(), static_cast<qsizetype>(row.Name.size())));
+    SetColour(control, row.Kind, row.Colour);
+    if (!row.Visible) {
+        control->hide();
+    }
+    return control;
 }
 
-void TForm1::CreatePanelControls() {
-    Label1 = MakeLabel(PanelControl, "Label1", {40, 72, 289, 16}, texts::SignInNote);
-    Label1->setFont(Arial(13));
-    SetColour(Label1, QPalette::WindowText, Maroon);
-    FitToCaption(Label1);
-
-    id = MakeLabelledEdit(PanelControl, "id", {40, 120, 121, 24}, texts::IdentifierLabel, {69, 16});
-    id->setFont(Arial(13));
-    SetColour(id, QPalette::Text, Black);
-
-    con = MakeLabelledEdit(PanelControl, "con", {40, 162, 121, 24}, texts::PasswordLabel, {66, 16});
-    con->setEchoMode(QLineEdit::Password);
-
-    Label6 = MakeLabel(PanelControl, "Label6", {40, 203, 395, 16}, texts::PersonNote);
-    FitToCaption(Label6);
-    EditPersona = Place<QLineEdit>(PanelControl, "EditPersona", {40, 224, 257, 24});
-
-    BotControl =
-        MakeButton(PanelControl, "BotControl", {352, 257, 121, 25}, texts::Download, Arial(13));
-    BotControl->setDefault(true);
+void TForm1::BindMembers() {
+    LabelNota = As<QLabel>(ControlOf(TControl::LabelNota));
+    lblSize = As<QLabel>(ControlOf(TControl::lblSize));
+    ImageFin = As<QLabel>(ControlOf(TControl::ImageFin));
+    Labelfin2 = As<QLabel>(ControlOf(TControl::Labelfin2));
+    LabelNota2 = As<QLabel>(ControlOf(TControl::LabelNota2));
+    ProgressBar1 = As<QProgressBar>(ControlOf(TControl::ProgressBar1));
+    ButBajarZip = As<QPushButton>(ControlOf(TControl::ButBajarZip));
+    PanelControl = As<QFrame>(ControlOf(TControl::PanelControl));
+    BitBtn1 = As<QPushButton>(ControlOf(TControl::BitBtn1));
+    ButComprar = As<QPushButton>(ControlOf(TControl::ButComprar));
+    Label1 = As<QLabel>(ControlOf(TControl::Label1));
+    id = As<QLineEdit>(ControlOf(TControl::id));
+    con = As<QLineEdit>(ControlOf(TControl::con));
+    Label6 = As<QLabel>(ControlOf(TControl::Label6));
+    EditPersona = As<QLineEdit>(ControlOf(TControl::EditPersona));
+    BotControl = As<QPushButton>(ControlOf(TControl::BotControl));
 }
 
+// The window's controls in their tab order, the panel's in its place.
 void TForm1::SetTabOrder() {
-    QWidget* const order[] = {ButBajarZip, id, con, EditPersona, BotControl, BitBtn1, ButComprar};
-    for (size_t i = 1; i < std::size(order); ++i) {
+    std::vector<QWidget*> order;
+    for (TControl control : InTabOrder(TControl::Form1)) {
+        if (LayoutOf(control).Kind == TControlKind::Panel) {
+            for (TControl inner : InTabOrder(control)) {
+                order.push_back(ControlOf(inner));
+            }
+        } else {
+            order.push_back(ControlOf(control));
+        }
+    }
+    for (size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+// Qt already multiplies every size by its own device pixel ratio, and the
+// logical DPI it reports has that ratio taken out: what is left above 96 DPI
+// is for the window to scale.
+TScale TForm1::ScreenScale() const {
+    const QScreen* screen = this->screen();
+    return TScale(screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch()))
+                         : TScale::LayoutDpi);
+}
+
+void TForm1::ApplyLayout(TScale scale) {
+    scale_ = scale;
+    const TBounds form = scale(LayoutOf(TControl::Form1).Bounds);
+    setFont(Arial(scale(WindowFont)));
+    resize(form.Width, form.Height);
+    for (const TControlLayout& row : WindowLayout) {
+        QWidget* control = ControlOf(row.Control);
+        if (control == this) {
+            continue;
+        }
+        control->setGeometry(ToRect(scale(bounds_[IndexOf(row.Control)])));
+        TFontLayout font = scale(row.Font);
+        font.Bold = font.Bold || bold_[IndexOf(row.Control)];
+        control->setFont(Arial(font));
+        if (row.FitsCaption) {
+            FitToCaption(As<QLabel>(control));
+        }
+    }
+    PlaceIcon();
+    PlaceStretched();
+}
+
+// The icon drawn at its size in the screen's own pixels, so that neither the
+// window's scale nor Qt's stretches it.
+void TForm1::PlaceIcon() {
+    const qreal ratio = devicePixelRatioF();
+    const int pixels = scale_(LayoutOf(TControl::ImageFin).Bounds.Width);
+    QPixmap icon = DrawShortcutIcon(static_cast<int>(std::lround(pixels * ratio)));
+    icon.setDevicePixelRatio(ratio);
+    ImageFin->setPixmap(icon);
+    ImageFin->resize(icon.deviceIndependentSize().toSize());
+}
+
+// The controls that stretch with the window take what the window is wider
+// than its layout.
+void TForm1::PlaceStretched() {
+    const int extra = width() - scale_(LayoutOf(TControl::Form1).Bounds.Width);
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.StretchesWithWidth) {
+            QWidget* control = ControlOf(row.Control);
+            const int width = scale_(bounds_[IndexOf(row.Control)]).Width + extra;
+            control->resize(std::max(0, width), control->height());
+        }
     }
 }

@@ -15,38 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-QWidget* TForm1::ControlOf(TControl control) const {
-    switch (control) {
-    case TControl::Form1:
-        return const_cast<TForm1*>(this);
-    case TControl::LabelNota:
-        return LabelNota;
-    case TControl::lblSize:
-        return lblSize;
-    case TControl::ImageFin:
-        return ImageFin;
-    case TControl::Labelfin2:
-        return Labelfin2;
-    case TControl::LabelNota2:
-        return LabelNota2;
-    case TControl::ProgressBar1:
-        return ProgressBar1;
-    case TControl::ButBajarZip:
-        return ButBajarZip;
-    case TControl::PanelControl:
-        return PanelControl;
-    case TControl::ButComprar:
-        return ButComprar;
-    case TControl::id:
-        return id;
-    case TControl::con:
-        return con;
-    case TControl::EditPersona:
-        return EditPersona;
-    }
-    return nullptr;
-}
-
 void TForm1::SetCaption(TControl control, std::string_view ansi) {
     QWidget* widget = ControlOf(control);
     if (widget == this) {
@@ -70,6 +38,7 @@ void TForm1::SetVisible(TControl control, bool visible) {
 }
 
 void TForm1::SetBold(TControl control) {
+    bold_[IndexOf(control)] = true;
     QWidget* widget = ControlOf(control);
     QFont bold = widget->font();
     bold.setBold(true);

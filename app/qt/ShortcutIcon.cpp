@@ -47,11 +47,14 @@ void DrawShortcutArrow(QPainter& painter) {
 
 } // namespace
 
-QPixmap DrawShortcutIcon() {
-    QPixmap icon(IconSize, IconSize);
+QPixmap DrawShortcutIcon(int pixels) {
+    QPixmap icon(pixels, pixels);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn at the size asked for, not stretched from 32 pixels: crisp at
+    // any scale.
+    painter.scale(qreal(pixels) / IconSize, qreal(pixels) / IconSize);
     DrawTile(painter);
     DrawLetter(painter);
     DrawShortcutArrow(painter);

@@ -22,9 +22,10 @@ void Run(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     RECT outer;
     GetWindowRect(Handle(), &outer);
-    SetWindowPos(Handle(), nullptr, 0, 0, 550, outer.bottom - outer.top,
+    SetWindowPos(Handle(), nullptr, 0, 0, LayoutOuterSize().cx, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(PanelControl, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
+    PlaceControl(TControl::PanelControl);
     Run(Handlers.FormCreate);
 }
 

@@ -12,7 +12,9 @@
 //   LabelNota, lblSize, ImageFin, Labelfin2, LabelNota2, ProgressBar1,
 //   ButBajarZip, PanelControl, BitBtn1, ButComprar and, on the panel,
 //   Label1, id (its label IdLabel), con (ConLabel), Label6, EditPersona,
-//   BotControl. Each control's id (GetDlgCtrlID) is its TControlId.
+//   BotControl. Each control's id (GetDlgCtrlID) is ControlIdOf its TControl.
+//   Their places, sizes, fonts and captions are the layout table's
+//   (app/WindowLayout.h), scaled to the window's DPI.
 // - FormCreate (the window's part, then Handlers.FormCreate), and the clicks
 //   ButComprarClick, BotControlClick (also Enter in an edit of the panel)
 //   and BitBtn1Click, each run through RunHandler, which turns an escaping
@@ -22,36 +24,20 @@
 //   then the window goes and the message loop is asked to end.
 
 #include "app/InstallationView.h"
+#include "app/WindowLayout.h"
 #include "app/win32/ArchivePromptDialogs.h"
 #include "app/win32/Arial.h"
 #include "app/win32/Handles.h"
 #include "app/win32/Skin.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-enum TControlId : int {
-    IdLabelNota = 1001,
-    IdLblSize,
-    IdImageFin,
-    IdLabelfin2,
-    IdLabelNota2,
-    IdProgressBar1,
-    IdButBajarZip,
-    IdPanelControl,
-    IdBitBtn1,
-    IdButComprar,
-    IdLabel1,
-    IdIdLabel,
-    IdId,
-    IdConLabel,
-    IdCon,
-    IdLabel6,
-    IdEditPersona,
-    IdBotControl,
-};
+// A control's id (GetDlgCtrlID), and the control of an id (Form1 for none).
+int ControlIdOf(TControl control);
+TControl ControlWithId(int controlId);
 
 class TForm1 final : public IInstallationView {
 public:
@@ -139,32 +125,22 @@ public:
     HWND BotControl = nullptr;
 
 private:
-    struct TFonts {
-        TFontHandle Arial13 = MakeArial(13);
-        TFontHandle Arial11Bold = MakeArial(11, true);
-        TFontHandle Arial15 = MakeArial(15);
-        TFontHandle Arial15Bold = MakeArial(15, true);
-    };
-    // A control whose right edge keeps its distance from the window's.
-    struct TRightAnchor {
-        HWND Control;
-        int RightMargin;
-    };
-
-    // MainWindowLayout.cpp: the stored layout.
+    // MainWindowLayout.cpp: the controls made from the layout table.
     static void RegisterClasses(HINSTANCE instance);
     void CreateControls();
-    void CreateWindowControls();
-    void CreatePanelControls();
-    HWND Place(HWND parent, const wchar_t* className, TControlId controlId,
-               std::string_view caption, DWORD style, RECT bounds, HFONT font,
-               DWORD extendedStyle = 0);
-    HWND PlaceLabel(HWND parent, TControlId controlId, std::string_view caption, DWORD alignment,
-                    RECT bounds, HFONT font);
-    HWND PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds,
-                     HFONT font);
-    HWND PlaceEdit(HWND parent, TControlId controlId, RECT bounds, DWORD style = 0);
-    void AnchorRight(HWND control);
+    HWND CreateControl(const TControlLayout& row);
+    HWND CreateWindowChild(const TControlLayout& row, const wchar_t* className, DWORD style,
+                           DWORD extendedStyle = 0);
+    // Places every control and sets every font for the given scale.
+    void ApplyLayout(TScale scale);
+    void PlaceControl(TControl control);
+    void PlaceStretched();
+    HFONT FontOf(TControl control);
+    HWND& Member(TControl control);
+    // The window's outer size for its layout at its scale.
+    SIZE LayoutOuterSize() const;
+    TIconHandle LoadShortcutIcon() const;
+    void OnDpiChanged(int dpi, const RECT& suggested);
 
     // MainWindowMessages.cpp: the window procedures.
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -190,13 +166,18 @@ private:
 
     HINSTANCE instance_;
     TSkin skin_;
-    TFonts fonts_;
-    // Bold forms of the controls' fonts, made when asked for.
-    std::vector<TFontHandle> boldFonts_;
+    TScale scale_;
+    TArialFonts fonts_{scale_};
     TIconHandle icon_;
     TWindowHandle window_;
     TArchivePromptDialogs archivePrompts_;
-    std::vector<TRightAnchor> rightAnchored_;
+    std::array<HWND, ControlCount> controls_{};
+    // Where each control lies at 96 DPI (the panel moves at start-up).
+    std::array<TBounds, ControlCount> bounds_{};
+    // The controls whose font SetBold made bold.
+    std::array<bool, ControlCount> bold_{};
+    // The client area's width at the layout's size and the window's scale.
+    int layoutClientWidth_ = 0;
     HWND hot_ = nullptr;
     HWND lastFocused_ = nullptr; // the last of the window's controls that had the focus
     bool closing_ = false;

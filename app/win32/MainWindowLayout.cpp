@@ -1,9 +1,10 @@
-// The window's stored layout: every control with its name, position, size,
-// caption, font, colour and visibility, as the window is before FormCreate.
+// The window's controls, made from the layout table (app/WindowLayout.h) and
+// placed at the window's scale.
 #include "app/win32/MainWindow.h"
 
 #include "app/WindowTexts.h"
 #include "app/win32/ControlText.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/Win32Error.h"
 #include "platform/Win32Text.h"
@@ -11,16 +12,17 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const wchar_t* PanelClassName = L"TPanel";
-constexpr int WindowWidth = 550;
-constexpr int WindowHeight = 659;
+constexpr int FirstControlId = 1000;
 
-RECT Bounds(int left, int top, int width, int height) {
-    return RECT{left, top, left + width, top + height};
-}
+// The window's own controls, then the panel's.
+constexpr TControl Parents[] = {TControl::Form1, TControl::PanelControl};
 
 // A label without a fixed size fits its caption. The stored sizes are those
 // Windows measured with Arial; where the font at hand needs a pixel more, the
@@ -43,7 +45,33 @@ void FitToCaption(HWND label, HFONT font, bool wordWrap) {
                  std::max<int>(height, needed.bottom), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Windows stacks a parent's children in the order they are made, the first on
+// top, and the dialog manager tabs through them in that order. So a parent's
+// controls are made from the front to the back: those that Tab reaches in
+// their tab order, then the rest from the last in the layout's control order
+// to the first (the progress bar, which the panel covers on the sign-in
+// screen, and last the labels and the image, behind everything).
+std::vector<TControl> FrontToBack(TControl parent) {
+    std::vector<TControl> order = InTabOrder(parent);
+    for (auto row = WindowLayout.rbegin(); row != WindowLayout.rend(); ++row) {
+        if (row->Control != parent && row->Parent == parent && !TakesFocus(row->Kind)) {
+            order.push_back(row->Control);
+        }
+    }
+    return order;
+}
+
 } // namespace
+
+int ControlIdOf(TControl control) {
+    return FirstControlId + static_cast<int>(IndexOf(control));
+}
+
+TControl ControlWithId(int controlId) {
+    const int index = controlId - FirstControlId;
+    return index > 0 && index < static_cast<int>(ControlCount) ? static_cast<TControl>(index)
+                                                               : TControl::Form1;
+}
 
 void TForm1::RegisterClasses(HINSTANCE instance) {
     WNDCLASSEXW window{};
@@ -68,19 +96,68 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
     CheckWin32(InitCommonControlsEx(&controls), "InitCommonControlsEx");
 }
 
+namespace {
+
+constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD FormExtendedStyle = WS_EX_CONTROLPARENT;
+
+SIZE StoredOuterSize() {
+    const TBounds& form = LayoutOf(TControl::Form1).Bounds;
+    return SIZE{form.Width, form.Height};
+}
+
+} // namespace
+
 TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     RegisterClasses(instance);
-    icon_.reset(static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDI_SHORTCUT), IMAGE_ICON, 32, 32, 0)));
-    // The outer size is the stored one; the system's frame takes its part.
-    window_.reset(CheckedHandle(CreateWindowExW(WS_EX_CONTROLPARENT, ClassName,
-                                                platform::WideFromAnsi(texts::Form1Caption).c_str(),
-                                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                                CW_USEDEFAULT, CW_USEDEFAULT, WindowWidth,
-                                                WindowHeight, nullptr, nullptr, instance, this),
-                                "CreateWindowExW"));
+    // The stored outer size is for 96 DPI; once the window knows its screen,
+    // its client area is scaled to that screen's DPI, and the frame is the
+    // one the system draws there.
+    const SIZE stored = StoredOuterSize();
+    window_.reset(CheckedHandle(
+        CreateWindowExW(FormExtendedStyle, ClassName,
+                        platform::WideFromAnsi(LayoutOf(TControl::Form1).Caption).c_str(),
+                        FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, stored.cx, stored.cy, nullptr,
+                        nullptr, instance, this),
+        "CreateWindowExW"));
+    scale_ = TScale(WindowDpi(Handle()));
+    const SIZE outer = LayoutOuterSize();
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     archivePrompts_ = TArchivePromptDialogs(Handle());
+    RECT client;
+    GetClientRect(Handle(), &client);
+    layoutClientWidth_ = client.right;
+    icon_ = LoadShortcutIcon();
     CreateControls();
+}
+
+SIZE TForm1::LayoutOuterSize() const {
+    return OuterSize(ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale_),
+                     FormStyle, FormExtendedStyle, scale_.Dpi());
+}
+
+// The icon at the image's size on this screen, from the largest picture of
+// the icon that is not smaller, so it is never blown up from 32 pixels.
+TIconHandle TForm1::LoadShortcutIcon() const {
+    const int pixels = scale_(LayoutOf(TControl::ImageFin).Bounds.Width);
+    return TIconHandle(static_cast<HICON>(
+        LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SHORTCUT), IMAGE_ICON, pixels, pixels, 0)));
+}
+
+// On a screen of another DPI: the size Windows suggests, the fonts made again
+// at their new height, every control placed again.
+void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
+    const TScale scale(dpi);
+    layoutClientWidth_ =
+        ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale).cx;
+    ApplyLayout(scale);
+    TIconHandle icon = LoadShortcutIcon();
+    SendMessageW(ImageFin, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    icon_ = std::move(icon);
+    PlaceControl(TControl::ImageFin);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The messages that destroying the window sends find no window object any
@@ -89,127 +166,161 @@ TForm1::~TForm1() {
     SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
 }
 
-// Windows stacks a parent's children in the order they are made, the first on
-// top, and the dialog manager tabs through them in that order. So the
-// controls are made from the front to the back: the buttons and the panel in
-// their tab order, then the progress bar, which the panel covers on the
-// sign-in screen, and last the labels and the image, behind everything.
 void TForm1::CreateControls() {
-    CreateWindowControls();
-    CreatePanelControls();
-    AnchorRight(lblSize);
-    AnchorRight(ProgressBar1);
-}
-
-void TForm1::CreateWindowControls() {
-    HWND form = Handle();
-    ButBajarZip = PlaceButton(form, IdButBajarZip, texts::Continue, Bounds(168, 160, 169, 33),
-                              fonts_.Arial15Bold.get());
-    PanelControl = Place(form, PanelClassName, IdPanelControl, {}, WS_CLIPCHILDREN,
-                         Bounds(-462, 106, 511, 321), fonts_.Arial13.get(), WS_EX_CONTROLPARENT);
-    BitBtn1 =
-        PlaceButton(form, IdBitBtn1, texts::Close, Bounds(384, 528, 113, 33), fonts_.Arial15.get());
-    ShowWindow(BitBtn1, SW_SHOW);
-    ButComprar = PlaceButton(form, IdButComprar, texts::Continue, Bounds(176, 176, 169, 33),
-                             fonts_.Arial15.get());
-
-    ProgressBar1 = Place(form, PROGRESS_CLASSW, IdProgressBar1, {}, PBS_SMOOTH | WS_BORDER,
-                         Bounds(112, 256, 313, 20), nullptr);
-    SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
-    skin_.StyleProgressBar(ProgressBar1);
-
-    LabelNota2 = PlaceLabel(form, IdLabelNota2, {}, SS_CENTER, Bounds(24, 288, 505, 113),
-                            fonts_.Arial15.get());
-    Labelfin2 = PlaceLabel(form, IdLabelfin2, texts::IconCaption, SS_CENTER,
-                           Bounds(248, 440, 50, 14), fonts_.Arial11Bold.get());
-    FitToCaption(Labelfin2, fonts_.Arial11Bold.get(), true);
-    ImageFin = Place(form, L"STATIC", IdImageFin, {}, SS_ICON, Bounds(256, 408, 32, 32), nullptr);
-    SendMessageW(ImageFin, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
-    lblSize = PlaceLabel(form, IdLblSize, texts::SizeUnknown, SS_CENTER, Bounds(96, 226, 320, 25),
-                         fonts_.Arial13.get());
-    ShowWindow(lblSize, SW_SHOW);
-    LabelNota = PlaceLabel(form, IdLabelNota, texts::LabelNotaStored, SS_CENTER,
-                           Bounds(16, 40, 505, 113), fonts_.Arial13.get());
-    ShowWindow(LabelNota, SW_SHOW);
-}
-
-// Inside the panel, as on the window: the edits and the button in their tab
-// order, each edit's label just above it, the two notes behind.
-void TForm1::CreatePanelControls() {
-    HWND panel = PanelControl;
-    HFONT font = fonts_.Arial13.get();
-    const RECT idBounds = Bounds(40, 120, 121, 24);
-    const RECT conBounds = Bounds(40, 162, 121, 24);
-    // An edit's own label lies 3 pixels above it, left edges aligned.
-    IdLabel = PlaceLabel(panel, IdIdLabel, texts::IdentifierLabel, SS_LEFTNOWORDWRAP,
-                         Bounds(40, idBounds.top - 3 - 16, 69, 16), font);
-    id = PlaceEdit(panel, IdId, idBounds);
-    ConLabel = PlaceLabel(panel, IdConLabel, texts::PasswordLabel, SS_LEFTNOWORDWRAP,
-                          Bounds(40, conBounds.top - 3 - 16, 66, 16), font);
-    con = PlaceEdit(panel, IdCon, conBounds, ES_PASSWORD);
-    EditPersona = PlaceEdit(panel, IdEditPersona, Bounds(40, 224, 257, 24));
-    BotControl = PlaceButton(panel, IdBotControl, texts::Download, Bounds(352, 257, 121, 25), font);
-    Label1 = PlaceLabel(panel, IdLabel1, texts::SignInNote, SS_LEFTNOWORDWRAP,
-                        Bounds(40, 72, 289, 16), font);
-    Label6 = PlaceLabel(panel, IdLabel6, texts::PersonNote, SS_LEFTNOWORDWRAP,
-                        Bounds(40, 203, 395, 16), font);
-    for (HWND control : {IdLabel, id, ConLabel, con, EditPersona, BotControl, Label1, Label6}) {
-        ShowWindow(control, SW_SHOW);
+    for (const TControlLayout& row : WindowLayout) {
+        bounds_[IndexOf(row.Control)] = row.Bounds;
     }
-    for (HWND label : {IdLabel, ConLabel, Label1, Label6}) {
-        FitToCaption(label, font, false);
+    controls_[IndexOf(TControl::Form1)] = Handle();
+    for (TControl parent : Parents) {
+        for (TControl control : FrontToBack(parent)) {
+            controls_[IndexOf(control)] = CreateControl(LayoutOf(control));
+            Member(control) = controls_[IndexOf(control)];
+        }
+    }
+    ApplyLayout(scale_);
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Visible) {
+            ShowWindow(ControlOf(row.Control), SW_SHOW);
+        }
     }
 }
 
-// Made hidden; the layout shows what its stored state shows.
-HWND TForm1::Place(HWND parent, const wchar_t* className, TControlId controlId,
-                   std::string_view caption, DWORD style, RECT bounds, HFONT font,
-                   DWORD extendedStyle) {
-    HWND control = CheckedHandle(
-        CreateWindowExW(extendedStyle, className, platform::WideFromAnsi(WithCrLf(caption)).c_str(),
-                        WS_CHILD | WS_CLIPSIBLINGS | style, bounds.left, bounds.top,
-                        bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance_,
-                        nullptr),
+// Made hidden, at its place; its font comes when the layout is applied.
+HWND TForm1::CreateControl(const TControlLayout& row) {
+    switch (row.Kind) {
+    case TControlKind::Label:
+        // Labels show their caption as it is: no "&" mnemonics.
+        return CreateWindowChild(row, L"STATIC",
+                                 SS_NOPREFIX | (row.Centred    ? SS_CENTER
+                                                : row.WordWrap ? SS_LEFT
+                                                               : SS_LEFTNOWORDWRAP));
+    case TControlKind::Image: {
+        HWND image = CreateWindowChild(row, L"STATIC", SS_ICON);
+        SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
+        return image;
+    }
+    case TControlKind::ProgressBar: {
+        HWND bar = CreateWindowChild(row, PROGRESS_CLASSW, PBS_SMOOTH | WS_BORDER);
+        SendMessageW(bar, PBM_SETRANGE32, 0, 100);
+        skin_.StyleProgressBar(bar);
+        return bar;
+    }
+    case TControlKind::PushButton: {
+        // The skin draws the buttons; the window gives each its font and colour.
+        HWND button = CreateWindowChild(row, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP);
+        CheckWin32(SetWindowSubclass(button, ButtonProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
+                   "SetWindowSubclass");
+        return button;
+    }
+    case TControlKind::Edit: {
+        // The edits have no length limit; the skin draws their border.
+        HWND edit = CreateWindowChild(row, L"EDIT",
+                                      ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER |
+                                          (row.Password ? ES_PASSWORD : 0));
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+        CheckWin32(SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
+                   "SetWindowSubclass");
+        return edit;
+    }
+    case TControlKind::Panel:
+        return CreateWindowChild(row, PanelClassName, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+    case TControlKind::Window:
+        break;
+    }
+    throw std::logic_error("the window is not a control of itself");
+}
+
+HWND TForm1::CreateWindowChild(const TControlLayout& row, const wchar_t* className, DWORD style,
+                               DWORD extendedStyle) {
+    const TBounds bounds = scale_(bounds_[IndexOf(row.Control)]);
+    return CheckedHandle(
+        CreateWindowExW(extendedStyle, className,
+                        platform::WideFromAnsi(WithCrLf(row.Caption)).c_str(),
+                        WS_CHILD | WS_CLIPSIBLINGS | style, bounds.Left, bounds.Top, bounds.Width,
+                        bounds.Height, ControlOf(row.Parent),
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(row.Control))),
+                        instance_, nullptr),
         "CreateWindowExW");
-    if (font) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+HWND& TForm1::Member(TControl control) {
+    static constexpr std::pair<TControl, HWND TForm1::*> Members[] = {
+        {TControl::LabelNota, &TForm1::LabelNota},
+        {TControl::lblSize, &TForm1::lblSize},
+        {TControl::ImageFin, &TForm1::ImageFin},
+        {TControl::Labelfin2, &TForm1::Labelfin2},
+        {TControl::LabelNota2, &TForm1::LabelNota2},
+        {TControl::ProgressBar1, &TForm1::ProgressBar1},
+        {TControl::ButBajarZip, &TForm1::ButBajarZip},
+        {TControl::PanelControl, &TForm1::PanelControl},
+        {TControl::BitBtn1, &TForm1::BitBtn1},
+        {TControl::ButComprar, &TForm1::ButComprar},
+        {TControl::Label1, &TForm1::Label1},
+        {TControl::IdLabel, &TForm1::IdLabel},
+        {TControl::id, &TForm1::id},
+        {TControl::ConLabel, &TForm1::ConLabel},
+        {TControl::con, &TForm1::con},
+        {TControl::Label6, &TForm1::Label6},
+        {TControl::EditPersona, &TForm1::EditPersona},
+        {TControl::BotControl, &TForm1::BotControl},
+    };
+    static_assert(std::size(Members) == ControlCount - 1, "a control of the layout has no member");
+    for (const auto& [named, member] : Members) {
+        if (named == control) {
+            return this->*member;
+        }
     }
-    return control;
+    throw std::logic_error("a control of the layout has no member");
 }
 
-HWND TForm1::PlaceLabel(HWND parent, TControlId controlId, std::string_view caption,
-                        DWORD alignment, RECT bounds, HFONT font) {
-    // Labels show their caption as it is: no "&" mnemonics.
-    return Place(parent, L"STATIC", controlId, caption, alignment | SS_NOPREFIX, bounds, font);
+// The font a control draws with: its layout's, bold once SetBold made it so.
+// Images and bars draw no text.
+HFONT TForm1::FontOf(TControl control) {
+    const TControlLayout& row = LayoutOf(control);
+    if (row.Kind == TControlKind::Image || row.Kind == TControlKind::ProgressBar) {
+        return nullptr;
+    }
+    return fonts_.Get({row.Font.Pixels, row.Font.Bold || bold_[IndexOf(control)]});
 }
 
-// The skin draws the buttons; the window gives each its font and colour.
-HWND TForm1::PlaceButton(HWND parent, TControlId controlId, std::string_view caption, RECT bounds,
-                         HFONT font) {
-    HWND button =
-        Place(parent, L"BUTTON", controlId, caption, BS_OWNERDRAW | WS_TABSTOP, bounds, font);
-    CheckWin32(SetWindowSubclass(button, ButtonProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
-               "SetWindowSubclass");
-    return button;
+// The fonts of the old scale go once no control uses them any more.
+void TForm1::ApplyLayout(TScale scale) {
+    TArialFonts previous = std::exchange(fonts_, TArialFonts(scale));
+    scale_ = scale;
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Kind == TControlKind::Window) {
+            continue;
+        }
+        if (HFONT font = FontOf(row.Control)) {
+            SendMessageW(ControlOf(row.Control), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
+        PlaceControl(row.Control);
+    }
+    PlaceStretched();
 }
 
-// The edits have no length limit; the skin draws their border.
-HWND TForm1::PlaceEdit(HWND parent, TControlId controlId, RECT bounds, DWORD style) {
-    HWND edit =
-        Place(parent, L"EDIT", controlId, {}, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER | style,
-              bounds, fonts_.Arial13.get());
-    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    CheckWin32(SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
-               "SetWindowSubclass");
-    return edit;
+void TForm1::PlaceControl(TControl control) {
+    const TBounds bounds = scale_(bounds_[IndexOf(control)]);
+    HWND window = ControlOf(control);
+    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const TControlLayout& row = LayoutOf(control);
+    if (row.FitsCaption) {
+        FitToCaption(window, FontOf(control), row.WordWrap);
+    }
 }
 
-void TForm1::AnchorRight(HWND control) {
+// The controls that stretch with the window take what its client area is
+// wider than the layout's.
+void TForm1::PlaceStretched() {
     RECT client;
     GetClientRect(Handle(), &client);
-    RECT bounds;
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
-    rightAnchored_.push_back({control, client.right - bounds.right});
+    const int extra = client.right - layoutClientWidth_;
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.StretchesWithWidth && ControlOf(row.Control)) {
+            const TBounds bounds = scale_(bounds_[IndexOf(row.Control)]);
+            SetWindowPos(ControlOf(row.Control), nullptr, 0, 0, std::max(0, bounds.Width + extra),
+                         bounds.Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
 }

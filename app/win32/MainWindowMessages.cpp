@@ -4,6 +4,7 @@
 #include "app/win32/MainWindow.h"
 
 #include "app/GuardedHandler.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/Hourglass.h"
 
 #include <commctrl.h>
@@ -128,6 +129,9 @@ LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SIZE:
         OnSize();
         return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_ACTIVATE:
         // The system would put the focus on the window itself.
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && RestoreFocus()) {
@@ -165,15 +169,17 @@ void TForm1::OnCommand(int controlId, int notification) {
     if (notification != BN_CLICKED) {
         return;
     }
-    switch (controlId) {
-    case IdButComprar:
+    switch (ControlWithId(controlId)) {
+    case TControl::ButComprar:
         RunHandler("ButComprarClick", [this] { ButComprarClick(); });
         break;
-    case IdBotControl:
+    case TControl::BotControl:
         RunHandler("BotControlClick", [this] { BotControlClick(); });
         break;
-    case IdBitBtn1:
+    case TControl::BitBtn1:
         RunHandler("BitBtn1Click", [this] { BitBtn1Click(); });
+        break;
+    default:
         break;
     }
 }
@@ -185,16 +191,31 @@ LRESULT TForm1::DefaultButton() const {
     if (IsPushButton(focus)) {
         return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
     }
-    if (IsWindowVisible(PanelControl)) {
-        return MAKELRESULT(IdBotControl, DC_HASDEFID);
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.DefaultButton && IsWindowVisible(ControlOf(row.Parent))) {
+            return MAKELRESULT(ControlIdOf(row.Control), DC_HASDEFID);
+        }
     }
     return 0;
 }
 
 bool TForm1::IsPushButton(HWND control) const {
-    return control && (control == ButBajarZip || control == BitBtn1 || control == ButComprar ||
-                       control == BotControl);
+    const TControl named = ControlWithId(GetDlgCtrlID(control));
+    return control && named != TControl::Form1 && ControlOf(named) == control &&
+           LayoutOf(named).Kind == TControlKind::PushButton;
 }
+
+namespace {
+
+COLORREF ColourOf(TTextColour colour, int systemColour) {
+    if (colour == TTextColour::Default) {
+        return GetSysColor(systemColour);
+    }
+    const TRgb rgb = RgbOf(colour);
+    return RGB(rgb.Red, rgb.Green, rgb.Blue);
+}
+
+} // namespace
 
 // The hourglass over every control while a wait lasts; otherwise the
 // hand-point over the push buttons. The controls ask their parent first.
@@ -212,29 +233,23 @@ bool TForm1::OnSetCursor(HWND under) {
 
 // Labels lie on their parent's surface; the edits are white.
 LRESULT TForm1::OnCtlColor(HDC dc, HWND control) {
-    const int controlId = GetDlgCtrlID(control);
-    if (controlId == IdId || controlId == IdCon || controlId == IdEditPersona) {
-        SetTextColor(dc, skin::Black);
+    const TControlLayout& row = LayoutOf(ControlWithId(GetDlgCtrlID(control)));
+    SetTextColor(dc, ColourOf(row.Colour, COLOR_WINDOWTEXT));
+    if (row.Kind == TControlKind::Edit) {
         SetBkColor(dc, skin::EditBackground);
         return reinterpret_cast<LRESULT>(skin_.EditBrush());
     }
     const bool onPanel = GetParent(control) == PanelControl;
-    SetTextColor(dc, controlId == IdLabel1 ? skin::Maroon
-                     : (controlId == IdIdLabel || controlId == IdConLabel)
-                         ? skin::Black
-                         : GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, onPanel ? skin::PanelBackground : skin::WindowBackground);
     return reinterpret_cast<LRESULT>(onPanel ? skin_.PanelBrush() : skin_.WindowBrush());
 }
 
 void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
-    TButtonLook look{font, skin::Maroon, skin::WindowBackground, false, item.hwndItem == hot_};
-    if (item.CtlID == IdBotControl) {
-        look.TextColour = GetSysColor(COLOR_BTNTEXT);
-        look.ParentBackground = skin::PanelBackground;
-        look.IsDefault = true;
-    }
+    const TControlLayout& row = LayoutOf(ControlWithId(static_cast<int>(item.CtlID)));
+    const bool onPanel = row.Parent == TControl::PanelControl;
+    const TButtonLook look{FontOf(row.Control), ColourOf(row.Colour, COLOR_BTNTEXT),
+                           onPanel ? skin::PanelBackground : skin::WindowBackground,
+                           row.DefaultButton, item.hwndItem == hot_};
     skin_.DrawButton(item, look);
 }
 
@@ -250,14 +265,5 @@ void TForm1::SetHot(HWND button, bool hot) {
 
 // Widening the window stretches the size label and the progress bar.
 void TForm1::OnSize() {
-    RECT client;
-    GetClientRect(Handle(), &client);
-    for (const TRightAnchor& anchor : rightAnchored_) {
-        RECT bounds;
-        GetWindowRect(anchor.Control, &bounds);
-        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
-        SetWindowPos(anchor.Control, nullptr, 0, 0,
-                     std::max<int>(0, client.right - anchor.RightMargin - bounds.left),
-                     bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    PlaceStretched();
 }

@@ -11,35 +11,7 @@
 #include <commctrl.h>
 
 HWND TForm1::ControlOf(TControl control) const {
-    switch (control) {
-    case TControl::Form1:
-        return Handle();
-    case TControl::LabelNota:
-        return LabelNota;
-    case TControl::lblSize:
-        return lblSize;
-    case TControl::ImageFin:
-        return ImageFin;
-    case TControl::Labelfin2:
-        return Labelfin2;
-    case TControl::LabelNota2:
-        return LabelNota2;
-    case TControl::ProgressBar1:
-        return ProgressBar1;
-    case TControl::ButBajarZip:
-        return ButBajarZip;
-    case TControl::PanelControl:
-        return PanelControl;
-    case TControl::ButComprar:
-        return ButComprar;
-    case TControl::id:
-        return id;
-    case TControl::con:
-        return con;
-    case TControl::EditPersona:
-        return EditPersona;
-    }
-    return nullptr;
+    return controls_[IndexOf(control)];
 }
 
 void TForm1::SetCaption(TControl control, std::string_view ansi) {
@@ -55,12 +27,8 @@ void TForm1::SetVisible(TControl control, bool visible) {
 }
 
 void TForm1::SetBold(TControl control) {
-    HWND window = ControlOf(control);
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
-    font.lfWeight = FW_BOLD;
-    boldFonts_.emplace_back(CheckedHandle(CreateFontIndirectW(&font), "CreateFontIndirectW"));
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(boldFonts_.back().get()), TRUE);
+    bold_[IndexOf(control)] = true;
+    SendMessageW(ControlOf(control), WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), TRUE);
 }
 
 void TForm1::SetBarRange(int minimum, int maximum) {

@@ -1,6 +1,7 @@
 #include "app/win32/ModalDialog.h"
 
 #include "app/win32/Centring.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/Win32Error.h"
 
 #include <cstring>
@@ -23,13 +24,9 @@ std::vector<WORD> FrameTemplate(const std::wstring& caption) {
     return words;
 }
 
-TFontHandle MessageFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    CheckWin32(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0),
-               "SystemParametersInfoW");
-    return TFontHandle(
-        CheckedHandle(CreateFontIndirectW(&metrics.lfMessageFont), "CreateFontIndirectW"));
+TFontHandle MessageFontAt(int dpi) {
+    const LOGFONTW font = MessageFont(dpi);
+    return TFontHandle(CheckedHandle(CreateFontIndirectW(&font), "CreateFontIndirectW"));
 }
 
 } // namespace
@@ -39,7 +36,6 @@ std::wstring ToWide(const std::u16string& text) {
 }
 
 INT_PTR TModalDialog::Run(HWND owner, const std::u16string& caption) {
-    font_ = MessageFont();
     failure_ = nullptr;
     const std::vector<WORD> frame = FrameTemplate(ToWide(caption));
     const INT_PTR result = DialogBoxIndirectParamW(
@@ -74,6 +70,9 @@ INT_PTR CALLBACK TModalDialog::Procedure(HWND dialog, UINT message, WPARAM wPara
 INT_PTR TModalDialog::Handle(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_INITDIALOG:
+        // Sized for the screen it opens on, as its owner is.
+        scale_ = TScale(WindowDpi(dialog));
+        font_ = MessageFontAt(scale_.Dpi());
         Open(dialog);
         CentreOnWorkArea(dialog); // where DS_CENTER would have put it, now it has its size
         return TRUE;              // the first control with a tab stop gets the focus
@@ -113,9 +112,9 @@ SIZE TModalDialog::Measure(HWND dialog, const std::wstring& text, int maxWidth) 
 }
 
 void TModalDialog::SetClientSize(HWND dialog, int width, int height) {
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
-    SetWindowPos(dialog, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+    const SIZE outer =
+        OuterSize(SIZE{width, height}, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)),
+                  static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), WindowDpi(dialog));
+    SetWindowPos(dialog, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

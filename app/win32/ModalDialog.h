@@ -7,6 +7,7 @@
 //   class TMyDialog final : public TModalDialog { ... };
 //   const INT_PTR answer = TMyDialog(...).Run(owner, u"Caption");
 
+#include "app/WindowLayout.h"
 #include "app/win32/Handles.h"
 
 #include <exception>
@@ -28,8 +29,11 @@ protected:
     // A command from a control; returns false when it is not this class's.
     virtual bool Command(HWND dialog, int id) = 0;
 
-    // The font of the system's message boxes, for the dialog's controls.
+    // The font of the system's message boxes at the dialog's DPI, for the
+    // dialog's controls.
     HFONT Font() const { return font_.get(); }
+    // A length in pixels at 96 DPI, at the dialog's DPI.
+    int Px(int pixels) const { return scale_(pixels); }
     HWND AddControl(HWND dialog, const wchar_t* className, const std::wstring& text, DWORD style,
                     int id, const RECT& bounds) const;
     // The size a text needs in the dialog's font, at most maxWidth wide.
@@ -40,7 +44,7 @@ protected:
     // manager's own (IDOK, IDCANCEL...).
     static constexpr int FirstControlId = 100;
 
-    // The metrics every dialog shares, in pixels.
+    // The metrics every dialog shares, in pixels at 96 DPI.
     static constexpr int Margin = 12;
     static constexpr int ButtonWidth = 75; // at least: a longer caption widens it
     static constexpr int ButtonHeight = 25;
@@ -51,6 +55,7 @@ private:
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam);
 
     TFontHandle font_;
+    TScale scale_;
     std::exception_ptr failure_;
 };
 

@@ -20,26 +20,26 @@ bool TPasswordDialog::Ask(HWND owner, const std::u16string& caption) {
 }
 
 void TPasswordDialog::Open(HWND dialog) {
-    const SIZE prompt = Measure(dialog, prompt_, EditWidth);
+    const SIZE prompt = Measure(dialog, prompt_, Px(EditWidth));
     AddControl(dialog, L"STATIC", prompt_, SS_LEFT | SS_NOPREFIX, PromptId,
-               {Margin, Margin, Margin + prompt.cx, Margin + prompt.cy});
+               {Px(Margin), Px(Margin), Px(Margin) + prompt.cx, Px(Margin) + prompt.cy});
 
-    const int editTop = Margin + prompt.cy + 4;
-    HWND edit =
-        AddControl(dialog, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD,
-                   EditId, {Margin, editTop, Margin + EditWidth, editTop + EditHeight});
+    const int editTop = Px(Margin) + prompt.cy + Px(4);
+    HWND edit = AddControl(
+        dialog, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, EditId,
+        {Px(Margin), editTop, Px(Margin) + Px(EditWidth), editTop + Px(EditHeight)});
     SetControlText(edit, password_);
     SendMessageW(edit, EM_SETSEL, 0, -1);
 
-    const int width = Margin + EditWidth + Margin;
-    const int top = editTop + EditHeight + Margin;
-    const int right = width - Margin;
+    const int width = Px(Margin) + Px(EditWidth) + Px(Margin);
+    const int top = editTop + Px(EditHeight) + Px(Margin);
+    const int right = width - Px(Margin);
     AddControl(dialog, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
-               {right - 2 * ButtonWidth - ButtonGap, top, right - ButtonWidth - ButtonGap,
-                top + ButtonHeight});
+               {right - 2 * Px(ButtonWidth) - Px(ButtonGap), top,
+                right - Px(ButtonWidth) - Px(ButtonGap), top + Px(ButtonHeight)});
     AddControl(dialog, L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
-               {right - ButtonWidth, top, right, top + ButtonHeight});
-    SetClientSize(dialog, width, top + ButtonHeight + Margin);
+               {right - Px(ButtonWidth), top, right, top + Px(ButtonHeight)});
+    SetClientSize(dialog, width, top + Px(ButtonHeight) + Px(Margin));
 }
 
 bool TPasswordDialog::Command(HWND dialog, int id) {

@@ -1,0 +1,37 @@
+#include "app/WindowLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+// A wrong row would put one control's values on another: each row sits at its
+// control's place, and a child's parent is a panel or the window.
+constexpr bool RowsInOrder() {
+    for (std::size_t i = 0; i < WindowLayout.size(); ++i) {
+        const TControlLayout& row = WindowLayout[i];
+        if (IndexOf(row.Control) != i || row.Name.empty()) {
+            return false;
+        }
+        const TControlKind parent = LayoutOf(row.Parent).Kind;
+        if (i > 0 && parent != TControlKind::Window && parent != TControlKind::Panel) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RowsInOrder(), "WindowLayout's rows must follow TControl's order");
+
+} // namespace
+
+std::vector<TControl> InTabOrder(TControl parent) {
+    std::vector<TControl> controls;
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Control != parent && row.Parent == parent && TakesFocus(row.Kind)) {
+            controls.push_back(row.Control);
+        }
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](TControl a, TControl b) {
+        return LayoutOf(a).TabOrder < LayoutOf(b).TabOrder;
+    });
+    return controls;
+}

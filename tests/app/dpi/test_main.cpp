@@ -1,0 +1,17 @@
+// main() for the window's tests on a screen of 144 pixels per inch: the
+// offscreen platform takes its logical DPI from QT_FONT_DPI, read when the
+// QApplication is made. Built twice: once with Qt's own high-DPI scaling (Qt
+// then scales everything by its device pixel ratio and reports 96 DPI), once
+// with it turned off (Qt reports 144 DPI and the window scales its layout).
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_FONT_DPI", "144", 1);
+    setenv("QT_ENABLE_HIGHDPI_SCALING", SENDARA_QT_HIGHDPI_SCALING, 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
