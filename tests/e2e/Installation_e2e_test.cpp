@@ -90,7 +90,9 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     bool sawDownload = false;
     bool sawExtraction = false;
     bool hourglass = false;
-    const RunWatcher watcher([&] {
+    // Looked at from within each move of the bar, so that the extraction's
+    // positions are seen however the window's thread gathers them.
+    const BarWatcher watcher(*form.ProgressBar1, [&] {
         if (!sawDownload && moments.Downloading()) {
             sawDownload = true;
             const QCursor* cursor = QApplication::overrideCursor();
