@@ -269,10 +269,13 @@ TEST_F(InstallationEnds, ClosingTheWindowMidDownloadEndsTheProgram) {
     EXPECT_LE(fs::file_size(Installed("sendara.zip")), 100'000u) << "left as it was";
 }
 
+// The close comes from within a move of the bar, which sees every position:
+// the demo package's first item spans two of the reader's chunks, so the
+// extraction always gives one between 0 and 100, however fast it runs.
 TEST_F(InstallationEnds, ClosingTheWindowMidExtractionEndsTheProgram) {
     package_ = TReply::Text(demo::BuildDemoPackage(demo::DemoPackageItems()));
     bool closed = false;
-    const RunWatcher watcher([&] {
+    const BarWatcher watcher(*form_.ProgressBar1, [&] {
         const int percent = form_.ProgressBar1->value();
         if (!closed && fs::exists(Installed("sendara.zip")) && form_.lblSize->text() == "..." &&
             percent > 0 && percent < 100) {

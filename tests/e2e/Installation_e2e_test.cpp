@@ -11,7 +11,6 @@
 #include "tests/e2e/support/InstalledFiles.h"
 #include "tests/e2e/support/RunWatcher.h"
 #include "tests/e2e/support/Screens.h"
-#include "tools/demo-service/DemoPackage.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -60,33 +59,6 @@ std::string ExpectedDesktopEntry(const fs::path& installFolder) {
            "Terminal=false\n";
 }
 
-void ExpectInstalledPackage(const fs::path& installFolder) {
-    std::set<std::string> expected{"Factura23_24.pdf", "sendara23_24/actualiza"};
-    for (const demo::TDemoItem& item : demo::DemoPackageItems()) {
-        const fs::path installed = installFolder / item.InstalledPath;
-        if (item.InstalledPath.ends_with(".dll")) {
-            EXPECT_FALSE(fs::exists(installed)) << item.InstalledPath << " is left out";
-            continue;
-        }
-        expected.insert(item.InstalledPath);
-        if (item.InstalledPath.ends_with('/')) {
-            EXPECT_TRUE(fs::is_directory(installed)) << item.InstalledPath;
-        } else {
-            EXPECT_TRUE(ReadFileBytes(installed) == item.Entry.Data)
-                << item.InstalledPath << " differs from the package's item";
-        }
-    }
-    // The folders of the installed items; none is made for left-out ones alone.
-    for (const std::string& item : std::set<std::string>(expected)) {
-        for (std::size_t slash = item.find('/'); slash != std::string::npos;
-             slash = item.find('/', slash + 1)) {
-            expected.insert(item.substr(0, slash + 1));
-        }
-    }
-    EXPECT_EQ(TreeBelow(installFolder), expected) << "no package file, nothing else";
-    EXPECT_EQ(ReadFileBytes(installFolder / "sendara23_24/actualiza"), "\r\n");
-}
-
 TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     // Slowed so that the download spans many progress events, as on a real line.
     const DemoServiceProcess service({"--rate", "2048"});
@@ -118,7 +90,9 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     bool sawDownload = false;
     bool sawExtraction = false;
     bool hourglass = false;
-    const RunWatcher watcher([&] {
+    // Looked at from within each move of the bar, so that the extraction's
+    // positions are seen however the window's thread gathers them.
+    const BarWatcher watcher(*form.ProgressBar1, [&] {
         if (!sawDownload && moments.Downloading()) {
             sawDownload = true;
             const QCursor* cursor = QApplication::overrideCursor();
@@ -147,7 +121,7 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     EXPECT_FALSE(form.ProgressBar1->isVisible());
     EXPECT_TRUE(form.LabelNota->font().bold());
 
-    ExpectInstalledPackage(installFolder);
+    ExpectInstalledDemoPackage(installFolder);
     const std::string invoice = PdfText(installFolder / "Factura23_24.pdf");
     EXPECT_NE(invoice.find(DemoSchool().Name), std::string::npos) << invoice;
     EXPECT_NE(invoice.find(DemoSchool().InvoiceNumber), std::string::npos) << invoice;

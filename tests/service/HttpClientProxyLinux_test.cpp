@@ -6,50 +6,18 @@
 #include "service/HttpClient.h"
 #include "support/ProxyRoutes.h"
 #include "support/SelfSignedTlsServer.h"
+#include "tests/common/ScopedProxyVariables.h"
 #include "tests/common/SquidProxy.h"
 #include "tests/common/TestHttpServer.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
-#include <optional>
 
 using testhttp::TReply;
 using testproxy::TProxyAuth;
 using testproxy::TSquidProxy;
 
 namespace {
-
-// The proxy variables for one test: every one of them unset, then the given
-// ones set; all put back as they were afterwards.
-class ScopedProxyVariables {
-public:
-    explicit ScopedProxyVariables(const std::map<std::string, std::string>& values) {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                 "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-            ::unsetenv(name);
-        }
-        for (const auto& [name, value] : values) {
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-    ~ScopedProxyVariables() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-    }
-    ScopedProxyVariables(const ScopedProxyVariables&) = delete;
-    ScopedProxyVariables& operator=(const ScopedProxyVariables&) = delete;
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 // "http://127.0.0.1:<port>" without the final "/".
 std::string ProxyUrl(const testhttp::TTestHttpServer& proxy) {

@@ -11,6 +11,7 @@
 #include "support/DemoSignIn.h"
 #include "support/InstalledPackage.h"
 #include "support/ProgramRun.h"
+#include "tests/common/SquidAccessLog.h"
 #include "tests/common/ZipWriter.h"
 #include "tests/service/proxy/support/InternetSettings.h"
 
@@ -18,12 +19,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testproxy::Describe;
+using testproxy::ExpectEachPassedOnOnce;
+using testproxy::ParseAccessLog;
+using testproxy::TLoggedRequest;
 
 namespace {
 
@@ -36,57 +40,17 @@ std::string ThroughName(std::string url) {
     return url;
 }
 
-// One request as squid's access log (its native format) has it: time,
-// elapsed, client, result/status, size, method, URL, user, hierarchy, type.
-struct TLogged {
-    std::string Result;
-    std::string Method;
-    std::string Url;
-    std::string User;
-};
-
-std::vector<TLogged> ReadAccessLog(const fs::path& log) {
-    std::vector<TLogged> logged;
-    std::istringstream lines(ziptest::ReadFile(log));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string time;
-        std::string elapsed;
-        std::string client;
-        std::string size;
-        TLogged request;
-        fields >> time >> elapsed >> client >> request.Result >> size >> request.Method >>
-            request.Url >> request.User;
-        logged.push_back(request);
-    }
-    return logged;
-}
-
 // What squid has logged once a request whose URL holds text is there (squid
 // writes a line when its answer has gone out); what there is after 30 s.
-std::vector<TLogged> LoggedOnce(const fs::path& log, std::string_view text) {
+std::vector<TLoggedRequest> LoggedOnce(const fs::path& log, std::string_view text) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
-        std::vector<TLogged> logged = ReadAccessLog(log);
-        for (const TLogged& request : logged) {
-            if (request.Url.find(text) != std::string::npos) {
-                return logged;
-            }
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            return logged;
+        if (ziptest::ReadFile(log).find(text) != std::string::npos ||
+            std::chrono::steady_clock::now() >= until) {
+            return ParseAccessLog(ziptest::ReadFile(log));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-}
-
-std::string Describe(const std::vector<TLogged>& logged) {
-    std::string text;
-    for (const TLogged& request : logged) {
-        text +=
-            request.Result + " " + request.Method + " " + request.Url + " " + request.User + "\n";
-    }
-    return text;
 }
 
 struct TProxyCase {
@@ -127,42 +91,15 @@ TEST_P(InstallationThroughProxy, EveryRequestGoesThroughTheProxyAndThePackageIns
 
     TProgramRun run(folders, {serviceUrl, packageUrl});
     run.Run();
-    ASSERT_TRUE(run.Finished()) << Describe(ReadAccessLog(log));
+    ASSERT_TRUE(run.Finished()) << Describe(ParseAccessLog(ziptest::ReadFile(log)));
     EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(texts::InvoiceSaved)});
     ExpectInstalledPackage(folders.InstallFolder(), Setting("SENDARA_DEMO_ITEMS"));
 
-    const std::vector<TLogged> logged = LoggedOnce(log, "facturaDel.php");
-    struct TRequest {
-        const char* Name;
-        std::string UrlStart;
-    };
-    const TRequest requests[] = {
-        {"sign-in", serviceUrl + "ficha2.php?"},
-        {"package", packageUrl + "sendara.zip"},
-        {"invoice", serviceUrl + "facturaDel.php?"},
-    };
-    for (const TRequest& request : requests) {
-        SCOPED_TRACE(request.Name);
-        int answered = 0;
-        for (const TLogged& entry : logged) {
-            if (entry.Method == "GET" && entry.Url.starts_with(request.UrlStart) &&
-                entry.Result.ends_with("/200")) {
-                ++answered;
-                EXPECT_EQ(entry.User, c.LoggedUser);
-            }
-        }
-        EXPECT_EQ(answered, 1) << Describe(logged);
-    }
-    // Besides those, only the proxy's requests for credentials (and the
-    // connection with which with-squid.sh saw squid listen, with no request).
-    for (const TLogged& entry : logged) {
-        if (entry.Method == "-") {
-            continue;
-        }
-        EXPECT_TRUE(entry.Result.ends_with("/200") ||
-                    (c.Credentials && entry.Result == "TCP_DENIED/407"))
-            << Describe(logged);
-    }
+    ExpectEachPassedOnOnce(LoggedOnce(log, "facturaDel.php"),
+                           {{"sign-in", serviceUrl + "ficha2.php?"},
+                            {"package", packageUrl + "sendara.zip"},
+                            {"invoice", serviceUrl + "facturaDel.php?"}},
+                           c.LoggedUser, c.Credentials.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Squid, InstallationThroughProxy, ::testing::ValuesIn(ProxyCases),
