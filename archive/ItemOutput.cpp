@@ -122,7 +122,6 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
     } catch (const std::exception&) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
-    PrefetchAfter(index);
     std::exception_ptr failure;
     try {
         ExtractItemToStream(index, *output);

@@ -28,8 +28,6 @@ void TZlibInflater::Reset() {
     initialised_ = initialised_ && inflateReset(&stream_) == Z_OK;
     headerPending_ = header_ == THeader::Synthesised;
     ended_ = false;
-    alternate_ = false;
-    next_ = 0;
 }
 
 bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t outputCapacity,
@@ -60,15 +58,12 @@ bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t out
     stream_.next_in = const_cast<Bytef*>(input.data());
     stream_.avail_in = static_cast<uInt>(input.size());
     for (;;) {
-        const std::span<std::uint8_t> output = output_[next_].Take(outputCapacity);
+        const std::span<std::uint8_t> output = output_.Take(outputCapacity);
         stream_.next_out = output.data();
         stream_.avail_out = static_cast<uInt>(outputCapacity);
         const int rc = inflate(&stream_, Z_NO_FLUSH);
         const std::size_t produced = outputCapacity - stream_.avail_out;
         if (produced > 0) {
-            if (alternate_) {
-                next_ ^= 1;
-            }
             if (!sink(output.first(produced))) {
                 return false;
             }

@@ -29,12 +29,8 @@ public:
     TZlibInflater& operator=(const TZlibInflater&) = delete;
 
     // Ready for a new stream with the same header, keeping zlib's window and
-    // the output buffers; one output buffer again.
+    // the output buffer.
     void Reset();
-
-    // Two output buffers in turn: a part handed to the sink stays valid
-    // while the next one is decoded, until the sink is called again.
-    void SetAlternatingOutput(bool alternate) { alternate_ = alternate; }
 
     bool Initialised() const { return initialised_; }
     // zlib met the end of the stream (its check value matched).
@@ -56,7 +52,5 @@ private:
     bool initialised_ = false;
     bool headerPending_ = false;
     bool ended_ = false;
-    bool alternate_ = false;
-    int next_ = 0; // the output buffer the next part goes to
-    TScratchBuffer output_[2];
+    TScratchBuffer output_;
 };
