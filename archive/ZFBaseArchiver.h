@@ -228,6 +228,9 @@ protected:
     // replacing: a file is already at target and goes first.
     void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes,
                          bool replacing);
+    // Decodes item index into output, made at target, and finishes the file.
+    void WriteOutput(int index, const std::u16string& target, std::uint32_t attributes,
+                     std::unique_ptr<TZFFileStream> output);
 
     std::optional<std::uint16_t> compressionMethodValue_;
 
