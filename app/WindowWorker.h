@@ -10,7 +10,6 @@
 //   worker.Run([&] { Archiver.ExtractFiles(); });
 
 #include "app/InstallationView.h"
-#include "archive/HelperThread.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +18,15 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+// How a thread starts: tests hand in a starter of their own. One that cannot
+// start a thread throws std::system_error.
+using TThreadStarter = std::function<std::thread(std::function<void()>)>;
+
+// Starts a plain std::thread.
+inline std::thread StartThread(std::function<void()> body) {
+    return std::thread(std::move(body));
+}
 
 class TWindowWorker {
 public:

@@ -75,9 +75,6 @@ void TZFBaseArchiver::OpenArchive() {
 }
 
 void TZFBaseArchiver::ReleaseArchive() {
-    // Even while an item decodes (a handler closing the archive), nothing may
-    // read the archive once it is gone.
-    workspace_.StopPrefetch();
     ReleaseRunState();
     dirManagerValue_.reset();
     archiveStreamValue_.reset();

@@ -5,6 +5,7 @@
 // own block layout; every decoded byte goes through the CRC-32 and to the
 // destination, and the result is compared with the central directory.
 
+#include "archive/ChunkSource.h"
 #include "archive/DecodeWorkspace.h"
 #include "archive/PkwareDecryption.h"
 #include "archive/Streams.h"
@@ -70,22 +71,11 @@ private:
     TLocalHeader ReadLocalHeader();
     bool DecodeByMethod(const TLocalHeader& local);
     bool DecodeChunks(const TLocalHeader& local);
-    // The chunks of an item that spans several, read and inflated ahead on
-    // the second thread; nothing when that thread cannot take the item.
-    std::optional<bool> DecodeChunksAhead(TZlibInflater& inflater, std::span<std::uint8_t> input,
-                                          std::int64_t ratio,
-                                          std::optional<std::int64_t> freeMemory);
     bool DecodeBlocks();
-    // An item read in one chunk that was decoded ahead on the prefetch
-    // thread; nothing when it was not.
-    std::optional<bool> TakeDecodedAhead(std::int64_t n);
-    // The fast path of a deflated item read in one chunk; nothing when zlib
-    // is to decode the chunk.
-    std::optional<bool> DecodeWholeItem(std::span<const std::uint8_t> chunk);
-    bool ObtainPassword(const TLocalHeader& local, std::optional<TPkwareDecryptor>& keys);
-    bool DecodeBlock(std::span<const std::uint8_t> block, std::int64_t expected, bool zlibBlocks,
-                     bool compressible);
-    bool ReadExactly(std::span<std::uint8_t> into);
+    bool ObtainPassword(const TLocalHeader& local, TItemBytes& bytes);
+    // The one loop of every item: the progress events before each chunk,
+    // then the chunk's decoded parts checked and written.
+    bool Drain(IChunkSource& source);
     bool Emit(std::span<const std::uint8_t> bytes);
 
     TStream& archive_;
@@ -93,7 +83,6 @@ private:
     std::optional<std::int64_t> directoryStart_;
     IItemDecodeHost& host_;
     TDecodeWorkspace& workspace_;
-    std::int64_t localHeaderOffset_ = 0;
     std::int64_t dataStart_ = 0;
     std::int64_t budget_ = 0;
     std::int64_t total_ = 0;

@@ -68,35 +68,24 @@ private:
     TStream& destination_;
 };
 
-// Lends the archiver's workspace to one item. A progress handler may decode
-// another item while one decodes: that one gets a workspace of its own, and
-// the archive is put back where the outer item was reading.
-class TWorkspaceLoan {
+// The run's workspace goes to the item being decoded and comes back after
+// it. An item decoded meanwhile, by a run that a progress handler starts,
+// finds none and makes its own, so the first item's zlib stream and buffers
+// stay as they were; the item's reads name their own offsets, so its place in
+// the archive stays too.
+class TWorkspaceLease {
 public:
-    TWorkspaceLoan(TDecodeWorkspace& shared, bool& busy, TStream& archive)
-        : busy_(busy), archive_(archive), outermost_(!busy),
-          resume_(outermost_ ? 0 : archive.Position()),
-          lent_(outermost_ ? &shared : &own_.emplace()) {
-        busy_ = true;
-    }
-    ~TWorkspaceLoan() {
-        busy_ = !outermost_;
-        if (!outermost_) {
-            archive_.Seek(resume_, TSeekOrigin::soBeginning);
-        }
-    }
-    TWorkspaceLoan(const TWorkspaceLoan&) = delete;
-    TWorkspaceLoan& operator=(const TWorkspaceLoan&) = delete;
+    explicit TWorkspaceLease(std::unique_ptr<TDecodeWorkspace>& home)
+        : home_(home), held_(home ? std::move(home) : std::make_unique<TDecodeWorkspace>()) {}
+    ~TWorkspaceLease() { home_ = std::move(held_); }
+    TWorkspaceLease(const TWorkspaceLease&) = delete;
+    TWorkspaceLease& operator=(const TWorkspaceLease&) = delete;
 
-    TDecodeWorkspace& Workspace() { return *lent_; }
+    TDecodeWorkspace& Workspace() { return *held_; }
 
 private:
-    bool& busy_;
-    TStream& archive_;
-    bool outermost_;
-    std::int64_t resume_;
-    std::optional<TDecodeWorkspace> own_;
-    TDecodeWorkspace* lent_;
+    std::unique_ptr<TDecodeWorkspace>& home_;
+    std::unique_ptr<TDecodeWorkspace> held_;
 };
 
 } // namespace
@@ -120,9 +109,9 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
         throw EZFException(nativeerror::ItemIndexOutOfBounds, this);
     }
     const TDirEntry& item = directory.ItemAt(index);
-    TWorkspaceLoan loan(workspace_, workspaceBusy_, *ArchiveStream());
+    TWorkspaceLease lease(workspace_);
     ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
-    const bool verified = DecodeItemData(*ArchiveStream(), destination, item, loan.Workspace());
+    const bool verified = DecodeItemData(*ArchiveStream(), destination, item, lease.Workspace());
     if (verified || CancelRequested || SkipCurrentItem) {
         return;
     }

@@ -67,6 +67,13 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
         return; // a directory entry makes only its folders
     }
     std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    // Most items land where nothing is yet: a file made new there needs no
+    // look first. Anything else (a file, a folder, a failure) goes the long
+    // way, which decides and fails as ever.
+    if (std::unique_ptr<TZFFileStream> output = TZFFileStream::CreateNew(target)) {
+        WriteOutput(index, target, attributes, std::move(output));
+        return;
+    }
     // One look at what is there decides both questions: replace, and remove first.
     const auto existing = platform::GetFileAttributes(codepages::WideToUtf8(target));
     bool replacing = IsFile(existing);
@@ -110,19 +117,22 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
 
 void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
                                       std::uint32_t attributes, bool replacing) {
-    const TDirEntry& item = DirManager()->Directory.ItemAt(index);
-    const std::string path = codepages::WideToUtf8(target);
     std::unique_ptr<TZFFileStream> output;
     try {
         if (replacing) {
-            platform::SetFileAttributes(path, 0);
+            platform::SetFileAttributes(codepages::WideToUtf8(target), 0);
             platform::RemoveFile(target);
         }
         output = std::make_unique<TZFFileStream>(target, TZFFileStream::fmCreate);
     } catch (const std::exception&) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
-    PrefetchAfter(index);
+    WriteOutput(index, target, attributes, std::move(output));
+}
+
+void TZFBaseArchiver::WriteOutput(int index, const std::u16string& target, std::uint32_t attributes,
+                                  std::unique_ptr<TZFFileStream> output) {
+    const TDirEntry& item = DirManager()->Directory.ItemAt(index);
     std::exception_ptr failure;
     try {
         ExtractItemToStream(index, *output);
@@ -146,7 +156,8 @@ void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
     }
     if (SkipCurrentItem || CancelRequested || failure) {
         if (attributed) {
-            platform::SetFileAttributes(path, 0); // a read-only file cannot go on Windows
+            // A read-only file cannot go on Windows.
+            platform::SetFileAttributes(codepages::WideToUtf8(target), 0);
         }
         platform::RemoveFile(target);
     }

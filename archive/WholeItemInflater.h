@@ -17,7 +17,7 @@
 
 class TWholeItemInflater {
 public:
-    explicit TWholeItemInflater(TScratchBuffer::TPages pages = TScratchBuffer::TPages::Huge);
+    TWholeItemInflater();
     ~TWholeItemInflater();
     TWholeItemInflater(const TWholeItemInflater&) = delete;
     TWholeItemInflater& operator=(const TWholeItemInflater&) = delete;

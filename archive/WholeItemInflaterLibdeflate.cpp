@@ -11,8 +11,7 @@ struct TWholeItemInflater::TDecoder {
     ~TDecoder() { libdeflate_free_decompressor(Handle); }
 };
 
-TWholeItemInflater::TWholeItemInflater(TScratchBuffer::TPages pages)
-    : decoder_(std::make_unique<TDecoder>()), output_(pages) {}
+TWholeItemInflater::TWholeItemInflater() : decoder_(std::make_unique<TDecoder>()) {}
 
 TWholeItemInflater::~TWholeItemInflater() = default;
 

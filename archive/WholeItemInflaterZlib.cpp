@@ -3,7 +3,7 @@
 
 struct TWholeItemInflater::TDecoder {};
 
-TWholeItemInflater::TWholeItemInflater(TScratchBuffer::TPages pages) : output_(pages) {}
+TWholeItemInflater::TWholeItemInflater() = default;
 
 TWholeItemInflater::~TWholeItemInflater() = default;
 

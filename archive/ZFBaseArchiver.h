@@ -200,13 +200,6 @@ public:
     std::int64_t ItemBytesTotal = 0;
     TZFSignatures Signatures;
 
-    // Decoding's helper threads start through start; one that cannot start
-    // is done without, and an empty starter starts none.
-    void SetHelperThreadStarter(TThreadStarter start);
-    // Items whose data a helper thread decoded ahead, since the component
-    // was made.
-    std::uint64_t ItemsDecodedAhead() const;
-
     // The open archive's directory and stream; null while closed (a failed
     // open may leave them until the next open or close).
     TZFDirManager* DirManager() const { return dirManagerValue_.get(); }
@@ -228,10 +221,6 @@ protected:
     // BaseDir, or the working folder when it is empty, ending in "/".
     std::u16string DestinationFolder();
     TZFAction RunOverItems(TZFProcessOperation operation);
-    int NextDecoded(int index) const;
-    // Has the next item that the run decodes after index decoded ahead on the
-    // second thread while this one is written.
-    void PrefetchAfter(int index);
     TZFAction AttemptItem(int index, TZFProcessOperation operation);
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,
@@ -239,6 +228,9 @@ protected:
     // replacing: a file is already at target and goes first.
     void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes,
                          bool replacing);
+    // Decodes item index into output, made at target, and finishes the file.
+    void WriteOutput(int index, const std::u16string& target, std::uint32_t attributes,
+                     std::unique_ptr<TZFFileStream> output);
 
     std::optional<std::uint16_t> compressionMethodValue_;
 
@@ -256,10 +248,10 @@ private:
     IZFPrompts* promptsValue_ = nullptr;
     std::unique_ptr<TStream> archiveStreamValue_;
     std::unique_ptr<TZFDirManager> dirManagerValue_;
-    // Decoding's buffers and streams, kept from item to item; busy while an
-    // item decodes, so a handler that decodes another item gets its own.
-    TDecodeWorkspace workspace_;
-    bool workspaceBusy_ = false;
+    // Decoding's buffers and streams, kept from item to item of a run. The
+    // item being decoded holds them; one decoded meanwhile (a run that a
+    // progress handler starts) finds none here and makes its own.
+    std::unique_ptr<TDecodeWorkspace> workspace_;
     // Output folders made (or found) in this run, so an item's folders are
     // made once, not again for every item below them.
     std::unordered_set<std::u16string> foldersMade_;

@@ -1,21 +1,17 @@
 #include "archive/ZlibInflater.h"
 
+#include "archive/Adler32.h"
+
 #include <algorithm>
-#include <array>
 #include <limits>
 
-namespace {
-
-// Deflate, 32 KiB window, no preset dictionary, fastest-level hint.
-constexpr std::array<std::uint8_t, 2> SynthesisedHeader{0x78, 0x01};
-
-} // namespace
-
-TZlibInflater::TZlibInflater(THeader header)
-    : header_(header), headerPending_(header == THeader::Synthesised) {
-    // The version named is the one the reader was first written against; zlib
-    // checks only its major number.
-    initialised_ = inflateInit_(&stream_, "1.2.3", static_cast<int>(sizeof(z_stream))) == Z_OK;
+TZlibInflater::TZlibInflater(THeader header) : header_(header) {
+    // The header 0x78 0x01 means deflate with a 32 KiB window and no preset
+    // dictionary: raw data with that window. The version named is the one the
+    // reader was first written against; zlib checks only its major number.
+    const int windowBits = header == THeader::Synthesised ? -MAX_WBITS : MAX_WBITS;
+    initialised_ =
+        inflateInit2_(&stream_, windowBits, "1.2.3", static_cast<int>(sizeof(z_stream))) == Z_OK;
 }
 
 TZlibInflater::~TZlibInflater() {
@@ -26,10 +22,11 @@ TZlibInflater::~TZlibInflater() {
 
 void TZlibInflater::Reset() {
     initialised_ = initialised_ && inflateReset(&stream_) == Z_OK;
-    headerPending_ = header_ == THeader::Synthesised;
+    dataEnded_ = false;
     ended_ = false;
-    alternate_ = false;
-    next_ = 0;
+    adler_ = 1;
+    check_ = 0;
+    checkLength_ = 0;
 }
 
 bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t outputCapacity,
@@ -37,13 +34,10 @@ bool TZlibInflater::Feed(std::span<const std::uint8_t> input, std::size_t output
     if (!initialised_ || outputCapacity == 0) {
         return false;
     }
-    if (headerPending_) {
-        headerPending_ = false;
-        if (!Inflate(SynthesisedHeader, outputCapacity, sink)) {
-            return false;
-        }
-    }
     while (!input.empty()) {
+        if (dataEnded_) {
+            return TakeCheckBytes(input);
+        }
         const std::size_t piece =
             std::min<std::size_t>(input.size(), std::numeric_limits<uInt>::max());
         if (!Inflate(input.first(piece), outputCapacity, sink)) {
@@ -60,18 +54,22 @@ bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t out
     stream_.next_in = const_cast<Bytef*>(input.data());
     stream_.avail_in = static_cast<uInt>(input.size());
     for (;;) {
-        const std::span<std::uint8_t> output = output_[next_].Take(outputCapacity);
+        const std::span<std::uint8_t> output = output_.Take(outputCapacity);
         stream_.next_out = output.data();
         stream_.avail_out = static_cast<uInt>(outputCapacity);
         const int rc = inflate(&stream_, Z_NO_FLUSH);
         const std::size_t produced = outputCapacity - stream_.avail_out;
         if (produced > 0) {
-            if (alternate_) {
-                next_ ^= 1;
+            if (header_ == THeader::Synthesised) {
+                adler_ = AccumulateAdler(adler_, output.first(produced));
             }
             if (!sink(output.first(produced))) {
                 return false;
             }
+        }
+        if (rc == Z_STREAM_END && header_ == THeader::Synthesised) {
+            dataEnded_ = true;
+            return TakeCheckBytes(input.last(stream_.avail_in));
         }
         if (rc == Z_STREAM_END) {
             // Nothing after the check value can belong to the data.
@@ -93,4 +91,21 @@ bool TZlibInflater::Inflate(std::span<const std::uint8_t> input, std::size_t out
             return true;
         }
     }
+}
+
+bool TZlibInflater::TakeCheckBytes(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) {
+        // Nothing after the check value can belong to the data.
+        if (ended_) {
+            return false;
+        }
+        check_ = check_ << 8 | byte;
+        if (++checkLength_ == 4) {
+            if (check_ != adler_) {
+                return false;
+            }
+            ended_ = true;
+        }
+    }
+    return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// Inflate through zlib's wrapped (RFC 1950) mode, owning the z_stream.
+// Inflate through zlib, owning the z_stream.
 //
-// Item data of method 8 is raw deflate; the reader puts the zlib header 0x78
-// 0x01 in front of it and never supplies the Adler-32 value that would follow.
-// After the deflate data zlib therefore waits for four check bytes: up to three
-// stray bytes behind the data are swallowed by that wait (the item passes),
-// while four or more are compared with the check value and fail the item.
+// Item data of method 8 is raw deflate, read as if the zlib header 0x78 0x01
+// stood in front of it (RFC 1950) and no Adler-32 value followed it. After the
+// deflate data a zlib stream waits for four check bytes: up to three stray
+// bytes behind the data are swallowed by that wait (the item passes), while
+// four or more are compared with the check value and fail the item. zlib
+// inflates such data raw here, and the check value is kept beside it with a
+// faster Adler-32 than zlib's own, which took a tenth of an extraction.
 
 #include "archive/ScratchBuffer.h"
 
@@ -29,12 +31,8 @@ public:
     TZlibInflater& operator=(const TZlibInflater&) = delete;
 
     // Ready for a new stream with the same header, keeping zlib's window and
-    // the output buffers; one output buffer again.
+    // the output buffer.
     void Reset();
-
-    // Two output buffers in turn: a part handed to the sink stays valid
-    // while the next one is decoded, until the sink is called again.
-    void SetAlternatingOutput(bool alternate) { alternate_ = alternate; }
 
     bool Initialised() const { return initialised_; }
     // zlib met the end of the stream (its check value matched).
@@ -50,13 +48,16 @@ public:
 private:
     bool Inflate(std::span<const std::uint8_t> input, std::size_t outputCapacity,
                  const TSink& sink);
+    // Bytes after the raw deflate data, taken for its check value.
+    bool TakeCheckBytes(std::span<const std::uint8_t> bytes);
 
     z_stream stream_{};
     THeader header_;
     bool initialised_ = false;
-    bool headerPending_ = false;
+    bool dataEnded_ = false; // the raw deflate data has ended
     bool ended_ = false;
-    bool alternate_ = false;
-    int next_ = 0; // the output buffer the next part goes to
-    TScratchBuffer output_[2];
+    std::uint32_t adler_ = 1; // of the bytes decoded from raw data
+    std::uint32_t check_ = 0; // the check bytes so far, big-endian
+    int checkLength_ = 0;
+    TScratchBuffer output_;
 };

@@ -20,7 +20,8 @@ enum class TFileAccess { Read, Write, ReadWrite };
 // Which access other openers keep while the file is open (Windows sharing).
 enum TFileShare : unsigned { ShareNone = 0, ShareRead = 1, ShareWrite = 2 };
 
-enum class TFileCreation { OpenExisting, CreateAlways };
+// CreateNew fails when anything is at the path already.
+enum class TFileCreation { OpenExisting, CreateAlways, CreateNew };
 
 class TFileHandle {
 public:

@@ -22,6 +22,9 @@ int OpenFlags(TFileAccess access, TFileCreation creation) {
     if (creation == TFileCreation::CreateAlways) {
         return O_RDWR | O_CREAT | O_TRUNC;
     }
+    if (creation == TFileCreation::CreateNew) {
+        return O_RDWR | O_CREAT | O_EXCL;
+    }
     switch (access) {
     case TFileAccess::Write:
         return O_WRONLY;
@@ -153,8 +156,9 @@ bool TFileHandle::SetAttributes(std::uint32_t attributes, std::optional<std::uin
     if (::fstat(Fd(native_), &info) != 0) {
         return false;
     }
-    return ::fchmod(Fd(native_), static_cast<mode_t>(
-                                     SystemAttributesFor(info.st_mode, attributes, unixMode))) == 0;
+    const auto mode = static_cast<mode_t>(SystemAttributesFor(info.st_mode, attributes, unixMode));
+    // Most files already have the mode they are given: a call saved per file.
+    return (info.st_mode & 07777) == mode || ::fchmod(Fd(native_), mode) == 0;
 }
 
 bool TFileHandle::Close() {

@@ -24,10 +24,21 @@ std::system_error LastError(const char* call) {
 }
 
 DWORD DesiredAccess(TFileAccess access, TFileCreation creation) {
-    if (creation == TFileCreation::CreateAlways || access == TFileAccess::ReadWrite) {
+    if (creation != TFileCreation::OpenExisting || access == TFileAccess::ReadWrite) {
         return GENERIC_READ | GENERIC_WRITE;
     }
     return access == TFileAccess::Write ? GENERIC_WRITE : GENERIC_READ;
+}
+
+DWORD Disposition(TFileCreation creation) {
+    switch (creation) {
+    case TFileCreation::CreateAlways:
+        return CREATE_ALWAYS;
+    case TFileCreation::CreateNew:
+        return CREATE_NEW;
+    default:
+        return OPEN_EXISTING;
+    }
 }
 
 DWORD ShareMode(unsigned share) {
@@ -79,10 +90,8 @@ TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned 
     const std::wstring name = SystemPath(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     RetryWhileHeld([&] {
-        handle =
-            ::CreateFileW(name.c_str(), DesiredAccess(access, creation), ShareMode(share), nullptr,
-                          creation == TFileCreation::CreateAlways ? CREATE_ALWAYS : OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = ::CreateFileW(name.c_str(), DesiredAccess(access, creation), ShareMode(share),
+                               nullptr, Disposition(creation), FILE_ATTRIBUTE_NORMAL, nullptr);
         return handle != INVALID_HANDLE_VALUE;
     });
     if (handle == INVALID_HANDLE_VALUE) {

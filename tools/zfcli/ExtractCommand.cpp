@@ -1,10 +1,8 @@
 // zfcli extract ARCHIVE DEST [--include MASK]... [--exclude MASK]...
 //   [--overwrite always|never|prompt|ifnewer|ifolder] [--password TEXT] [--keep-corrupted]
-//   [--single-thread]
 //
 // Extracts the selected items below DEST. A progress bar on a terminal, one
 // line per failed item (which is then ignored) and per damaged item kept.
-// --single-thread decodes without helper threads (for comparisons).
 // Exit status: 0 when every selected item verified, 1 when some failed, were
 // kept damaged or were skipped, 2 when the archive could not be opened or the
 // command line is wrong. Ctrl-C or a request to terminate stops the run before
@@ -30,8 +28,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "ARCHIVE DEST [--include MASK]... [--exclude MASK]... "
-    "[--overwrite always|never|prompt|ifnewer|ifolder] [--password TEXT] [--keep-corrupted] "
-    "[--single-thread]";
+    "[--overwrite always|never|prompt|ifnewer|ifolder] [--password TEXT] [--keep-corrupted]";
 
 struct TExtractArgs {
     std::u16string Archive;
@@ -41,7 +38,6 @@ struct TExtractArgs {
     TZFOverwriteMode Overwrite = omAlways;
     std::optional<std::string> Password; // Windows-1252
     bool KeepCorrupted = false;
-    bool SingleThread = false;
 };
 
 std::optional<TZFOverwriteMode> OverwriteModeOf(std::string_view word) {
@@ -66,8 +62,6 @@ std::optional<TExtractArgs> ParseArgs(std::span<char* const> args) {
         const bool hasValue = i + 1 < args.size();
         if (arg == "--keep-corrupted") {
             parsed.KeepCorrupted = true;
-        } else if (arg == "--single-thread") {
-            parsed.SingleThread = true;
         } else if (arg == "--include" && hasValue) {
             parsed.Includes.push_back(codepages::Utf8ToWide(args[++i]));
         } else if (arg == "--exclude" && hasValue) {
@@ -110,9 +104,6 @@ void ApplySettings(const TExtractArgs& args, TZipArchiver& archiver) {
     archiver.ExtractCorruptedFiles = args.KeepCorrupted;
     if (args.Password) {
         archiver.Password = *args.Password;
-    }
-    if (args.SingleThread) {
-        archiver.SetHelperThreadStarter(nullptr);
     }
 }
 

@@ -1,0 +1,103 @@
+#include "archive/ChunkSources.h"
+
+#include "archive/ByteCursor.h"
+#include "archive/ChunkSizing.h"
+#include "archive/DecodeWorkspace.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+std::int64_t RoundUp256(std::int64_t n) {
+    return (n + 255) / 256 * 256;
+}
+
+} // namespace
+
+std::optional<std::int64_t> TChunkedSource::Next(const TEmit& emit) {
+    const std::int64_t n =
+        chunks::ChunkLength(plan_.Budget - consumed_, plan_.Ratio, plan_.FreeMemory);
+    const std::span<std::uint8_t> chunk = input_.first(static_cast<std::size_t>(n));
+    if (!bytes_.Read(chunk) || !Decode(chunk, emit)) {
+        return std::nullopt;
+    }
+    consumed_ += n;
+    return n;
+}
+
+bool TStoredSource::Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) {
+    return emit(chunk);
+}
+
+bool TInflateSource::Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) {
+    const auto capacity =
+        static_cast<std::size_t>(chunks::OutputCapacity(Plan().Ratio, std::ssize(chunk)));
+    return inflater_.Feed(chunk, capacity, emit);
+}
+
+bool TWholeItemSource::Suits(const TChunkPlan& plan) {
+    return TWholeItemInflater::DecodesWhole() && plan.Budget > 0 &&
+           chunks::ChunkLength(plan.Budget, plan.Ratio, plan.FreeMemory) == plan.Budget;
+}
+
+bool TWholeItemSource::Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) {
+    if (const std::optional<std::span<const std::uint8_t>> decoded =
+            fast_.Decode(chunk, expectedSize_)) {
+        return emit(*decoded);
+    }
+    const auto capacity =
+        static_cast<std::size_t>(chunks::OutputCapacity(Plan().Ratio, std::ssize(chunk)));
+    return inflater_.Feed(chunk, capacity, emit);
+}
+
+TBlockSource::TBlockSource(TItemBytes& bytes, const blocklayout::THeader& header,
+                           std::int64_t whole, std::int64_t limit, TDecodeWorkspace& workspace)
+    : bytes_(bytes), header_(header), whole_(whole), limit_(limit), workspace_(workspace) {}
+
+std::optional<std::int64_t> TBlockSource::Next(const TEmit& emit) {
+    std::array<std::uint8_t, blocklayout::BlockLengthLength> length{};
+    // The count comes from the archive: every block, its length included,
+    // must lie before the directory, so a forged count ends there.
+    if (std::ssize(length) > limit_ - consumed_ || !bytes_.Read(length)) {
+        return std::nullopt;
+    }
+    consumed_ += std::ssize(length);
+    const std::int64_t size = TByteCursor(length).U32();
+    if (size > limit_ - consumed_) {
+        return std::nullopt;
+    }
+    const std::span<std::uint8_t> block = workspace_.Input.Take(static_cast<std::size_t>(size));
+    if (!bytes_.Read(block)) {
+        return std::nullopt;
+    }
+    consumed_ += size;
+    const std::int64_t expected = next_ == header_.Count ? whole_ - produced_ : header_.BlockSize;
+    ++next_;
+    const TEmit counted = [this, &emit](std::span<const std::uint8_t> part) {
+        produced_ += std::ssize(part);
+        return emit(part);
+    };
+    if (!Decode(block, expected, counted)) {
+        return std::nullopt;
+    }
+    return std::ssize(length) + size;
+}
+
+bool TBlockSource::Decode(std::span<const std::uint8_t> block, std::int64_t expected,
+                          const TEmit& emit) {
+    if (header_.ZlibBlocks == 0) {
+        return std::ssize(block) == expected && emit(block);
+    }
+    if (header_.Byte20 != 0) {
+        return false;
+    }
+    // Each block is a whole zlib stream, header and check value included.
+    TZlibInflater& inflater = workspace_.Inflater(TZlibInflater::THeader::InStream);
+    std::int64_t capacity = expected > 0 ? expected : RoundUp256(std::ssize(block));
+    capacity =
+        std::min({capacity, chunks::MaxOutputBuffer, chunks::InflateBound(std::ssize(block))});
+    const std::int64_t before = produced_;
+    return inflater.Feed(block, static_cast<std::size_t>(capacity), emit) && inflater.Ended() &&
+           produced_ > before;
+}

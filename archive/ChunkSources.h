@@ -1,0 +1,113 @@
+#pragma once
+
+// The sources of an item's chunks, one per way of decoding (ChunkSource.h).
+
+#include "archive/BlockLayout.h"
+#include "archive/ChunkSource.h"
+#include "archive/ScratchBuffer.h"
+#include "archive/WholeItemInflater.h"
+#include "archive/ZlibInflater.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+class TDecodeWorkspace;
+
+// How the chunks of stored or deflated data are cut.
+struct TChunkPlan {
+    std::int64_t Budget = 0; // compressed bytes to read
+    std::int64_t Ratio = 0;  // uncompressed size div compressed size
+    std::optional<std::int64_t> FreeMemory;
+};
+
+// Stored or deflated data in chunks of up to a block, fewer bytes while free
+// memory is short.
+class TChunkedSource : public IChunkSource {
+public:
+    // input holds the largest chunk.
+    TChunkedSource(TItemBytes& bytes, const TChunkPlan& plan, std::span<std::uint8_t> input)
+        : bytes_(bytes), plan_(plan), input_(input) {}
+
+    bool HasMore() const final { return consumed_ < plan_.Budget; }
+    std::optional<std::int64_t> Next(const TEmit& emit) final;
+
+protected:
+    const TChunkPlan& Plan() const { return plan_; }
+
+private:
+    virtual bool Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) = 0;
+
+    TItemBytes& bytes_;
+    TChunkPlan plan_;
+    std::span<std::uint8_t> input_;
+    std::int64_t consumed_ = 0;
+};
+
+// Stored data: each chunk as it was read.
+class TStoredSource final : public TChunkedSource {
+public:
+    using TChunkedSource::TChunkedSource;
+
+private:
+    bool Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) override;
+};
+
+// Deflated data through zlib, whose stream runs on from chunk to chunk.
+class TInflateSource final : public TChunkedSource {
+public:
+    TInflateSource(TItemBytes& bytes, const TChunkPlan& plan, std::span<std::uint8_t> input,
+                   TZlibInflater& inflater)
+        : TChunkedSource(bytes, plan, input), inflater_(inflater) {}
+
+private:
+    bool Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) override;
+
+    TZlibInflater& inflater_;
+};
+
+// A deflated item read in one chunk, inflated in one call by the fast
+// decoder; when that does not answer, zlib decodes the same bytes.
+class TWholeItemSource final : public TChunkedSource {
+public:
+    TWholeItemSource(TItemBytes& bytes, const TChunkPlan& plan, std::span<std::uint8_t> input,
+                     std::int64_t expectedSize, TWholeItemInflater& fast, TZlibInflater& inflater)
+        : TChunkedSource(bytes, plan, input), expectedSize_(expectedSize), fast_(fast),
+          inflater_(inflater) {}
+
+    // Whether an item whose data is one chunk of this plan is better decoded
+    // here than by zlib.
+    static bool Suits(const TChunkPlan& plan);
+
+private:
+    bool Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) override;
+
+    std::int64_t expectedSize_;
+    TWholeItemInflater& fast_;
+    TZlibInflater& inflater_;
+};
+
+// The component's block layout, after its header: per block its length and
+// its bytes, stored or a whole zlib stream.
+class TBlockSource final : public IChunkSource {
+public:
+    // whole: the decoded length of all blocks; limit: the bytes from the
+    // data's start to the directory, which no block may pass.
+    TBlockSource(TItemBytes& bytes, const blocklayout::THeader& header, std::int64_t whole,
+                 std::int64_t limit, TDecodeWorkspace& workspace);
+
+    bool HasMore() const override { return next_ <= header_.Count; }
+    std::optional<std::int64_t> Next(const TEmit& emit) override;
+
+private:
+    bool Decode(std::span<const std::uint8_t> block, std::int64_t expected, const TEmit& emit);
+
+    TItemBytes& bytes_;
+    blocklayout::THeader header_;
+    std::int64_t whole_;
+    std::int64_t limit_;
+    TDecodeWorkspace& workspace_;
+    std::uint64_t next_ = 1;                            // the block to read next, from 1
+    std::int64_t consumed_ = blocklayout::HeaderLength; // from the data's start
+    std::int64_t produced_ = 0;
+};
