@@ -6,14 +6,11 @@
 #include "app/win32/Dpi.h"
 #include "app/win32/PasswordDialog.h"
 #include "support/DialogAnswerer.h"
-#include "support/ScreenPicture.h"
+#include "support/FourScreenPictures.h"
 #include "support/ScreenStates.h"
 #include "support/ShownForm.h"
 
-#include <objbase.h>
-
 #include <cmath>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,40 +208,6 @@ TEST(HighDpi, ThePasswordDialogIsLaidOutAtTheScreensDpi) {
     EXPECT_NEAR(std::abs(fontHeight), std::abs(at96) * 1.5, 1) << at96;
 }
 
-namespace {
-
-void Save(TForm1& form, const char* name) {
-    form.ProcessMessages();
-    const std::filesystem::path path = std::filesystem::path(SENDARA_SCREENS_DIR) / name;
-    const SIZE size = SaveClientPicture(form.Handle(), path);
-    const SIZE client = ClientSize(form.Handle());
-    EXPECT_EQ(size.cx, client.cx);
-    EXPECT_EQ(size.cy, client.cy);
-}
-
-} // namespace
-
 TEST(HighDpi, PicturesOfTheFourScreens) {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    std::filesystem::create_directories(SENDARA_SCREENS_DIR);
-    {
-        ShownForm shown;
-        TForm1& form = shown.Form;
-        Save(form, "win32-welcome-144.png");
-
-        GoToScreen(form, TScreen::SignIn);
-        SetControlText(form.id, "colegio1");
-        SetControlText(form.con, "ab12");
-        SetControlText(form.EditPersona, "Mar\xED"
-                                         "a Mu\xF1oz");
-        Save(form, "win32-signin-144.png");
-
-        GoToScreen(form, TScreen::Working);
-        Save(form, "win32-working-144.png");
-
-        GoToScreen(form, TScreen::Finished);
-        Save(form, "win32-finished-144.png");
-        EXPECT_TRUE(shown.Messages.Shown().empty());
-    }
-    CoUninitialize();
+    SaveTheFourScreens("-144");
 }

@@ -4,10 +4,9 @@
 // window does (its layout's scale); never both. Pictures of the four screens
 // at 144 DPI, beside the 96-DPI ones.
 #include "support/FormProbe.h"
+#include "support/ScreenPictures.h"
 
-#include <QDir>
 #include <QFontInfo>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -110,40 +109,8 @@ TEST(HighDpi, WideningStretchesTheSizeLabelByWhatTheWindowGrew) {
     EXPECT_EQ(form.LabelNota->geometry(), note);
 }
 
-namespace {
-
-void Save(TForm1& form, const char* screen) {
-    QApplication::processEvents();
-    const QString name =
-        QString::fromLatin1(screen) + QStringLiteral(SENDARA_PICTURE_SUFFIX ".png");
-    const QString path = QDir(QStringLiteral(SENDARA_SCREENS_DIR)).filePath(name);
-    const QImage picture = form.grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_NEAR(picture.width(), 825, 1);
-    ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-}
-
-} // namespace
-
 TEST(HighDpi, PicturesOfTheFourScreens) {
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SENDARA_SCREENS_DIR)));
-    StartedForm started;
-    TForm1& form = *started.Form;
-    form.show();
-    Save(form, "welcome");
-
-    QTest::mouseClick(form.ButComprar, Qt::LeftButton);
-    QTest::keyClicks(form.id, "colegio1");
-    QTest::keyClicks(form.con, "ab12");
-    form.EditPersona->setText(QString::fromUtf8("Mar\xC3\xAD"
-                                                "a Mu\xC3\xB1oz"));
-    Save(form, "signin");
-
-    form.PanelControl->hide();
-    form.ProgressBar1->setValue(40);
-    Save(form, "working");
-
-    form.ShowFinishedScreen();
-    Save(form, "finished");
-    EXPECT_TRUE(started.Messages.Shown().empty());
+    for (const QSize& size : SaveTheFourScreens(SENDARA_PICTURE_SUFFIX)) {
+        EXPECT_NEAR(size.width(), 825, 1);
+    }
 }
