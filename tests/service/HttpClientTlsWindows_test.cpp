@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 using testrelay::TTlsEnd;
 using testrelay::TTlsRecordRelay;
@@ -21,6 +22,28 @@ namespace {
 // s_server's status page ends so; it has no Content-Length and ends when the
 // server closes.
 constexpr std::string_view PageEnd = "</HTML>\r\n\r\n";
+
+// What one request to url got: the page, or how it failed and the
+// client's words for it.
+struct TOutcome {
+    std::string Page;
+    std::optional<THttpFailure> Failure;
+    std::string Reason;
+};
+
+TOutcome Fetch(const std::string& url) {
+    THttpClient client;
+    TMemorySink sink;
+    TOutcome outcome;
+    try {
+        client.Get(url, sink);
+    } catch (const EHttpError& error) {
+        outcome.Failure = error.Failure();
+        outcome.Reason = error.what();
+    }
+    outcome.Page = sink.Data();
+    return outcome;
+}
 
 struct TEndCase {
     const char* Name;
@@ -48,17 +71,12 @@ TEST(HttpClientTls, BodyReadUntilCloseEndsOnlyAtARecordBoundary) {
         if (c.End) {
             relay.emplace(server.Port(), *c.End, c.CutAt);
         }
-        THttpClient client;
-        TMemorySink sink;
-        std::optional<THttpFailure> failure;
-        try {
-            client.Get(relay ? relay->Url() : server.Url(), sink);
-        } catch (const EHttpError& error) {
-            failure = error.Failure();
-            EXPECT_EQ(error.Failure(), THttpFailure::Transfer) << error.what();
+        const TOutcome got = Fetch(relay ? relay->Url() : server.Url());
+        if (got.Failure) {
+            EXPECT_EQ(got.Failure, THttpFailure::Transfer) << got.Reason;
         }
-        EXPECT_EQ(!failure, c.Succeeds);
-        EXPECT_EQ(sink.Data().ends_with(PageEnd), c.Succeeds) << sink.Data();
+        EXPECT_EQ(!got.Failure, c.Succeeds) << got.Reason;
+        EXPECT_EQ(got.Page.ends_with(PageEnd), c.Succeeds) << got.Page;
     }
 }
 
@@ -81,17 +99,9 @@ TEST(HttpClientTls, CertificateMustBeGoodForAServer) {
          }) {
         SCOPED_TRACE(c.Name);
         const TTrustedTlsServer server({.KeyUsage = c.KeyUsage, .Protocol = ""});
-        THttpClient client;
-        TMemorySink sink;
-        std::optional<THttpFailure> failure;
-        try {
-            client.Get(server.Url(), sink);
-        } catch (const EHttpError& error) {
-            failure = error.Failure();
-            SCOPED_TRACE(error.what());
-        }
-        EXPECT_EQ(failure, c.Failure);
-        EXPECT_EQ(sink.Data().ends_with(PageEnd), !c.Failure);
+        const TOutcome got = Fetch(server.Url());
+        EXPECT_EQ(got.Failure, c.Failure) << got.Reason;
+        EXPECT_EQ(got.Page.ends_with(PageEnd), !c.Failure);
     }
 }
 
@@ -148,19 +158,14 @@ TEST(HttpClientTls, SpeaksTls13WhereOfferedAndTls12ButNothingOlder) {
              }) {
             SCOPED_TRACE(c.Name);
             const TTrustedTlsServer server({.KeyUsage = "serverAuth", .Protocol = c.ServerOptions});
-            THttpClient client;
-            TMemorySink sink;
-            std::optional<THttpFailure> failure;
-            try {
-                client.Get(server.Url(), sink);
-            } catch (const EHttpError& error) {
-                failure = error.Failure();
-                EXPECT_EQ(error.Failure(), THttpFailure::Transfer) << error.what();
+            const TOutcome got = Fetch(server.Url());
+            if (got.Failure) {
+                EXPECT_EQ(got.Failure, THttpFailure::Transfer) << got.Reason;
             }
             const std::string_view negotiated = c.Negotiated;
-            EXPECT_EQ(!failure, !negotiated.empty());
+            EXPECT_EQ(!got.Failure, !negotiated.empty()) << got.Reason;
             if (!negotiated.empty()) {
-                EXPECT_NE(sink.Data().find(negotiated), std::string::npos) << sink.Data();
+                EXPECT_NE(got.Page.find(negotiated), std::string::npos) << got.Page;
             }
         }
     }
