@@ -56,8 +56,8 @@ public:
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
     // Reads up to count bytes at offset without moving the position or
-    // touching the buffer, so another thread may use it beside the stream's
-    // owner; a failed read throws EStreamError.
+    // touching the buffer, so a reader that names its own offsets leaves both
+    // as the stream's other users left them; a failed read throws EStreamError.
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t offset);
 
     const std::u16string& FileName() const { return name_; }
