@@ -15,6 +15,11 @@ inline constexpr std::int64_t BlockSize = 1048576;
 // handed on in parts, so a forged size ratio cannot ask for huge buffers.
 inline constexpr std::int64_t MaxOutputBuffer = 16 * BlockSize;
 
+// A deflated item of at most this many compressed bytes (read in chunks as
+// usual) is inflated whole by the fast decoder once its last chunk is in:
+// items of a few MiB took most of an extraction's time in zlib.
+inline constexpr std::int64_t MaxWholeItemInput = 4 * BlockSize;
+
 // Decoded bytes reach the output in parts of at most this size, whatever the
 // output estimate: a part that fits the processor's cache is still there when
 // its CRC-32 is taken and when it is copied to the file.

@@ -18,7 +18,8 @@ std::int64_t RoundUp256(std::int64_t n) {
 std::optional<std::int64_t> TChunkedSource::Next(const TEmit& emit) {
     const std::int64_t n =
         chunks::ChunkLength(plan_.Budget - consumed_, plan_.Ratio, plan_.FreeMemory);
-    const std::span<std::uint8_t> chunk = input_.first(static_cast<std::size_t>(n));
+    const std::span<std::uint8_t> chunk = input_.subspan(
+        keepsChunks_ ? static_cast<std::size_t>(consumed_) : 0, static_cast<std::size_t>(n));
     if (!bytes_.Read(chunk) || !Decode(chunk, emit)) {
         return std::nullopt;
     }
@@ -36,19 +37,27 @@ bool TInflateSource::Decode(std::span<const std::uint8_t> chunk, const TEmit& em
     return inflater_.Feed(chunk, capacity, emit);
 }
 
-bool TWholeItemSource::Suits(const TChunkPlan& plan) {
+bool TWholeItemSource::Suits(const TChunkPlan& plan, std::int64_t expectedSize) {
     return TWholeItemInflater::DecodesWhole() && plan.Budget > 0 &&
-           chunks::ChunkLength(plan.Budget, plan.Ratio, plan.FreeMemory) == plan.Budget;
+           plan.Budget <= chunks::MaxWholeItemInput && expectedSize >= 0 &&
+           expectedSize <= chunks::MaxOutputBuffer &&
+           chunks::ChunkLength(plan.Budget, plan.Ratio, plan.FreeMemory) ==
+               std::min(plan.Budget, chunks::BlockSize);
 }
 
 bool TWholeItemSource::Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) {
+    const std::span<const std::uint8_t> data =
+        Input().first(static_cast<std::size_t>(Plan().Budget));
+    if (chunk.data() + chunk.size() != data.data() + data.size()) {
+        return true; // not the last chunk yet
+    }
     if (const std::optional<std::span<const std::uint8_t>> decoded =
-            fast_.Decode(chunk, expectedSize_)) {
+            fast_.Decode(data, expectedSize_)) {
         return emit(*decoded);
     }
     const auto capacity =
-        static_cast<std::size_t>(chunks::OutputCapacity(Plan().Ratio, std::ssize(chunk)));
-    return inflater_.Feed(chunk, capacity, emit);
+        static_cast<std::size_t>(chunks::OutputCapacity(Plan().Ratio, std::ssize(data)));
+    return inflater_.Feed(data, capacity, emit);
 }
 
 TBlockSource::TBlockSource(TItemBytes& bytes, const blocklayout::THeader& header,

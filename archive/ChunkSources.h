@@ -33,7 +33,14 @@ public:
     std::optional<std::int64_t> Next(const TEmit& emit) final;
 
 protected:
+    // Each chunk is read after the ones before it, so that input ends up
+    // holding the whole data; input then has room for all of it.
+    TChunkedSource(TItemBytes& bytes, const TChunkPlan& plan, std::span<std::uint8_t> input,
+                   bool keepsChunks)
+        : bytes_(bytes), plan_(plan), input_(input), keepsChunks_(keepsChunks) {}
+
     const TChunkPlan& Plan() const { return plan_; }
+    std::span<const std::uint8_t> Input() const { return input_; }
 
 private:
     virtual bool Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) = 0;
@@ -41,6 +48,7 @@ private:
     TItemBytes& bytes_;
     TChunkPlan plan_;
     std::span<std::uint8_t> input_;
+    bool keepsChunks_ = false;
     std::int64_t consumed_ = 0;
 };
 
@@ -66,18 +74,21 @@ private:
     TZlibInflater& inflater_;
 };
 
-// A deflated item read in one chunk, inflated in one call by the fast
-// decoder; when that does not answer, zlib decodes the same bytes.
+// A deflated item read chunk by chunk and kept, then inflated in one call by
+// the fast decoder after its last chunk; when that does not answer, zlib
+// decodes the same bytes. Nothing is written before the last chunk.
 class TWholeItemSource final : public TChunkedSource {
 public:
+    // input holds all of the item's data.
     TWholeItemSource(TItemBytes& bytes, const TChunkPlan& plan, std::span<std::uint8_t> input,
                      std::int64_t expectedSize, TWholeItemInflater& fast, TZlibInflater& inflater)
-        : TChunkedSource(bytes, plan, input), expectedSize_(expectedSize), fast_(fast),
+        : TChunkedSource(bytes, plan, input, true), expectedSize_(expectedSize), fast_(fast),
           inflater_(inflater) {}
 
-    // Whether an item whose data is one chunk of this plan is better decoded
-    // here than by zlib.
-    static bool Suits(const TChunkPlan& plan);
+    // Whether an item of this plan and decoded size is better decoded here
+    // than by zlib: small enough to hold whole, and read in full chunks (free
+    // memory is not short).
+    static bool Suits(const TChunkPlan& plan, std::int64_t expectedSize);
 
 private:
     bool Decode(std::span<const std::uint8_t> chunk, const TEmit& emit) override;

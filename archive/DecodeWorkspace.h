@@ -14,13 +14,13 @@
 
 class TDecodeWorkspace {
 public:
-    // Compressed bytes of one chunk or block.
+    // Compressed bytes of one chunk or block, or of an item held whole.
     TScratchBuffer Input;
 
     // A stream ready for a new item or block.
     TZlibInflater& Inflater(TZlibInflater::THeader header);
 
-    // The fast decoder of an item read in one chunk.
+    // The fast decoder of an item held whole.
     TWholeItemInflater& WholeItemInflater();
 
     // Read on first use, then kept.

@@ -96,17 +96,18 @@ bool TItemDecoder::DecodeChunks(const TLocalHeader& local) {
     const TChunkPlan plan{
         budget_, item_.CompressedSize > 0 ? item_.UncompressedSize / item_.CompressedSize : 0,
         workspace_.FreeMemory()};
+    if (item_.Method == MethodDeflated && TWholeItemSource::Suits(plan, item_.UncompressedSize)) {
+        TWholeItemSource whole(bytes, plan,
+                               workspace_.Input.Take(static_cast<std::size_t>(budget_)),
+                               item_.UncompressedSize, workspace_.WholeItemInflater(), inflater);
+        return Drain(whole);
+    }
     // Never more than one block, and no more than the item holds.
     const std::span<std::uint8_t> input = workspace_.Input.Take(
         static_cast<std::size_t>(std::clamp<std::int64_t>(budget_, 0, chunks::BlockSize)));
     if (item_.Method == MethodStored) {
         TStoredSource stored(bytes, plan, input);
         return Drain(stored);
-    }
-    if (TWholeItemSource::Suits(plan)) {
-        TWholeItemSource whole(bytes, plan, input, item_.UncompressedSize,
-                               workspace_.WholeItemInflater(), inflater);
-        return Drain(whole);
     }
     TInflateSource inflated(bytes, plan, input, inflater);
     return Drain(inflated);

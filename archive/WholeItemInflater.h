@@ -1,6 +1,6 @@
 #pragma once
 
-// A deflated item whose data is read in one chunk can be decoded in one call,
+// A deflated item whose data is held whole in memory can be decoded in one call,
 // about twice as fast as zlib's inflate, where the build has libdeflate. The
 // result must be the one zlib would give, so the fast decoder answers only
 // for a stream that it decodes completely and that ends with at most three

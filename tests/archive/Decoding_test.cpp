@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -413,4 +414,64 @@ TEST(DecodingTest, AnItemDecodedFromAProgressHandlerLeavesTheOuterItemIntact) {
     archive.Archiver.OnFileProgress = nullptr;
     EXPECT_EQ(archive.Extract(1, again), Verified);
     EXPECT_TRUE(again.Data() == inner);
+}
+
+namespace {
+
+struct TCadenceCase {
+    const char* Name;
+    std::string Data;
+    std::uint16_t Method;
+    // The compressed size that puts the item on its road.
+    std::size_t AtLeast;
+    std::size_t AtMost;
+};
+
+// The file progress of one item: every ppProcess percentage, in order.
+std::vector<double> ProcessPercents(TOpenedArchive& archive, TStream& into) {
+    std::vector<double> percents;
+    archive.Archiver.OnFileProgress = [&](TZFBaseArchiver&, const std::u16string&, double percent,
+                                          TZFProcessOperation, TZFProgressPhase phase, bool&) {
+        if (phase == ppProcess) {
+            percents.push_back(percent);
+        }
+    };
+    EXPECT_EQ(archive.Extract(0, into), Verified);
+    return percents;
+}
+
+} // namespace
+
+// However an item is decoded (stored, inflated whole after one chunk or after
+// several, or inflated by zlib chunk by chunk), progress comes before each
+// 1 MiB of compressed data, so a window's bar moves alike for every item.
+TEST(DecodingTest, ProgressComesBeforeEachMebibyteOfDataWhateverTheDecoding) {
+    constexpr std::size_t MiB = 1048576;
+    const TCadenceCase cases[] = {
+        {"stored", Varied(2 * MiB + 10, 3), 0, 2 * MiB, 3 * MiB},
+        {"deflated, one chunk", Varied(MiB, 4), 8, 0, MiB},
+        {"deflated, held whole over several chunks", Varied(5 * MiB, 5), 8, 2 * MiB, 4 * MiB},
+        {"deflated, too large to hold whole", ziptest::Incompressible(6 * MiB, 6), 8, 5 * MiB,
+         7 * MiB},
+    };
+    for (const TCadenceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ZipImage image = Single(Item("item.bin", c.Data, c.Method));
+        const std::size_t compressed =
+            c.Method == 0 ? c.Data.size() : ziptest::Deflate(c.Data).size();
+        ASSERT_GT(compressed, c.AtLeast);
+        ASSERT_LE(compressed, c.AtMost);
+        TOpenedArchive archive(image.Bytes);
+        TMemoryStream output;
+        const std::vector<double> percents = ProcessPercents(archive, output);
+        EXPECT_TRUE(output.Data() == c.Data);
+        std::vector<double> expected;
+        for (std::size_t done = 0; done < compressed; done += MiB) {
+            expected.push_back(100.0 * static_cast<double>(done) / static_cast<double>(compressed));
+        }
+        ASSERT_EQ(percents.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(percents[i], expected[i], 1e-9) << i;
+        }
+    }
 }
