@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +79,53 @@ TEST(OutputAttributesTest, UnixModesGivePermissionBitsOnly) {
         const unsigned expected = c.Permissions ? c.Permissions : (0666u & ~mask);
         EXPECT_EQ(StatOf(run.Out() / "a.txt").st_mode & 07777, expected)
             << std::oct << (c.Attributes >> 16);
+    }
+}
+
+// Gives folder a default ACL of owner rwx, group rwx, others r-x, so that a
+// file created in it is 0664 whatever the umask; false when the file system
+// keeps no ACLs.
+bool GiveDefaultAcl(const std::filesystem::path& folder) {
+    // The kernel's form: version 2, then per entry its tag, permissions and id.
+    constexpr std::uint32_t Version = 2;
+    constexpr std::uint32_t NoId = 0xFFFFFFFFu;
+    struct TEntry {
+        std::uint16_t Tag;
+        std::uint16_t Permissions;
+        std::uint32_t Id;
+    };
+    constexpr std::array<TEntry, 3> Entries{{{0x01, 7, NoId}, {0x04, 7, NoId}, {0x20, 5, NoId}}};
+    std::array<char, sizeof Version + sizeof Entries> acl{};
+    std::memcpy(acl.data(), &Version, sizeof Version);
+    std::memcpy(acl.data() + sizeof Version, Entries.data(), sizeof Entries);
+    if (::setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0) {
+        return true;
+    }
+    EXPECT_TRUE(errno == EOPNOTSUPP || errno == ENOTSUP) << std::strerror(errno);
+    return false;
+}
+
+// Files created in different folders may start with different modes (a
+// folder's default ACL overrides the umask); each still ends with its item's.
+TEST(OutputAttributesTest, EachFolderGivesItsFilesTheItemsModes) {
+    const mode_t mask = ::umask(022);
+    std::vector<ZipItem> items;
+    for (const char* name : {"plain/one.txt", "acl/two.txt", "acl/three.txt", "plain/four.txt"}) {
+        ZipItem item = FileItem(name, "x");
+        item.VersionMadeBy = 0x0314;
+        item.ExternalAttributes = (0100644u << 16) | 0x20;
+        items.push_back(item);
+    }
+    TExtraction run(items);
+    std::filesystem::create_directories(run.Out() / "acl");
+    if (!GiveDefaultAcl(run.Out() / "acl")) {
+        ::umask(mask);
+        GTEST_SKIP() << "no ACLs on this file system";
+    }
+    run.Run();
+    ::umask(mask);
+    for (const char* name : {"plain/one.txt", "acl/two.txt", "acl/three.txt", "plain/four.txt"}) {
+        EXPECT_EQ(StatOf(run.Out() / name).st_mode & 07777, 0644u) << name;
     }
 }
 
