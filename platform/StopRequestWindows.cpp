@@ -9,8 +9,9 @@ namespace platform {
 namespace {
 
 std::atomic<bool> received{false};
-// Set once the program has cleaned up: a closing console window ends the
-// process as soon as the handler returns, so the handler waits for it.
+// Set once the program has cleaned up. The handler waits for it: until then it
+// keeps typed input ended, and a closing console window ends the process as
+// soon as the handler returns.
 HANDLE cleanedUp = nullptr;
 
 // Typed input ends: a question waiting for an answer gets none (a console read
