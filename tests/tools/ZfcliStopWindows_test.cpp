@@ -130,12 +130,24 @@ void SendCtrlC() {
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
 }
 
+// Whether this program writes to a console: its output would be lost on
+// leaving it for the child's.
+bool WritesToConsole() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 ||
+           GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 struct TStopCase {
     const char* Name;
     std::function<void()> Stop;
 };
 
 TEST(ZfcliStop, TheFileBeingWrittenIsRemovedAndTheStatusIsControlCExit) {
+    if (WritesToConsole()) {
+        GTEST_SKIP() << "the output goes to a console, which this test leaves for the child's: "
+                        "send it to a pipe or a file (as CTest does)";
+    }
     const TStopCase cases[] = {{"Ctrl-C typed on the console", TypeCtrlC},
                                {"CTRL_C_EVENT sent to the console", SendCtrlC}};
     for (const TStopCase& stopCase : cases) {
