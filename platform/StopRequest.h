@@ -2,9 +2,10 @@
 
 // A console program's stop request: Ctrl-C, a request to terminate, or the
 // console window closing. While a TStopRequestWatch lives, such a request no
-// longer ends the process on the spot: it is noted and typed input ends
-// (standard input reads as empty from then on, on Linux), so that the program can stop at its next
-// check, remove what it had half written and exit with the status the request asks for.
+// longer ends the process on the spot: it is noted and typed input ends (a
+// read of standard input, waiting or to come, gets nothing), so that the
+// program can stop at its next check, remove what it had half written and
+// exit with the status the request asks for.
 
 namespace platform {
 

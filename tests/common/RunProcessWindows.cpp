@@ -1,7 +1,7 @@
 #include "tests/common/RunProcess.h"
 
 #include "platform/Win32Handle.h"
-#include "platform/Win32Text.h"
+#include "tests/common/CommandLine.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
@@ -13,24 +13,6 @@
 namespace ziptest {
 
 namespace {
-
-// One argument as CommandLineToArgvW reads it back: quoted, with the
-// backslashes before a quote doubled.
-std::wstring Quoted(const std::wstring& argument) {
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out.push_back(c);
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
-}
 
 platform::TWin32Handle OutputFile(const std::filesystem::path& path) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -47,11 +29,7 @@ platform::TWin32Handle OutputFile(const std::filesystem::path& path) {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv) {
     TempDir dir;
-    std::wstring commandLine;
-    for (const std::string& argument : argv) {
-        commandLine +=
-            (commandLine.empty() ? L"" : L" ") + Quoted(platform::WideFromUtf8(argument));
-    }
+    std::wstring commandLine = CommandLineOf(argv);
     ProcessResult result;
     {
         // The program inherits the two files as its standard output and error;

@@ -7,7 +7,8 @@
 // kept damaged or were skipped, 2 when the archive could not be opened or the
 // command line is wrong. Ctrl-C or a request to terminate stops the run before
 // the next piece of data, removes the file being written and exits with the
-// status the request asks for (130 or 143 on Linux).
+// status the request asks for (130 or 143 on Linux, STATUS_CONTROL_C_EXIT on
+// Windows).
 
 #include "Commands.h"
 #include "ProgressBar.h"
