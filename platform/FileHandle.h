@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -35,13 +34,11 @@ public:
     // -1 owns nothing.
     explicit TFileHandle(std::intptr_t native) noexcept : native_(native) {}
     ~TFileHandle() { Close(); }
-    TFileHandle(TFileHandle&& other) noexcept
-        : native_(std::exchange(other.native_, -1)), createdIn_(std::move(other.createdIn_)) {}
+    TFileHandle(TFileHandle&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
     TFileHandle& operator=(TFileHandle&& other) noexcept {
         if (this != &other) {
             Close();
             native_ = std::exchange(other.native_, -1);
-            createdIn_ = std::move(other.createdIn_);
         }
         return *this;
     }
@@ -85,9 +82,6 @@ public:
 private:
     // A file descriptor on Linux, a HANDLE on Windows.
     std::intptr_t native_ = -1;
-    // Linux: the folder of a file that this handle created new and whose mode
-    // is still the one it was created with; empty otherwise.
-    std::string createdIn_;
 };
 
 // Creates the file at the path for writing alone, or cuts an existing one to

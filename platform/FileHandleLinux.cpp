@@ -8,8 +8,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
-#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -69,21 +67,6 @@ template <typename TStep> TWritten WriteLoop(std::int64_t count, TStep step) {
     return written;
 }
 
-// The mode of a file created new (0666 less the umask, or what the folder's
-// default ACL gives) is the same for every file of a folder: learnt from the
-// first, it spares the others an fstat before their mode is set. Per thread,
-// as each run writes on one thread.
-struct TCreationMode {
-    std::string Folder;
-    mode_t Mode = 0;
-};
-thread_local std::optional<TCreationMode> lastCreation;
-
-std::string FolderOf(const std::string& utf8Path) {
-    const std::size_t slash = utf8Path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : utf8Path.substr(0, slash + 1);
-}
-
 std::error_code ErrorOf(const TWritten& written) {
     return written.Error == 0 ? std::error_code()
                               : std::error_code(written.Error, std::generic_category());
@@ -98,9 +81,6 @@ TFileHandle::TFileHandle(std::u16string_view path, TFileAccess access, unsigned 
     native_ = ::open(utf8.c_str(), OpenFlags(access, creation) | O_CLOEXEC, 0666);
     if (native_ < 0) {
         throw SystemError("open");
-    }
-    if (creation == TFileCreation::CreateNew) {
-        createdIn_ = FolderOf(utf8);
     }
 }
 
@@ -172,23 +152,13 @@ bool TFileHandle::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) {
 }
 
 bool TFileHandle::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
-    mode_t current = 0;
-    if (!createdIn_.empty() && lastCreation && lastCreation->Folder == createdIn_) {
-        current = lastCreation->Mode;
-    } else {
-        struct stat info {};
-        if (::fstat(Fd(native_), &info) != 0) {
-            return false;
-        }
-        current = info.st_mode & 07777;
-        if (!createdIn_.empty()) {
-            lastCreation = TCreationMode{createdIn_, current};
-        }
+    struct stat info {};
+    if (::fstat(Fd(native_), &info) != 0) {
+        return false;
     }
-    createdIn_.clear();
-    const auto mode = static_cast<mode_t>(SystemAttributesFor(current, attributes, unixMode));
+    const auto mode = static_cast<mode_t>(SystemAttributesFor(info.st_mode, attributes, unixMode));
     // Most files already have the mode they are given: a call saved per file.
-    return current == mode || ::fchmod(Fd(native_), mode) == 0;
+    return (info.st_mode & 07777) == mode || ::fchmod(Fd(native_), mode) == 0;
 }
 
 bool TFileHandle::Close() {
