@@ -1,5 +1,7 @@
-// Items decoded ahead on the prefetch thread while others are written: the
-// run must give what decoding each item on its own gives, events included.
+// A run over items of every kind of decoding (stored, inflated whole, held
+// whole over several chunks, inflated by zlib chunk by chunk), failing ones
+// among them, must give what decoding each item on its own gives, whatever
+// came before it in the run.
 
 #include "archive/MemoryStream.h"
 #include "archive/ZFDirManager.h"
@@ -28,9 +30,9 @@ std::string Numbered(int i, std::size_t repeat) {
     return text;
 }
 
-// Deflated items of every kind the prefetch meets: plain ones, one whose CRC
-// is wrong, one with four stray bytes, one cut short, a stored one,
-// one too large to be held ahead and one read in several chunks.
+// Deflated items of every kind a run meets: plain ones, one whose CRC is
+// wrong, one with four stray bytes, one cut short, a stored one, one too
+// large to be inflated whole and one read in several chunks.
 ziptest::ZipImage MixedArchive() {
     ziptest::ZipSpec layout;
     for (int i = 0; i < 6; ++i) {
@@ -53,7 +55,7 @@ ziptest::ZipImage MixedArchive() {
     return image;
 }
 
-// Each item decoded outside a run, where nothing is decoded ahead: its bytes
+// Each item decoded on its own, outside a run: its bytes
 // when it verifies, "<missing>" when it fails (a failed item leaves no file).
 std::vector<std::string> EachAlone(TZipArchiver& archiver) {
     std::vector<std::string> outcomes;
@@ -78,7 +80,7 @@ std::vector<std::string> Written(const TExtraction& run) {
     return outcomes;
 }
 
-TEST(DecodeAheadTest, ARunWritesWhatEachItemGivesOnItsOwn) {
+TEST(RunOutcomesTest, ARunWritesWhatEachItemGivesOnItsOwn) {
     TExtraction run(MixedArchive().Bytes);
     run.Run();
     const std::vector<std::string> written = Written(run);
@@ -88,9 +90,9 @@ TEST(DecodeAheadTest, ARunWritesWhatEachItemGivesOnItsOwn) {
     EXPECT_EQ(run.Archiver.ProcessedCount, run.Archiver.SelectedCount - 3);
 }
 
-TEST(DecodeAheadTest, ItemsSharingOneLocalHeaderEachGetItsData) {
+TEST(RunOutcomesTest, ItemsSharingOneLocalHeaderEachGetItsData) {
     // Three directory entries point at the first item's data, with a stored
-    // item between them that is not decoded ahead.
+    // item between them.
     ziptest::ZipSpec layout;
     const std::string shared = Numbered(1, 40);
     layout.Items = {FileItem("a.txt", shared, 8), FileItem("b.txt", shared, 8),
@@ -105,7 +107,7 @@ TEST(DecodeAheadTest, ItemsSharingOneLocalHeaderEachGetItsData) {
     EXPECT_EQ(Written(run), (std::vector<std::string>{shared, shared, Numbered(2, 5), shared}));
 }
 
-TEST(DecodeAheadTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
+TEST(RunOutcomesTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
     TExtraction run(MixedArchive().Bytes);
     run.Archiver.Options.OverwriteMode = omAlways;
     bool nested = false;
@@ -124,7 +126,7 @@ TEST(DecodeAheadTest, ARunStartedBetweenItemsLeavesTheOuterRunWhole) {
 
 constexpr std::size_t MiB = 1048576;
 
-// Items that span several chunks, of every kind the chunk thread meets: whole
+// Items that span several chunks, of every kind a run meets: whole
 // ones (deflated and stored), a stream damaged in its middle, one cut short,
 // three and four stray bytes, a wrong CRC and a declared size too small.
 ziptest::ZipImage SeveralChunkArchive() {
@@ -159,7 +161,7 @@ ziptest::ZipImage SeveralChunkArchive() {
     return image;
 }
 
-TEST(DecodeAheadTest, ItemsOfSeveralChunksGiveWhatEachGivesOnItsOwn) {
+TEST(RunOutcomesTest, ItemsOfSeveralChunksGiveWhatEachGivesOnItsOwn) {
     TExtraction run(SeveralChunkArchive().Bytes);
     run.Run();
     const std::vector<std::string> written = Written(run);
@@ -173,9 +175,9 @@ TEST(DecodeAheadTest, ItemsOfSeveralChunksGiveWhatEachGivesOnItsOwn) {
     EXPECT_EQ(run.Recorder.FailureErrors().size(), 5u);
 }
 
-// A run cancelled between two chunks of an item leaves the thread ready for
+// A run cancelled between two chunks of an item leaves the decoding ready for
 // the next run, which writes everything.
-TEST(DecodeAheadTest, ARunCancelledBetweenChunksLeavesTheNextRunWhole) {
+TEST(RunOutcomesTest, ARunCancelledBetweenChunksLeavesTheNextRunWhole) {
     TExtraction run(SeveralChunkArchive().Bytes);
     run.Archiver.Options.OverwriteMode = omAlways;
     run.Recorder.CancelAt = [](const archivetest::TEventRecord& event) {
