@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 
 namespace {
 
@@ -59,19 +60,33 @@ std::string ErrorText(const char* what, int error) {
 
 enum class TReadiness { Read, Write };
 
+// What one select over some sockets found.
+struct TReadySockets {
+    fd_set Ready;  // readable or writable, as asked
+    fd_set Failed; // a failed connection attempt
+    int Count = 0; // how many were found, or SOCKET_ERROR
+};
+
+// Waits up to one step for any of the sockets to be ready (or to have failed).
+TReadySockets WaitForSockets(std::span<const SOCKET> sockets, TReadiness readiness) {
+    TReadySockets found;
+    FD_ZERO(&found.Ready);
+    FD_ZERO(&found.Failed);
+    for (const SOCKET socket : sockets) {
+        FD_SET(socket, &found.Ready);
+        FD_SET(socket, &found.Failed);
+    }
+    timeval step{0, WaitStepUs};
+    found.Count =
+        select(0, readiness == TReadiness::Read ? &found.Ready : nullptr,
+               readiness == TReadiness::Write ? &found.Ready : nullptr, &found.Failed, &step);
+    return found;
+}
+
 // Waits one step for the socket; true when it is ready (or has failed, which
 // the next call on it reports).
 bool WaitStep(SOCKET socket, TReadiness readiness) {
-    fd_set ready;
-    fd_set failed;
-    FD_ZERO(&ready);
-    FD_ZERO(&failed);
-    FD_SET(socket, &ready);
-    FD_SET(socket, &failed);
-    timeval step{0, WaitStepUs};
-    const int result = select(0, readiness == TReadiness::Read ? &ready : nullptr,
-                              readiness == TReadiness::Write ? &ready : nullptr, &failed, &step);
-    return result != 0;
+    return WaitForSockets({&socket, 1}, readiness).Count != 0;
 }
 
 struct TAddress {
@@ -135,37 +150,11 @@ TSocketHandle StartConnect(const TAddress& address, int& error) {
     return socket;
 }
 
-// Waits one step for any of the attempts to connect or fail; false when none
-// did. error keeps its value.
-bool WaitForAttempts(const std::vector<TSocketHandle>& attempts, int& error) {
-    fd_set connected;
-    fd_set failed;
-    FD_ZERO(&connected);
-    FD_ZERO(&failed);
-    for (const TSocketHandle& attempt : attempts) {
-        FD_SET(attempt.get(), &connected);
-        FD_SET(attempt.get(), &failed);
-    }
-    timeval step{0, WaitStepUs};
-    const int result = select(0, nullptr, &connected, &failed, &step);
-    if (result == SOCKET_ERROR) {
-        error = WSAGetLastError();
-        return false;
-    }
-    return result > 0;
-}
-
 // 0 when the attempt has connected, its error when it failed, -1 while it
-// goes on.
-int ConnectResult(SOCKET attempt) {
-    fd_set connected;
-    fd_set failed;
-    FD_ZERO(&connected);
-    FD_ZERO(&failed);
-    FD_SET(attempt, &connected);
-    FD_SET(attempt, &failed);
-    timeval now{0, 0};
-    if (select(0, nullptr, &connected, &failed, &now) <= 0) {
+// goes on, as the last wait found it.
+int ConnectResult(SOCKET attempt, TReadySockets& found) {
+    const bool failed = FD_ISSET(attempt, &found.Failed);
+    if (!failed && !FD_ISSET(attempt, &found.Ready)) {
         return -1;
     }
     int result = 0;
@@ -173,7 +162,7 @@ int ConnectResult(SOCKET attempt) {
     if (getsockopt(attempt, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&result), &size) != 0) {
         return WSAGetLastError();
     }
-    if (result == 0 && FD_ISSET(attempt, &failed)) {
+    if (result == 0 && failed) {
         return WSAECONNREFUSED;
     }
     return result;
@@ -247,14 +236,22 @@ TWinsockStream::TWinsockStream(const std::string& host, std::uint16_t port,
                                  std::to_string(port) + " took longer than " +
                                  std::to_string(connectLimit.count()) + " ms");
         }
-        if (!WaitForAttempts(attempts, error)) {
+        std::vector<SOCKET> pending;
+        for (const TSocketHandle& attempt : attempts) {
+            pending.push_back(attempt.get());
+        }
+        TReadySockets found = WaitForSockets(pending, TReadiness::Write);
+        if (found.Count == SOCKET_ERROR) {
+            error = WSAGetLastError();
+        }
+        if (found.Count <= 0) {
             step();
             continue;
         }
         // The first attempt that connected wins; the others close with the
         // handles, failed ones are dropped and the next address is due.
         for (auto attempt = attempts.begin(); attempt != attempts.end();) {
-            const int result = ConnectResult(attempt->get());
+            const int result = ConnectResult(attempt->get(), found);
             if (result == 0) {
                 socket_ = std::move(*attempt);
                 return;
