@@ -4,14 +4,9 @@
 #include "app/InstallationFlow.h"
 
 void TInstallationFlow::BindEvents() {
-    // A request on the window's thread (the sign-in, the invoice) serves the
-    // window's events while it waits; one on the worker (the package) leaves
-    // that to the window's own loop, and its events go to the window's thread.
-    HTTP.Pump = [this] {
-        if (worker_.OnWindowThread()) {
-            view_.ProcessMessages();
-        }
-    };
+    // Every request runs on the worker while the window's thread turns its
+    // own loop (TWindowWorker::Run); the progress events go to the window's
+    // thread in order. Nothing is pumped from inside a request.
     HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) {
         worker_.Post([=, this] { HTTPWorkBegin(mode, length); });
     };

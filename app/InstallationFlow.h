@@ -76,7 +76,7 @@ public:
 
     TInstallState State;
     const TServiceUrls Urls;
-    // The one HTTP client; while a request waits the view processes its events.
+    // The one HTTP client; every request runs on the worker.
     THttpClient HTTP;
     // The archive component, with the window's stored settings.
     TZipArchiver Archiver;
@@ -94,8 +94,8 @@ private:
 
     IInstallationView& view_;
     TStartFolders folders_;
-    // The package's download, extraction and deletion run here, off the window's
-    // thread; the component's events and questions come back through it.
+    // Every request, the extraction and the package's deletion run here, off
+    // the window's thread; the events and questions come back through it.
     TWindowWorker worker_{view_};
     TWindowThreadPrompts prompts_{view_, worker_, [this] { return Closing(); }};
     TTransferProgress transfer_;

@@ -12,10 +12,14 @@ void TInstallationFlow::FetchInvoice() {
     StoreEncodedSpaces(State.Customer);
     const std::u16string file = InstallFolderFile(
         State, codepages::AnsiToWide(InvoiceFileName(TInstallState::SchoolYearEnd)));
-    const TRequestOutcome outcome = [&] {
+    TRequestOutcome outcome = TRequestOutcome::Failed;
+    {
         const TDefaultCursorAtEnd cursor(view_);
-        return GetIntoNewFile(HTTP, InvoiceUrl(Urls.ServiceBaseUrl, asSignedIn), file);
-    }();
+        // On the worker, as every request: the window turns its own loop.
+        worker_.Run([&] {
+            outcome = GetIntoNewFile(HTTP, InvoiceUrl(Urls.ServiceBaseUrl, asSignedIn), file);
+        });
+    }
     if (outcome == TRequestOutcome::Failed) {
         view_.ShowMessage(texts::InvoiceFailed);
     } else if (outcome == TRequestOutcome::Completed) {

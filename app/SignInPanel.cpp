@@ -1,36 +1,48 @@
-// "Bajar Ficheros": the sign-in against the window's panel, then the run when
-// the reply opens the download gate.
+// "Bajar Ficheros": the sign-in with the window panel's inputs, then the run
+// when the reply opens the download gate.
 #include "app/InstallationFlow.h"
+#include "service/ServiceMessages.h"
 #include "service/SignIn.h"
 #include "service/TextTrim.h"
 
 namespace {
 
-// The sign-in's view of the window's panel and its one message place.
-class TSignInPanel final : public ISignInPanel {
-public:
-    explicit TSignInPanel(IInstallationView& view) : view_(view) {}
-
-    std::string IdentifierText() const override { return view_.EditText(TControl::id); }
-    std::string PasswordText() const override { return view_.EditText(TControl::con); }
-    std::string PersonText() const override { return view_.EditText(TControl::EditPersona); }
-    void ShowMessage(std::string_view text) override { view_.ShowMessage(text); }
-    void HidePanel() override { view_.SetVisible(TControl::PanelControl, false); }
-
-private:
-    IInstallationView& view_;
-};
+// The message an outcome shows; empty for none.
+std::string_view MessageOf(TSignInOutcome outcome) {
+    switch (outcome) {
+    case TSignInOutcome::PersonNameTooShort:
+        return PersonNameMessage;
+    case TSignInOutcome::InvalidIdentifiers:
+        return InvalidIdentifiersMessage;
+    case TSignInOutcome::ConnectionFailed:
+        return ConnectionFailedMessage;
+    case TSignInOutcome::Accepted:
+    case TSignInOutcome::Aborted:
+        break;
+    }
+    return {};
+}
 
 } // namespace
 
 void TInstallationFlow::BotControlClick() {
-    // One request at a time: a press while the sign-in waits is ignored, and
-    // so is one while the worker downloads or extracts the package.
-    if (worker_.Running() || HTTP.Busy()) {
+    // One request at a time: a press while the worker signs in, downloads or
+    // extracts is ignored.
+    if (worker_.Running()) {
         return;
     }
-    TSignInPanel panel(view_);
-    SignIn(panel, HTTP, Urls.ServiceBaseUrl, State.Customer);
+    const TSignInInputs inputs{view_.EditText(TControl::id), view_.EditText(TControl::con),
+                               view_.EditText(TControl::EditPersona)};
+    // The request runs on the worker like every other; only the worker
+    // touches the record until it has ended.
+    TSignInOutcome outcome = TSignInOutcome::Aborted;
+    worker_.Run([&] { outcome = SignIn(inputs, HTTP, Urls.ServiceBaseUrl, State.Customer); });
+    if (const std::string_view message = MessageOf(outcome); !message.empty()) {
+        view_.ShowMessage(message);
+    }
+    if (outcome == TSignInOutcome::Accepted) {
+        view_.SetVisible(TControl::PanelControl, false);
+    }
     if (!Trim(State.Customer.DownloadGate).empty()) {
         RunHandler("ButBajarZipClick", [this] { ButBajarZipClick(); });
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Work that would hold the window too long (inflating a large item, deleting
-// a large file) runs on a worker thread while the window's thread keeps
+// The one way the flow waits without freezing the window: work that would
+// hold it (every request to the service, inflating a large item, deleting a
+// large file) runs on a worker thread while the window's thread keeps
 // turning its event loop. What the work has for the window (a bar position, a
 // question for the user) goes back to the window's thread through Post or
 // Call and runs there in the order it was given.
@@ -43,7 +44,6 @@ public:
     void Run(const std::function<void()>& work);
     // True while Run waits for work whose thread runs.
     bool Running() const { return running_; }
-    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
 
     // Runs task on the window's thread without waiting for it. Called on the
     // window's thread itself, it runs task at once.
@@ -54,6 +54,7 @@ public:
     void Call(const std::function<void()>& task);
 
 private:
+    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
     // How long the window's thread lets posted tasks gather once it has run
     // some: short beside a screen's refresh, long beside a task.
     static constexpr std::chrono::milliseconds BatchSpacing{4};
