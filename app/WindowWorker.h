@@ -7,10 +7,10 @@
 // question for the user) goes back to the window's thread through Post or
 // Call and runs there in the order it was given.
 //
-//   TWindowWorker worker(view); // made on the window's thread
+//   TWindowWorker worker(view); // made on the window's thread (IViewThread)
 //   worker.Run([&] { Archiver.ExtractFiles(); });
 
-#include "app/InstallationView.h"
+#include "app/ViewThread.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -33,7 +33,7 @@ class TWindowWorker {
 public:
     // The thread that makes the worker is the window's thread. start starts
     // the worker's thread (tests hand in their own).
-    explicit TWindowWorker(IInstallationView& view, TThreadStarter start = StartThread);
+    explicit TWindowWorker(IViewThread& view, TThreadStarter start = StartThread);
     TWindowWorker(const TWindowWorker&) = delete;
     TWindowWorker& operator=(const TWindowWorker&) = delete;
 
@@ -67,7 +67,7 @@ private:
     bool Sleep();
     void Keep(std::exception_ptr error);
 
-    IInstallationView& view_;
+    IViewThread& view_;
     const TThreadStarter start_;
     const std::thread::id windowThread_;
     std::mutex mutex_;

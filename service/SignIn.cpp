@@ -67,7 +67,7 @@ TSignInOutcome SignIn(const TSignInInputs& inputs, THttpClient& http,
         return TSignInOutcome::ConnectionFailed;
     }
     if (reply == "no") {
-        return TSignInOutcome::InvalidIdentifiers;
+        return TSignInOutcome::Refused;
     }
     ParseSignInReply(reply, customer);
     return TSignInOutcome::Accepted;

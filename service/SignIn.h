@@ -20,7 +20,8 @@ struct TSignInInputs {
 enum class TSignInOutcome {
     Accepted,           // the reply is in the record
     PersonNameTooShort, // nothing was sent
-    InvalidIdentifiers, // nothing was sent, or the service answered "no"
+    InvalidIdentifiers, // nothing was sent: the identifier or the password is not valid
+    Refused,            // the service answered "no"
     ConnectionFailed,   // the request failed, or the reply was empty
     Aborted,            // the client was aborted (the program is closing)
 };

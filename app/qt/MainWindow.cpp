@@ -15,7 +15,7 @@
 #include <utility>
 
 TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
-    : Flow(*this, std::move(folders), std::move(urls)) {
+    : FormHandlers(*this, Flow, std::move(folders)), Flow(FormHandlers, std::move(urls)) {
     CreateControls();
     ConnectHandlers();
     setStyleSheet(SkinStyleSheet());
@@ -42,13 +42,13 @@ void TForm1::FormCreate() {
     resize(scale_(LayoutOf(TControl::Form1).Bounds.Width), height());
     bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
     PanelControl->move(scale_(PanelShownAt.Left), scale_(PanelShownAt.Top));
-    Flow.FormCreate();
+    FormHandlers.FormCreate();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends with the window: a request still waiting ends now,
     // and its operation shows nothing.
-    Flow.WindowClosing();
+    FormHandlers.WindowClosing();
     QWidget::closeEvent(event);
 }
 

@@ -15,7 +15,7 @@
 //   layout table's (app/WindowLayout.h), scaled by the screen's logical DPI
 //   where Qt does not scale them itself.
 // - Flow: the installation flow with its state, HTTP client and archive
-//   component.
+//   component; FormHandlers: the window's handlers on top of it.
 // - The handlers FormCreate (run by the constructor), ButComprarClick,
 //   BotControlClick (also Enter in an edit of the panel) and BitBtn1Click;
 //   ShowFinishedScreen() sets the finished screen at the end of the run.
@@ -23,6 +23,7 @@
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
 
+#include "app/FormHandlers.h"
 #include "app/InstallationFlow.h"
 #include "app/InstallationView.h"
 #include "app/WindowLayout.h"
@@ -47,26 +48,22 @@ public:
     explicit TForm1(TStartFolders folders = {}, TServiceUrls urls = {});
 
     void FormCreate();
-    void ButComprarClick() { Flow.ButComprarClick(); }
-    void BotControlClick() { Flow.BotControlClick(); }
-    void ButBajarZipClick() { Flow.ButBajarZipClick(); }
-    void BitBtn1Click() { Flow.BitBtn1Click(); }
+    void ButComprarClick() { FormHandlers.ButComprarClick(); }
+    void BotControlClick() { FormHandlers.BotControlClick(); }
+    void ButBajarZipClick() { FormHandlers.ButBajarZipClick(); }
+    void BitBtn1Click() { FormHandlers.BitBtn1Click(); }
     void HTTPWorkBegin(TWorkMode mode, std::int64_t expectedLength) {
-        Flow.HTTPWorkBegin(mode, expectedLength);
+        FormHandlers.HTTPWorkBegin(mode, expectedLength);
     }
-    void HTTPWork(TWorkMode mode, std::int64_t count) { Flow.HTTPWork(mode, count); }
-    void HTTPWorkEnd(TWorkMode mode) { Flow.HTTPWorkEnd(mode); }
+    void HTTPWork(TWorkMode mode, std::int64_t count) { FormHandlers.HTTPWork(mode, count); }
+    void HTTPWorkEnd(TWorkMode mode) { FormHandlers.HTTPWorkEnd(mode); }
     void ArchiverOverallProgress(TZFBaseArchiver& Sender, double Progress,
                                  TZFProcessOperation Operation, TZFProgressPhase ProgressPhase,
                                  bool& Cancel) {
-        Flow.ArchiverOverallProgress(Sender, Progress, Operation, ProgressPhase, Cancel);
+        FormHandlers.ArchiverOverallProgress(Sender, Progress, Operation, ProgressPhase, Cancel);
     }
-    void ShowFinishedScreen() { Flow.ShowFinishedScreen(); }
+    void ShowFinishedScreen() { FormHandlers.ShowFinishedScreen(); }
 
-    // Runs one handler guarded by the error box, then reports it ran.
-    void RunHandler(const char* name, const std::function<void()>& handler) {
-        Flow.RunHandler(name, handler);
-    }
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
     // The window as the flow's view (MainWindowView.cpp).
@@ -110,6 +107,7 @@ public:
     QPushButton* BotControl = nullptr;
 
     TArchivePromptDialogs ArchivePrompts{this};
+    TFormHandlers FormHandlers;
     TInstallationFlow Flow;
 
 signals:

@@ -1,13 +1,7 @@
 #include "app/win32/MainWindow.h"
 
-#include "app/GuardedHandler.h"
 #include "app/win32/Centring.h"
 #include "app/win32/ControlText.h"
-
-void TForm1::RunHandler(const char* name, const std::function<void()>& handler) {
-    RunGuarded(handler, [this](std::string_view utf8) { ShowErrorBox(utf8); });
-    OnHandlerRan(name);
-}
 
 namespace {
 

@@ -24,6 +24,7 @@
 //   then the window goes and the message loop is asked to end.
 
 #include "app/InstallationView.h"
+#include "app/WindowHandlers.h"
 #include "app/WindowLayout.h"
 #include "app/win32/ArchivePromptDialogs.h"
 #include "app/win32/Arial.h"
@@ -41,16 +42,6 @@ TControl ControlWithId(int controlId);
 
 class TForm1 final : public IInstallationView {
 public:
-    // What the window's handlers do beyond the window itself.
-    struct THandlers {
-        std::function<void()> FormCreate;
-        std::function<void()> ButComprarClick;
-        std::function<void()> BotControlClick;
-        std::function<void()> BitBtn1Click;
-        // The window is closing: what is waiting stops.
-        std::function<void()> WindowClosing;
-    };
-
     // The window class's name, for finding the window from outside.
     static constexpr const wchar_t* ClassName = L"TForm1";
 
@@ -72,9 +63,6 @@ public:
 
     void Close();
     bool Closing() const { return closing_; }
-
-    // Runs one handler guarded by the error box, then reports it ran.
-    void RunHandler(const char* name, const std::function<void()>& handler);
 
     // The window as the flow's view (MainWindowView.cpp).
     void SetCaption(TControl control, std::string_view ansi) override;
@@ -100,7 +88,7 @@ public:
 
     HWND ControlOf(TControl control) const;
 
-    THandlers Handlers;
+    TWindowHandlers Handlers;
     // Told the name of each handler that has run, after its error box.
     std::function<void(std::string_view name)> HandlerRan;
 

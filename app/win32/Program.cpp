@@ -3,13 +3,7 @@
 #include <utility>
 
 TProgram::TProgram(HINSTANCE instance, TStartFolders folders, TServiceUrls urls)
-    : Form(instance), Flow(Form, std::move(folders), std::move(urls)) {
-    Form.Handlers = {
-        .FormCreate = [this] { Flow.FormCreate(); },
-        .ButComprarClick = [this] { Flow.ButComprarClick(); },
-        .BotControlClick = [this] { Flow.BotControlClick(); },
-        .BitBtn1Click = [this] { Flow.BitBtn1Click(); },
-        .WindowClosing = [this] { Flow.WindowClosing(); },
-    };
+    : Form(instance), Handlers(Form, Flow, std::move(folders)), Flow(Handlers, std::move(urls)) {
+    Form.Handlers = Handlers.WindowHandlers();
     Form.RunHandler("FormCreate", [this] { Form.FormCreate(); });
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-// The program on Windows: the window and the installation flow it shows,
-// bound together, the window on its welcome screen.
+// The program on Windows: the window, the flow's handlers and the
+// installation flow, bound together, the window on its welcome screen.
 //
 //   TProgram program(instance);
 //   program.Form.Show();
 //   return RunMessageLoop(program.Form.Handle());
 
+#include "app/FormHandlers.h"
 #include "app/InstallationFlow.h"
 #include "app/win32/MainWindow.h"
 
@@ -18,5 +19,6 @@ public:
     TProgram& operator=(const TProgram&) = delete;
 
     TForm1 Form;
+    TFormHandlers Handlers;
     TInstallationFlow Flow;
 };
