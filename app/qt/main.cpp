@@ -1,9 +1,11 @@
 // ActualizarSendara: downloads and installs this school year's Sendara.
 #include "app/qt/MainWindow.h"
+#include "platform/ProgramStart.h"
 
 #include <QApplication>
 
 int main() {
+    const platform::TProgramStart start;
     // The program reads no command line: Qt is given only the program's
     // name, so options such as -stylesheet, -style or -reverse change nothing.
     char name[] = "ActualizarSendara";
