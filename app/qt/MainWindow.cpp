@@ -12,15 +12,22 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
-#include <utility>
 
-TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
-    : FormHandlers(*this, Flow, std::move(folders)), Flow(FormHandlers, std::move(urls)) {
+TForm1::TForm1() {
     CreateControls();
     ConnectHandlers();
     setStyleSheet(SkinStyleSheet());
-    RunHandler("FormCreate", [this] { FormCreate(); });
 }
+
+namespace {
+
+void Run(const std::function<void()>& handler) {
+    if (handler) {
+        handler();
+    }
+}
+
+} // namespace
 
 void TForm1::BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)()) {
     connect(button, &QAbstractButton::clicked, this,
@@ -42,13 +49,25 @@ void TForm1::FormCreate() {
     resize(scale_(LayoutOf(TControl::Form1).Bounds.Width), height());
     bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
     PanelControl->move(scale_(PanelShownAt.Left), scale_(PanelShownAt.Top));
-    FormHandlers.FormCreate();
+    Run(Handlers.FormCreate);
+}
+
+void TForm1::ButComprarClick() {
+    Run(Handlers.ButComprarClick);
+}
+
+void TForm1::BotControlClick() {
+    Run(Handlers.BotControlClick);
+}
+
+void TForm1::BitBtn1Click() {
+    Run(Handlers.BitBtn1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends with the window: a request still waiting ends now,
     // and its operation shows nothing.
-    FormHandlers.WindowClosing();
+    Run(Handlers.WindowClosing);
     QWidget::closeEvent(event);
 }
 

@@ -2,8 +2,9 @@
 
 // TForm1, the program's only window, and its four screens (welcome, sign-in,
 // working, finished): the layout, the widgets and one-line handlers. What the
-// handlers do is the installation flow's (app/InstallationFlow.h); the window
-// is its view.
+// handlers do beyond the window is the flow's handlers' (app/FormHandlers.h),
+// which the program attaches through Handlers (app/WindowProgram.h); the
+// window is their view.
 //
 // Public surface for the rest of the program:
 // - The controls, as public members named as in the window's layout; each
@@ -14,18 +15,16 @@
 //   EditPersona, BotControl. Their places, sizes, fonts and captions are the
 //   layout table's (app/WindowLayout.h), scaled by the screen's logical DPI
 //   where Qt does not scale them itself.
-// - Flow: the installation flow with its state, HTTP client and archive
-//   component; FormHandlers: the window's handlers on top of it.
-// - The handlers FormCreate (run by the constructor), ButComprarClick,
-//   BotControlClick (also Enter in an edit of the panel) and BitBtn1Click;
-//   ShowFinishedScreen() sets the finished screen at the end of the run.
+// - FormCreate (the window's part, then Handlers.FormCreate), and the clicks
+//   ButComprarClick, BotControlClick (also Enter in an edit of the panel) and
+//   BitBtn1Click, each calling its handler in Handlers.
 // - Every click reaches its handler through RunHandler, which turns an
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
+// - Closing the window (by any means) calls Handlers.WindowClosing first.
 
-#include "app/FormHandlers.h"
-#include "app/InstallationFlow.h"
 #include "app/InstallationView.h"
+#include "app/WindowHandlers.h"
 #include "app/WindowLayout.h"
 #include "app/qt/ArchivePromptDialogs.h"
 
@@ -45,24 +44,14 @@ class TForm1 : public QWidget, public IInstallationView {
     Q_OBJECT
 
 public:
-    explicit TForm1(TStartFolders folders = {}, TServiceUrls urls = {});
+    // Creates the window from its stored layout, hidden; FormCreate follows
+    // once the handlers are attached.
+    TForm1();
 
     void FormCreate();
-    void ButComprarClick() { FormHandlers.ButComprarClick(); }
-    void BotControlClick() { FormHandlers.BotControlClick(); }
-    void ButBajarZipClick() { FormHandlers.ButBajarZipClick(); }
-    void BitBtn1Click() { FormHandlers.BitBtn1Click(); }
-    void HTTPWorkBegin(TWorkMode mode, std::int64_t expectedLength) {
-        FormHandlers.HTTPWorkBegin(mode, expectedLength);
-    }
-    void HTTPWork(TWorkMode mode, std::int64_t count) { FormHandlers.HTTPWork(mode, count); }
-    void HTTPWorkEnd(TWorkMode mode) { FormHandlers.HTTPWorkEnd(mode); }
-    void ArchiverOverallProgress(TZFBaseArchiver& Sender, double Progress,
-                                 TZFProcessOperation Operation, TZFProgressPhase ProgressPhase,
-                                 bool& Cancel) {
-        FormHandlers.ArchiverOverallProgress(Sender, Progress, Operation, ProgressPhase, Cancel);
-    }
-    void ShowFinishedScreen() { FormHandlers.ShowFinishedScreen(); }
+    void ButComprarClick();
+    void BotControlClick();
+    void BitBtn1Click();
 
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
@@ -107,8 +96,7 @@ public:
     QPushButton* BotControl = nullptr;
 
     TArchivePromptDialogs ArchivePrompts{this};
-    TFormHandlers FormHandlers;
-    TInstallationFlow Flow;
+    TWindowHandlers Handlers;
 
 signals:
     void HandlerRan(const QString& name);

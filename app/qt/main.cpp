@@ -1,5 +1,5 @@
 // ActualizarSendara: downloads and installs this school year's Sendara.
-#include "app/qt/MainWindow.h"
+#include "app/qt/Program.h"
 #include "platform/ProgramStart.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@ int main() {
     char* arguments[] = {name, nullptr};
     int count = 1;
     QApplication application(count, arguments);
-    TForm1 form;
-    form.show();
+    TProgram program;
+    program.Form.show();
     return application.exec();
 }

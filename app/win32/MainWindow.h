@@ -5,7 +5,7 @@
 // window's stored positions, sizes, fonts and colours, and drawn with the
 // program's skin. It is the installation flow's view (app/InstallationView.h);
 // what its handlers do is the flow's (app/InstallationFlow.h), which the
-// program attaches through Handlers (app/win32/Program.h).
+// program attaches through Handlers (app/WindowProgram.h).
 //
 // Public surface:
 // - The controls, as public handles named as in the window's layout:

@@ -8,7 +8,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // DLLs from System32 only, and COM for the shell link; when COM cannot
     // start, the shortcut step fails later.
     const platform::TProgramStart start;
-    TProgram program(instance);
+    TProgram program({}, {}, instance);
     program.Form.Show();
     return RunMessageLoop(program.Form.Handle());
 }

@@ -4,8 +4,8 @@
 // the extraction at its next progress event; an exception from the worker
 // still ends in the error box. A probe window records the thread of every
 // call it gets; a scripted server on loopback plays the download service.
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/common/ZipWriter.h"
@@ -120,11 +120,11 @@ protected:
         // Records every overall-progress event where the component fires it,
         // around the window's own handler. Only the worker writes the record
         // while the run lasts; the run's end joins it.
-        TZFProgressEvent handler = form_.Flow.Archiver.OnOverallProgress;
-        form_.Flow.Archiver.OnOverallProgress =
+        TZFProgressEvent handler = program_.Flow.Archiver.OnOverallProgress;
+        program_.Flow.Archiver.OnOverallProgress =
             [this, handler](TZFBaseArchiver& sender, double progress, TZFProcessOperation operation,
                             TZFProgressPhase phase, bool& cancel) {
-                const bool closing = form_.Flow.HTTP.Aborted();
+                const bool closing = program_.Flow.HTTP.Aborted();
                 handler(sender, progress, operation, phase, cancel);
                 fired_.push_back({progress, phase, closing, cancel, std::this_thread::get_id()});
                 if (afterEvent_) {
@@ -144,7 +144,8 @@ protected:
     std::string package_;
     std::vector<TShownMessage> shown_;
     const ScopedMessageHandler answer_{[this](const TShownMessage& m) { shown_.push_back(m); }};
-    ProbeWindow form_{{}, {server_.Url("sendara/"), server_.Url()}};
+    TWindowProgram<ProbeWindow> program_{{}, {server_.Url("sendara/"), server_.Url()}};
+    ProbeWindow& form_ = program_.Form;
     std::vector<Fired> fired_;
     std::function<void(double progress)> afterEvent_;
 };

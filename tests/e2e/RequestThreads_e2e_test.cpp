@@ -2,8 +2,8 @@
 // package and the invoice raise their progress events off the window's
 // thread, and the window's own handlers still see each event on its thread,
 // in order. A scripted server on loopback plays the download service.
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/e2e/support/DemoSchool.h"
@@ -53,7 +53,8 @@ TEST(RequestThreads, EveryRequestWaitsOffTheWindowThread) {
     });
     std::vector<TShownMessage> shown;
     const ScopedMessageHandler answer([&](const TShownMessage& m) { shown.push_back(m); });
-    SizeLabelProbe form({}, {server.Url("sendara/"), server.Url()});
+    TWindowProgram<SizeLabelProbe> program({}, {server.Url("sendara/"), server.Url()});
+    SizeLabelProbe& form = program.Form;
     form.show();
 
     // Where the client raises each event, around the window's own handlers,
@@ -64,7 +65,7 @@ TEST(RequestThreads, EveryRequestWaitsOffTheWindowThread) {
         const std::lock_guard lock(mutex);
         raised.push_back({event, std::this_thread::get_id()});
     };
-    THttpClient& http = form.Flow.HTTP;
+    THttpClient& http = program.Flow.HTTP;
     http.OnWorkBegin = [&, begin = http.OnWorkBegin](TWorkMode m, std::int64_t v) {
         note('B');
         begin(m, v);

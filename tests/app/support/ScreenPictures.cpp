@@ -47,7 +47,7 @@ std::vector<QSize> SaveTheFourScreens(std::string_view suffix) {
     form.ProgressBar1->setValue(40);
     sizes.push_back(Save(form, "working", suffix));
 
-    form.ShowFinishedScreen();
+    started.Program->Handlers.ShowFinishedScreen();
     sizes.push_back(Save(form, "finished", suffix));
     EXPECT_TRUE(started.Messages.Shown().empty());
     return sizes;
