@@ -15,6 +15,8 @@ std::string_view TextOf(TFlowMessage message) {
         return texts::PackageProblem;
     case TFlowMessage::DiskFull:
         return texts::DiskFull;
+    case TFlowMessage::AnotherRunning:
+        return texts::AnotherRunning;
     case TFlowMessage::InvoiceFailed:
         return texts::InvoiceFailed;
     case TFlowMessage::InvoiceSaved:
@@ -35,6 +37,8 @@ std::string_view NameOf(TFlowMessage message) {
         return "PackageProblem";
     case TFlowMessage::DiskFull:
         return "DiskFull";
+    case TFlowMessage::AnotherRunning:
+        return "AnotherRunning";
     case TFlowMessage::InvoiceFailed:
         return "InvoiceFailed";
     case TFlowMessage::InvoiceSaved:

@@ -11,6 +11,7 @@ enum class TFlowMessage {
     ConnectionFailed,   // a request to the service failed
     PackageProblem,     // the downloaded package is missing, empty or yields nothing
     DiskFull,           // the disk filled up: the installation is not complete
+    AnotherRunning,     // another run holds the folder: this one touches nothing
     InvoiceFailed,      // the invoice could not be fetched
     InvoiceSaved,       // the invoice is saved in the installation folder
 };

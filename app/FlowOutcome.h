@@ -13,7 +13,7 @@ enum class TFlowOutcome {
     PackageDamaged, // the package is missing, empty, not an archive, or left items out
     CannotWrite,    // the disk is full, or a file or folder cannot be made
     Cancelled,      // the run was cancelled (the window closed)
-    Refused,        // the run may not take place as asked
+    Refused,        // the run may not take place as asked (another run holds the folder)
 };
 
 // The outcome's name as a log gives it ("Done", "SignInRefused", ...).

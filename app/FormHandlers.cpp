@@ -56,6 +56,13 @@ void TFormHandlers::BotControlClick() {
 }
 
 void TFormHandlers::ButBajarZipClick() {
+    // One run per installation folder: another copy that holds it is left
+    // alone, and this one ends as a failed download does.
+    const platform::TFolderLock hold = flow_.HoldFolder(flow_.State.InstallFolder);
+    if (hold.State() == platform::TFolderLock::TState::HeldElsewhere) {
+        form_.Terminate();
+        return;
+    }
     form_.SetVisible(TControl::ProgressBar1, true);
     form_.SetCaption(TControl::LabelNota, texts::Downloading);
     const TFlowOutcome downloaded = flow_.DownloadPackage(flow_.PackagePath());

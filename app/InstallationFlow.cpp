@@ -19,6 +19,14 @@ void TInstallationFlow::UseBaseFolder(std::u16string_view baseFolder) {
     CreateInstallFolder(State);
 }
 
+platform::TFolderLock TInstallationFlow::HoldFolder(std::u16string_view folder) {
+    platform::TFolderLock lock(folder);
+    if (lock.State() == platform::TFolderLock::TState::HeldElsewhere) {
+        view_.ShowMessage(TFlowMessage::AnotherRunning);
+    }
+    return lock;
+}
+
 std::u16string TInstallationFlow::PackagePath() const {
     return InstallFolderFile(State, TInstallState::PackageFileName);
 }

@@ -31,6 +31,7 @@
 #include "app/WindowThreadPrompts.h"
 #include "app/WindowWorker.h"
 #include "archive/ZipArchiver.h"
+#include "platform/FolderLock.h"
 #include "service/HttpClient.h"
 #include "service/ServiceUrls.h"
 #include "service/SignIn.h"
@@ -65,6 +66,14 @@ public:
     // The installation folder is made (one level, outcome not examined) in
     // baseFolder, which needs no separator at its end.
     void UseBaseFolder(std::u16string_view baseFolder);
+
+    // Holds folder for one run, for as long as the returned lock lives: take
+    // it before a run writes there (the installation folder, a folder a
+    // download goes into). When another run holds it, the person is told
+    // (AnotherRunning), nothing is touched, and the caller's outcome is
+    // Refused. A folder where no lock file can be made is not held, and the
+    // run goes on: its first write says why it cannot.
+    platform::TFolderLock HoldFolder(std::u16string_view folder);
 
     // Stores the identifier and password in State.Customer, asks the service
     // when they are valid and fills the record from its reply: Done, Usage,

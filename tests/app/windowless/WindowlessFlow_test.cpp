@@ -7,6 +7,7 @@
 #include "app/InstallationFlow.h"
 #include "platform/ComApartment.h"
 #include "tests/common/FileTree.h"
+#include "tests/common/FolderLockHolder.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestHttpServer.h"
@@ -226,5 +227,70 @@ TEST(PackageStep, AFailedDownloadIsANetworkOutcome) {
     EXPECT_EQ(flow.DownloadPackage(PathOf(folder.Path() / "sendara.zip")), TFlowOutcome::Network);
     EXPECT_EQ(view.Messages, std::vector<TFlowMessage>{TFlowMessage::ConnectionFailed});
 }
+
+// ---- One run per folder ---------------------------------------------------
+
+using TLockState = platform::TFolderLock::TState;
+
+// What a resuming run leaves in the folder: a part of the package and its note.
+void LeaveAPartAndItsNote(const fs::path& folder) {
+    ziptest::WriteFile(folder / "sendara.zip", std::string(40'000, 'p'));
+    ziptest::WriteFile(folder / "sendara.zip.resume", "\"v1\"\n");
+}
+
+TEST(OneRunPerFolder, ASecondFlowOnTheFolderIsToldAndTheFirstOneLetsGoAtItsEnd) {
+    const ziptest::TempDir folder;
+    TWindowlessView first;
+    TWindowlessView second;
+    TInstallationFlow one(first);
+    TInstallationFlow other(second);
+    {
+        const platform::TFolderLock held = one.HoldFolder(PathOf(folder.Path()));
+        ASSERT_EQ(held.State(), TLockState::Held);
+        EXPECT_EQ(other.HoldFolder(PathOf(folder.Path())).State(), TLockState::HeldElsewhere);
+        EXPECT_EQ(second.Messages, std::vector<TFlowMessage>{TFlowMessage::AnotherRunning});
+        EXPECT_TRUE(first.Messages.empty());
+    }
+    EXPECT_TRUE(TreeBelow(folder.Path()).empty()) << "the lock file goes with the lock";
+    EXPECT_EQ(other.HoldFolder(PathOf(folder.Path())).State(), TLockState::Held);
+}
+
+TEST(OneRunPerFolder, AFolderWhereNoLockCanBeMadeIsNotHeldAndNothingIsSaid) {
+    const ziptest::TempDir base;
+    TWindowlessView view;
+    TInstallationFlow flow(view);
+    EXPECT_EQ(flow.HoldFolder(PathOf(base.Path() / "missing")).State(), TLockState::Unavailable);
+    EXPECT_TRUE(view.Messages.empty());
+}
+
+// Another process holds the folder, as a second copy of the program would;
+// it lets go as it ends, or dies holding it, and the system lets go.
+class AnotherProcess : public ::testing::TestWithParam<TFolderLockHolder::TEnd> {};
+
+TEST_P(AnotherProcess, HoldsTheFolderUntilItEnds) {
+    const ziptest::TempDir folder;
+    LeaveAPartAndItsNote(folder.Path());
+    const auto before = fs::last_write_time(folder.Path() / "sendara.zip");
+    TFolderLockHolder other(folder.Path(), GetParam());
+    ASSERT_TRUE(other.Holding());
+
+    TWindowlessView view;
+    TInstallationFlow flow(view);
+    EXPECT_EQ(flow.HoldFolder(PathOf(folder.Path())).State(), TLockState::HeldElsewhere);
+    EXPECT_EQ(view.Messages, std::vector<TFlowMessage>{TFlowMessage::AnotherRunning});
+    EXPECT_EQ(ziptest::ReadFile(folder.Path() / "sendara.zip"), std::string(40'000, 'p'));
+    EXPECT_EQ(ziptest::ReadFile(folder.Path() / "sendara.zip.resume"), "\"v1\"\n");
+    EXPECT_EQ(fs::last_write_time(folder.Path() / "sendara.zip"), before);
+
+    EXPECT_EQ(other.End(), 0);
+    EXPECT_EQ(flow.HoldFolder(PathOf(folder.Path())).State(), TLockState::Held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AnotherProcess,
+                         ::testing::Values(TFolderLockHolder::TEnd::LetGo,
+                                           TFolderLockHolder::TEnd::Die),
+                         [](const auto& info) {
+                             return info.param == TFolderLockHolder::TEnd::Die ? "Dies" : "LetsGo";
+                         });
 
 } // namespace
