@@ -8,6 +8,7 @@
 #include "service/ServiceMessages.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/ZipWriter.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/InstalledFiles.h"
 #include "tests/e2e/support/RunWatcher.h"
@@ -176,6 +177,31 @@ TEST_F(InstallationEnds, AnEmptyPackageStopsTheRunWithThePackageMessage) {
     EXPECT_FALSE(program_.Flow.Archiver.ArchiveOpen) << "no archive opened";
     EXPECT_FALSE(form_.LabelNota2->isVisible()) << "still the working screen";
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
+}
+
+// The end record claims 2^63 entries, which the component reads as 0 (the
+// low 32 bits): the package yields no item, so nothing is installed, and the
+// run stops with the package message instead of reporting success.
+TEST_F(InstallationEnds, APackageThatYieldsNoItemStopsTheRunWithThePackageMessage) {
+    ziptest::ZipSpec layout;
+    ziptest::ZipItem item;
+    item.Name = "SendaraWindows23_24.exe";
+    item.Data = std::string(5000, 'x');
+    layout.Items = {item};
+    layout.Zip64EndRecords = true;
+    ziptest::ZipImage image = ziptest::BuildZip(layout);
+    const std::uint64_t claimed = std::uint64_t{1} << 63;
+    image.Put64(*image.Zip64EndRecord + 24, claimed); // entries on this disk
+    image.Put64(*image.Zip64EndRecord + 32, claimed); // entries in all
+    package_ = TReply::Text(image.Bytes);
+    fs::create_directories(Installed("sendara23_24"));
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(texts::PackageProblem));
+    EXPECT_TRUE(form_.isVisible()) << "the program stays open";
+    EXPECT_FALSE(OnFinishedScreen());
+    EXPECT_FALSE(fs::exists(Installed("sendara23_24/actualiza"))) << "no marker";
+    EXPECT_FALSE(Requested("/sendara/facturaDel.php")) << "no invoice request";
+    EXPECT_FALSE(fs::exists(home_.Desktop() / "SendaraWindows23_24.desktop")) << "no shortcut";
 }
 
 // Not an archive, but not empty either: it passes the package checks and the

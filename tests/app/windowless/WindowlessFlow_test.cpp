@@ -228,6 +228,40 @@ TEST(PackageStep, AFailedDownloadIsANetworkOutcome) {
     EXPECT_EQ(view.Messages, std::vector<TFlowMessage>{TFlowMessage::ConnectionFailed});
 }
 
+// An end record claiming 2^63 entries: the component reads the low 32 bits,
+// 0, and the package yields no item at all, though it holds one.
+std::string ClaimingTwoToTheSixtyThree() {
+    ziptest::ZipSpec layout;
+    ziptest::ZipItem item;
+    item.Name = "SendaraWindows23_24.exe";
+    item.Data = "MZ";
+    layout.Items = {item};
+    layout.Zip64EndRecords = true;
+    ziptest::ZipImage image = ziptest::BuildZip(layout);
+    const std::uint64_t claimed = std::uint64_t{1} << 63;
+    image.Put64(*image.Zip64EndRecord + 24, claimed); // entries on this disk
+    image.Put64(*image.Zip64EndRecord + 32, claimed); // entries in all
+    return image.Bytes;
+}
+
+// A package that yields no item installs nothing: the run fails with the
+// package's message, and nothing after the extraction takes place.
+TEST_F(WindowlessFlow, APackageThatYieldsNoItemIsNotInstalled) {
+    const fs::path package = Share(ClaimingTwoToTheSixtyThree());
+    TInstallationFlow flow(view_, Nowhere());
+    flow.UseBaseFolder(PathOf(base_.Path()));
+    fs::create_directories(Installed() / "sendara23_24");
+    TInstallRequest request = FromShare(package);
+    request.EveryItem = false; // as the window runs it
+
+    EXPECT_EQ(flow.Install(request), TFlowOutcome::PackageDamaged);
+    EXPECT_EQ(view_.Messages, std::vector<TFlowMessage>{TFlowMessage::PackageProblem});
+    EXPECT_TRUE(view_.Errors.empty());
+    EXPECT_FALSE(fs::exists(Installed() / "sendara23_24" / "actualiza"));
+    EXPECT_TRUE(TreeBelow(desktop_.Path()).empty());
+    EXPECT_EQ(view_.Steps.back(), TFlowStep::Extract);
+}
+
 // ---- One run per folder ---------------------------------------------------
 
 using TLockState = platform::TFolderLock::TState;

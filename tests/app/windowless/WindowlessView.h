@@ -5,11 +5,24 @@
 // progress) and answers every question as an unattended run must: overwrite
 // always; no password to give; a failed item stops the extraction.
 
+#include "app/FlowOutcome.h"
 #include "app/FlowView.h"
 #include "tests/common/WakeUps.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Names in test failures instead of bytes.
+inline void PrintTo(TFlowOutcome outcome, std::ostream* out) {
+    *out << NameOf(outcome);
+}
+inline void PrintTo(TFlowMessage message, std::ostream* out) {
+    *out << NameOf(message);
+}
+inline void PrintTo(TFlowStep step, std::ostream* out) {
+    *out << NameOf(step);
+}
 
 class TWindowlessView final : public IFlowView {
 public:
