@@ -47,6 +47,15 @@ public:
     TState State() const { return state_; }
 
 private:
+    // FolderLockLinux.cpp and FolderLockWindows.cpp: the platform's steps of
+    // taking the lock (FolderLock.cpp tries them in turn) and letting go.
+    enum class TTry { Locked, Busy, Failed };
+    // Opens the lock file, made when missing; an invalid handle on failure.
+    static TFileHandle OpenLockFile(const std::u16string& path);
+    static TTry TryLock(const TFileHandle& file);
+    // The locked file is still the one the path names: the holder before did
+    // not remove it as it let go.
+    static bool StillTheLockFile(const TFileHandle& file, const std::u16string& path);
     void Release() noexcept;
 
     std::u16string path_; // of the lock file

@@ -15,48 +15,30 @@ namespace platform {
 
 namespace {
 
-// A few tries are enough: each lost one means a holder let go meanwhile.
-constexpr int Attempts = 5;
-
-std::string LockPath(std::u16string_view folder) {
-    std::string path = codepages::WideToUtf8(folder);
-    if (path.empty() || path.back() != '/') {
-        path += '/';
-    }
-    return path + codepages::WideToUtf8(TFolderLock::FileName);
-}
-
-// The path still names the open file: it was not removed or replaced meanwhile.
-bool StillNamed(int descriptor, const std::string& path) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+int Descriptor(const TFileHandle& file) {
+    return static_cast<int>(file.NativeHandle());
 }
 
 } // namespace
 
-TFolderLock::TFolderLock(std::u16string_view folder)
-    : path_(codepages::Utf8ToWide(LockPath(folder))) {
-    const std::string path = codepages::WideToUtf8(path_);
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        TFileHandle file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
-        if (!file.Valid()) {
-            return;
-        }
-        const int descriptor = static_cast<int>(file.NativeHandle());
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                state_ = TState::HeldElsewhere;
-            }
-            return;
-        }
-        if (StillNamed(descriptor, path)) {
-            file_ = std::move(file);
-            state_ = TState::Held;
-            return;
-        }
+TFileHandle TFolderLock::OpenLockFile(const std::u16string& path) {
+    return TFileHandle(::open(codepages::WideToUtf8(path).c_str(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+}
+
+TFolderLock::TTry TFolderLock::TryLock(const TFileHandle& file) {
+    if (::flock(Descriptor(file), LOCK_EX | LOCK_NB) == 0) {
+        return TTry::Locked;
     }
+    return errno == EWOULDBLOCK ? TTry::Busy : TTry::Failed;
+}
+
+bool TFolderLock::StillTheLockFile(const TFileHandle& file, const std::u16string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(Descriptor(file), &opened) == 0 &&
+           ::lstat(codepages::WideToUtf8(path).c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 void TFolderLock::Release() noexcept {

@@ -14,57 +14,37 @@ namespace platform {
 
 namespace {
 
-// A few tries are enough: each lost one means a holder let go meanwhile.
-constexpr int Attempts = 5;
-
-std::u16string LockPath(std::u16string_view folder) {
-    std::u16string path(folder);
-    if (path.empty() || (path.back() != u'\\' && path.back() != u'/')) {
-        path += u'\\';
-    }
-    return path + std::u16string(TFolderLock::FileName);
-}
-
 HANDLE Handle(const TFileHandle& file) {
     return reinterpret_cast<HANDLE>(file.NativeHandle());
 }
 
-bool DeletePending(HANDLE file) {
-    FILE_STANDARD_INFO info{};
-    return ::GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) &&
-           info.DeletePending;
-}
-
 } // namespace
 
-TFolderLock::TFolderLock(std::u16string_view folder) : path_(LockPath(folder)) {
-    const std::wstring path = SystemPath(path_);
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        HANDLE opened = INVALID_HANDLE_VALUE;
-        RetryWhileHeld([&] {
-            opened = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            return opened != INVALID_HANDLE_VALUE;
-        });
-        TFileHandle file(reinterpret_cast<std::intptr_t>(opened));
-        if (!file.Valid()) {
-            return;
-        }
-        OVERLAPPED whole{};
-        if (!::LockFileEx(opened, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                          &whole)) {
-            if (::GetLastError() == ERROR_LOCK_VIOLATION) {
-                state_ = TState::HeldElsewhere;
-            }
-            return;
-        }
-        if (!DeletePending(opened)) {
-            file_ = std::move(file);
-            state_ = TState::Held;
-            return;
-        }
+TFileHandle TFolderLock::OpenLockFile(const std::u16string& path) {
+    const std::wstring name = SystemPath(path);
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    RetryWhileHeld([&] {
+        opened = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    return TFileHandle(reinterpret_cast<std::intptr_t>(opened));
+}
+
+TFolderLock::TTry TFolderLock::TryLock(const TFileHandle& file) {
+    OVERLAPPED whole{};
+    if (::LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &whole)) {
+        return TTry::Locked;
     }
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? TTry::Busy : TTry::Failed;
+}
+
+bool TFolderLock::StillTheLockFile(const TFileHandle& file, const std::u16string&) {
+    FILE_STANDARD_INFO info{};
+    return ::GetFileInformationByHandleEx(Handle(file), FileStandardInfo, &info, sizeof info) &&
+           !info.DeletePending;
 }
 
 void TFolderLock::Release() noexcept {

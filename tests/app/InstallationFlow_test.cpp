@@ -8,6 +8,7 @@
 #include "support/RecordingView.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"
 
 #include <filesystem>
@@ -76,15 +77,7 @@ protected:
             Folders(documents_.Ansi(), std::move(desktop), std::move(home)),
             TServiceUrls{server_.Url("sendara/"), server_.Url()});
         flow_->Handlers.FormCreate();
-        ziptest::ZipSpec package;
-        for (const auto& [name, data] : {std::pair{"SendaraWindows23_24.exe", "MZ"},
-                                         std::pair{"sendara23_24/datos.csv", "1;2\r\n"}}) {
-            ziptest::ZipItem item;
-            item.Name = name;
-            item.Data = data;
-            package.Items.push_back(item);
-        }
-        ziptest::WriteFile(installFolder_ / "sendara.zip", ziptest::BuildZip(package).Bytes);
+        ziptest::WriteFile(installFolder_ / "sendara.zip", ziptest::SmallInstallablePackage());
         flow_->Handlers.RunInstallation();
     }
     const RecordingView& View() const { return flow_->View; }

@@ -8,6 +8,7 @@
 #include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"
 #include "tests/common/ZipWriterExtras.h"
 #include "tests/e2e/support/DemoSchool.h"
@@ -239,22 +240,8 @@ TEST_F(ExtractionWorker, APasswordAskedFromTheWorkerIsAnsweredOnTheWindowThread)
     EXPECT_TRUE(form_.LabelNota2->isVisible());
 }
 
-// An item whose data do not match its CRC-32, before a sound one.
-std::string ACorruptItemFirst() {
-    ziptest::ZipSpec layout;
-    ziptest::ZipItem corrupt;
-    corrupt.Name = "roto.txt";
-    corrupt.Data = "the data as written";
-    corrupt.RawData = "the data as damaged";
-    ziptest::ZipItem sound;
-    sound.Name = "sano.txt";
-    sound.Data = "sound";
-    layout.Items = {corrupt, sound};
-    return ziptest::BuildZip(layout).Bytes;
-}
-
 TEST_F(ExtractionWorker, AFailureAskedFromTheWorkerIsAnsweredOnTheWindowThread) {
-    package_ = ACorruptItemFirst();
+    package_ = ziptest::CorruptItemFirst();
     SignInAndRun();
     ASSERT_EQ(form_.Questions.size(), 1u);
     EXPECT_NE(form_.Questions[0].Text.find(u"Native error: 00008"), std::u16string::npos);
@@ -267,7 +254,7 @@ TEST_F(ExtractionWorker, AFailureAskedFromTheWorkerIsAnsweredOnTheWindowThread) 
 // An exception that leaves the component on the worker ends the run in the
 // error box, as it did when the component ran on the window's thread.
 TEST_F(ExtractionWorker, AnExceptionFromTheWorkerEndsTheRunInTheErrorBox) {
-    package_ = ACorruptItemFirst();
+    package_ = ziptest::CorruptItemFirst();
     form_.FailureThrows = true;
     SignInAndRun();
     ASSERT_EQ(shown_.size(), 1u);

@@ -8,7 +8,7 @@
 #include "service/ServiceMessages.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
-#include "tests/common/ZipWriter.h"
+#include "tests/common/TestPackages.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/InstalledFiles.h"
 #include "tests/e2e/support/RunWatcher.h"
@@ -183,17 +183,7 @@ TEST_F(InstallationEnds, AnEmptyPackageStopsTheRunWithThePackageMessage) {
 // low 32 bits): the package yields no item, so nothing is installed, and the
 // run stops with the package message instead of reporting success.
 TEST_F(InstallationEnds, APackageThatYieldsNoItemStopsTheRunWithThePackageMessage) {
-    ziptest::ZipSpec layout;
-    ziptest::ZipItem item;
-    item.Name = "SendaraWindows23_24.exe";
-    item.Data = std::string(5000, 'x');
-    layout.Items = {item};
-    layout.Zip64EndRecords = true;
-    ziptest::ZipImage image = ziptest::BuildZip(layout);
-    const std::uint64_t claimed = std::uint64_t{1} << 63;
-    image.Put64(*image.Zip64EndRecord + 24, claimed); // entries on this disk
-    image.Put64(*image.Zip64EndRecord + 32, claimed); // entries in all
-    package_ = TReply::Text(image.Bytes);
+    package_ = TReply::Text(ziptest::ClaimingTwoToTheSixtyThreeItems());
     fs::create_directories(Installed("sendara23_24"));
     SignInAndRun();
     EXPECT_EQ(Shown(), Only(texts::PackageProblem));

@@ -6,16 +6,14 @@
 #include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/e2e/support/DemoSchool.h"
-#include "tools/demo-service/SignInReply.h"
-#include "tools/demo-service/ZipWriter.h"
+#include "tests/e2e/support/ScriptedService.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
-
-using testhttp::TReply;
 
 namespace {
 
@@ -40,17 +38,7 @@ struct TRaised {
 TEST(RequestThreads, EveryRequestWaitsOffTheWindowThread) {
     const ScopedHome home;
     testhttp::TTestHttpServer server;
-    server.OnRequest([](const testhttp::TRecordedRequest& request) {
-        const std::string& line = request.RequestLine;
-        if (line.find("/sendara/ficha2.php") != std::string::npos) {
-            return TReply::Text(demo::SignInReply(DemoSchool()));
-        }
-        if (line.find("/sendara/facturaDel.php") != std::string::npos) {
-            return TReply::Text("%PDF-1.4\n");
-        }
-        const std::vector<demo::TZipEntry> package{{"SendaraWindows23_24.exe", "MZ"}};
-        return TReply::Text(demo::WriteZip(package));
-    });
+    ServeWholeRuns(server, ziptest::SmallInstallablePackage());
     std::vector<TShownMessage> shown;
     const ScopedMessageHandler answer([&](const TShownMessage& m) { shown.push_back(m); });
     TWindowProgram<SizeLabelProbe> program({}, {server.Url("sendara/"), server.Url()});

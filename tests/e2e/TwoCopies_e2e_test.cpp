@@ -10,38 +10,23 @@
 #include "tests/common/FolderLockHolder.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/InstalledFiles.h"
-#include "tools/demo-service/SignInReply.h"
-#include "tools/demo-service/ZipWriter.h"
+#include "tests/e2e/support/ScriptedService.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using testhttp::TReply;
 
 namespace {
-
-bool IsPackage(const testhttp::TRecordedRequest& request) {
-    return request.RequestLine.starts_with("GET /sendara.zip ");
-}
 
 class TwoCopies : public ::testing::Test {
 protected:
     TwoCopies() {
-        server_.OnRequest([](const testhttp::TRecordedRequest& request) {
-            const std::string& line = request.RequestLine;
-            if (line.find("/sendara/ficha2.php") != std::string::npos) {
-                return TReply::Text(demo::SignInReply(DemoSchool()));
-            }
-            if (line.find("/sendara/facturaDel.php") != std::string::npos) {
-                return TReply::Text("%PDF-1.4\n");
-            }
-            const std::vector<demo::TZipEntry> package{{"SendaraWindows23_24.exe", "MZ"}};
-            return TReply::Text(demo::WriteZip(package));
-        });
+        ServeWholeRuns(server_, ziptest::SmallInstallablePackage());
         fs::create_directories(installFolder_);
         // What copy A, resuming, has so far.
         ziptest::WriteFile(installFolder_ / "sendara.zip", std::string(40'000, 'p'));
@@ -63,11 +48,6 @@ protected:
         return shown;
     }
 
-    std::size_t PackageRequests() const {
-        const auto requests = server_.Requests();
-        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), IsPackage));
-    }
-
     const ScopedHome home_;
     const fs::path installFolder_ = home_.Documents() / "ProgramaSendara23_24";
     testhttp::TTestHttpServer server_;
@@ -82,7 +62,7 @@ TEST_F(TwoCopies, TheSecondSaysAnotherIsRunningAndTouchesNothing) {
 
     EXPECT_EQ(RunACopy(), std::vector<std::string>{std::string(texts::AnotherRunning)});
     EXPECT_TRUE(ended_) << "the second copy ends";
-    EXPECT_EQ(PackageRequests(), 0u) << "no download started";
+    EXPECT_EQ(PackageRequests(server_), 0u) << "no download started";
     EXPECT_EQ(ReadFileBytes(installFolder_ / "sendara.zip"), std::string(40'000, 'p'))
         << "the part is not cut";
     EXPECT_EQ(fs::last_write_time(installFolder_ / "sendara.zip"), before);

@@ -11,6 +11,7 @@
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"
 
 #include <filesystem>
@@ -23,18 +24,6 @@ namespace {
 
 std::u16string PathOf(const fs::path& path) {
     return path.u16string();
-}
-
-std::string TwoItems() {
-    ziptest::ZipSpec package;
-    for (const auto& [name, data] : {std::pair{"SendaraWindows23_24.exe", "MZ"},
-                                     std::pair{"sendara23_24/datos.csv", "1;2\r\n"}}) {
-        ziptest::ZipItem item;
-        item.Name = name;
-        item.Data = data;
-        package.Items.push_back(item);
-    }
-    return ziptest::BuildZip(package).Bytes;
 }
 
 // The service is never asked in a run from a folder: its URLs lead nowhere.
@@ -68,7 +57,7 @@ protected:
 };
 
 TEST_F(WindowlessFlow, InstallsFromAPackageInAnotherFolderAndLeavesItAsItWas) {
-    const std::string bytes = TwoItems();
+    const std::string bytes = ziptest::SmallInstallablePackage();
     const fs::path package = Share(bytes);
     TInstallationFlow flow(view_, Nowhere());
     flow.UseBaseFolder(PathOf(base_.Path()));
@@ -106,19 +95,6 @@ std::string Encrypted() {
     return ziptest::ReadFile(std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip");
 }
 
-std::string CorruptItemFirst() {
-    ziptest::ZipItem corrupt;
-    corrupt.Name = "roto.txt";
-    corrupt.Data = "the data as written";
-    corrupt.RawData = "the data as damaged";
-    ziptest::ZipItem sound;
-    sound.Name = "sano.txt";
-    sound.Data = "sound";
-    ziptest::ZipSpec layout;
-    layout.Items = {corrupt, sound};
-    return ziptest::BuildZip(layout).Bytes;
-}
-
 class ItemLeftOut : public WindowlessFlow, public ::testing::WithParamInterface<TLeftOutCase> {};
 
 TEST_P(ItemLeftOut, FailsTheRunWithoutMarkerOrShortcut) {
@@ -136,7 +112,7 @@ TEST_P(ItemLeftOut, FailsTheRunWithoutMarkerOrShortcut) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, ItemLeftOut,
                          ::testing::Values(TLeftOutCase{"EncryptedItem", Encrypted},
-                                           TLeftOutCase{"CorruptItem", CorruptItemFirst}),
+                                           TLeftOutCase{"CorruptItem", ziptest::CorruptItemFirst}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The sign-in's outcomes, each with the message a window would show.
@@ -202,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, SignInStep, ::testing::ValuesIn(SignInCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PackageStep, DownloadsIntoTheGivenFolderWithItsProgress) {
-    const std::string bytes = TwoItems();
+    const std::string bytes = ziptest::SmallInstallablePackage();
     testhttp::TTestHttpServer server;
     server.Reply(TReply::Text(bytes));
     const ziptest::TempDir folder;
@@ -228,26 +204,10 @@ TEST(PackageStep, AFailedDownloadIsANetworkOutcome) {
     EXPECT_EQ(view.Messages, std::vector<TFlowMessage>{TFlowMessage::ConnectionFailed});
 }
 
-// An end record claiming 2^63 entries: the component reads the low 32 bits,
-// 0, and the package yields no item at all, though it holds one.
-std::string ClaimingTwoToTheSixtyThree() {
-    ziptest::ZipSpec layout;
-    ziptest::ZipItem item;
-    item.Name = "SendaraWindows23_24.exe";
-    item.Data = "MZ";
-    layout.Items = {item};
-    layout.Zip64EndRecords = true;
-    ziptest::ZipImage image = ziptest::BuildZip(layout);
-    const std::uint64_t claimed = std::uint64_t{1} << 63;
-    image.Put64(*image.Zip64EndRecord + 24, claimed); // entries on this disk
-    image.Put64(*image.Zip64EndRecord + 32, claimed); // entries in all
-    return image.Bytes;
-}
-
 // A package that yields no item installs nothing: the run fails with the
 // package's message, and nothing after the extraction takes place.
 TEST_F(WindowlessFlow, APackageThatYieldsNoItemIsNotInstalled) {
-    const fs::path package = Share(ClaimingTwoToTheSixtyThree());
+    const fs::path package = Share(ziptest::ClaimingTwoToTheSixtyThreeItems());
     TInstallationFlow flow(view_, Nowhere());
     flow.UseBaseFolder(PathOf(base_.Path()));
     fs::create_directories(Installed() / "sendara23_24");
