@@ -112,8 +112,9 @@ public:
 private:
     void BindEvents();
     // Runs a step; an error the run can meet (an archive error, a file that
-    // cannot be made or read, a failed request) ends it with its outcome
-    // after its text has been shown.
+    // cannot be made, written or read) ends it with its outcome after its
+    // text has been shown. Failed requests are outcomes of the steps
+    // themselves.
     TFlowOutcome Guarded(const std::function<TFlowOutcome()>& step);
     TFlowOutcome RunInstallation(const TInstallRequest& request);
     TFlowOutcome ExtractPackage(const TInstallRequest& request);
