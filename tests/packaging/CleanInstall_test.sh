@@ -37,8 +37,6 @@ run_inside() {
     # Private to this namespace: gone with it, whatever way the test ends.
     mount --rbind /dev "$root/dev"
     mount -t proc proc "$root/proc"
-    mkdir -p "$root/tmp/.X11-unix"
-    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 
     local pids=()
     trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
@@ -52,6 +50,9 @@ run_inside() {
     done
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
+    # The display's socket, which Xvfb has made by now, for the programs inside.
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     local screen=$work/Xvfb_screen0
 
     "$demo_service" --package "$root/tmp/demo.zip" >"$work/service.log" 2>&1 &
