@@ -61,8 +61,10 @@ TEST_F(WindowlessFlow, InstallsFromAPackageInAnotherFolderAndLeavesItAsItWas) {
     const fs::path package = Share(bytes);
     TInstallationFlow flow(view_, Nowhere());
     flow.UseBaseFolder(PathOf(base_.Path()));
+    ziptest::WriteFile(Installed() / "SendaraWindows23_24.exe", "last year's program");
 
     EXPECT_EQ(flow.Install(FromShare(package)), TFlowOutcome::Done);
+    EXPECT_EQ(ziptest::ReadFile(Installed() / "SendaraWindows23_24.exe"), "MZ");
     EXPECT_EQ(view_.Steps,
               (std::vector<TFlowStep>{TFlowStep::CheckPackage, TFlowStep::Extract,
                                       TFlowStep::WriteMarker, TFlowStep::MakeShortcut}));
