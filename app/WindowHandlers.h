@@ -14,3 +14,10 @@ struct TWindowHandlers {
     // The window is closing: what is waiting stops.
     std::function<void()> WindowClosing;
 };
+
+// Runs one of them when it is attached.
+inline void RunAttached(const std::function<void()>& handler) {
+    if (handler) {
+        handler();
+    }
+}

@@ -19,16 +19,6 @@ TForm1::TForm1() {
     setStyleSheet(SkinStyleSheet());
 }
 
-namespace {
-
-void Run(const std::function<void()>& handler) {
-    if (handler) {
-        handler();
-    }
-}
-
-} // namespace
-
 void TForm1::BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)()) {
     connect(button, &QAbstractButton::clicked, this,
             [this, name, handler] { RunHandler(name, [this, handler] { (this->*handler)(); }); });
@@ -49,25 +39,25 @@ void TForm1::FormCreate() {
     resize(scale_(LayoutOf(TControl::Form1).Bounds.Width), height());
     bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
     PanelControl->move(scale_(PanelShownAt.Left), scale_(PanelShownAt.Top));
-    Run(Handlers.FormCreate);
+    RunAttached(Handlers.FormCreate);
 }
 
 void TForm1::ButComprarClick() {
-    Run(Handlers.ButComprarClick);
+    RunAttached(Handlers.ButComprarClick);
 }
 
 void TForm1::BotControlClick() {
-    Run(Handlers.BotControlClick);
+    RunAttached(Handlers.BotControlClick);
 }
 
 void TForm1::BitBtn1Click() {
-    Run(Handlers.BitBtn1Click);
+    RunAttached(Handlers.BitBtn1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends with the window: a request still waiting ends now,
     // and its operation shows nothing.
-    Run(Handlers.WindowClosing);
+    RunAttached(Handlers.WindowClosing);
     QWidget::closeEvent(event);
 }
 

@@ -55,7 +55,7 @@ public:
 
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
-    // The window as the flow's view (MainWindowView.cpp).
+    // The window as its handlers' view (MainWindowView.cpp).
     void SetCaption(TControl control, std::string_view ansi) override;
     std::string EditText(TControl edit) const override;
     void SetVisible(TControl control, bool visible) override;

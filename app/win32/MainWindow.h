@@ -64,7 +64,7 @@ public:
     void Close();
     bool Closing() const { return closing_; }
 
-    // The window as the flow's view (MainWindowView.cpp).
+    // The window as its handlers' view (MainWindowView.cpp).
     void SetCaption(TControl control, std::string_view ansi) override;
     std::string EditText(TControl edit) const override;
     void SetVisible(TControl control, bool visible) override;
