@@ -36,7 +36,8 @@ public:
     // A line of the head: a status line ("HTTP/1.1 200 OK"), a header field,
     // or the empty line that ends the head. A line break at its end is
     // allowed. Once the final head is complete, lines are trailer fields and
-    // are ignored.
+    // are ignored. Throws EHttpError(Transfer) at the end of a head whose
+    // Content-Length is no length or two that differ.
     void HeaderLine(std::string_view line);
     // Whether the line is the (empty) one that ends a head; blanks and a line
     // break do not count.
@@ -64,6 +65,7 @@ public:
 private:
     void StatusLine(std::string_view line);
     void FieldLine(std::string_view line);
+    void ContentLengthField(std::string_view value);
     void HeadEnded();
     void RaiseBegin();
 
@@ -76,6 +78,7 @@ private:
     bool chunked_ = false;
     bool keepAlive_ = true;
     std::int64_t contentLength_ = -1;
+    bool lengthInvalid_ = false; // a Content-Length that is no length, or two that differ
     bool workBegun_ = false;
     std::int64_t count_ = 0;
     std::int64_t resumeFrom_ = 0;
