@@ -32,17 +32,19 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool IsSuccess(int status) {
-    return status >= 200 && status < 300;
-}
-
 } // namespace
 
 THttpResponse::THttpResponse(const THttpUrl& url, THttpSink& destination,
                              const THttpWorkEvents& events, THttpCookieJar& cookies,
-                             std::int64_t resumeFrom)
+                             const THttpRange* range)
     : url_(url), destination_(destination), events_(events), cookies_(cookies),
-      resumeFrom_(resumeFrom) {}
+      ranged_(range != nullptr), resumeFrom_(range ? range->From : 0) {}
+
+// A 206 answers a request for a range and nothing else (RFC 9110, section
+// 15.3.7): to a plain request it is not the body asked for.
+bool THttpResponse::Succeeded() const noexcept {
+    return status_ >= 200 && status_ < 300 && (status_ != 206 || ranged_);
+}
 
 bool THttpResponse::EndsHead(std::string_view line) {
     return TrimBlanks(line).empty();
@@ -168,7 +170,7 @@ void THttpResponse::HeadEnded() {
     if (framing == TBodyFraming::UntilClose) {
         keepAlive_ = false;
     }
-    if (IsSuccess(status_)) {
+    if (Succeeded()) {
         destination_.Start(head_);
     }
     // The rest of a body asked for from resumeFrom_: progress goes on from
@@ -198,7 +200,7 @@ void THttpResponse::BodyData(std::string_view data) {
         return; // bytes a response without a body does not own
     }
     RaiseBegin();
-    const bool keep = IsSuccess(status_);
+    const bool keep = Succeeded();
     while (!data.empty()) {
         const std::string_view piece = data.substr(0, MaxPiece);
         data.remove_prefix(piece.size());
@@ -225,8 +227,10 @@ void THttpResponse::EndWork() {
 }
 
 void THttpResponse::CheckStatus() const {
-    if (!IsSuccess(status_)) {
+    if (!Succeeded()) {
         throw EHttpError(THttpFailure::Status,
-                         "the server answered with status " + std::to_string(status_), status_);
+                         "the server answered with status " + std::to_string(status_) +
+                             (status_ == 206 ? " to a request for the whole body" : ""),
+                         status_);
     }
 }
