@@ -126,12 +126,13 @@ public:
     explicit TOneTransferEvents(THttpClient& http)
         : http_(http), begin_(http.OnWorkBegin), work_(http.OnWork), end_(http.OnWorkEnd) {
         http.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) {
-            // A try that carries on the same body goes on under the same total.
-            if (begun_ && continuing_ && length == total_) {
+            // A try that carries on the same body goes on under the same
+            // total, also when its part comes without a length (its total
+            // was checked against the first answer's).
+            if (begun_ && continuing_) {
                 return;
             }
             begun_ = true;
-            total_ = length;
             if (begin_) {
                 begin_(mode, length);
             }
@@ -165,7 +166,6 @@ private:
     bool begun_ = false;
     bool continuing_ = false;
     bool ended_ = false;
-    std::int64_t total_ = 0;
 };
 
 // One try's destination: decides from the head whether the body continues
