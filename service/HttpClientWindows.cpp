@@ -298,7 +298,9 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
     const std::string origin = (url.Secure ? "https://" : "http://") + url.HostField;
     auto known = s.Proxies.find(origin);
     if (known == s.Proxies.end()) {
-        known = s.Proxies.emplace(origin, SystemProxyFor(url)).first;
+        // A discovery that takes too long is taken as a direct connection,
+        // and not asked again for this origin.
+        known = s.Proxies.emplace(origin, SystemProxyFor(url, step)).first;
     }
     const std::optional<TProxyServer>& proxy = known->second;
     // Plain http through a proxy goes to it in absolute form, and its 407 is
