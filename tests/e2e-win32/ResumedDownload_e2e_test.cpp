@@ -132,14 +132,9 @@ TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
     EXPECT_EQ(run.Progress().Begins(), 2) << "the display starts again with the whole file";
 }
 
-// The first local header at or past the middle of the package: a cut there
-// leaves whole items before it and no sign of damage in them.
-std::uint64_t ItemBoundaryPastTheMiddle() {
+std::string PackageBytes() {
     std::ifstream in(fs::path(Setting("SENDARA_DEMO_PACKAGE")), std::ios::binary);
-    const std::string package{std::istreambuf_iterator<char>(in), {}};
-    const std::size_t at = package.find("PK\x03\x04", package.size() / 2);
-    EXPECT_NE(at, std::string::npos);
-    return at;
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The rest comes without its length and the connection closes exactly
@@ -148,7 +143,7 @@ std::uint64_t ItemBoundaryPastTheMiddle() {
 // the length the first answer announced, so the program asks again.
 TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
     const std::uint64_t first = PercentOfPackage(30);
-    const std::uint64_t boundary = ItemBoundaryPastTheMiddle();
+    const std::uint64_t boundary = ItemBoundaryPastTheMiddle(PackageBytes());
     const testrelay::TPlannedFault cut{TFault::CloseAfter, first};
     const testrelay::TPlannedFault toTheBoundary{TFault::UnframedCloseAfter, boundary - first};
     const testrelay::TPlannedFault nothing{TFault::UnframedCloseAfter, 0};

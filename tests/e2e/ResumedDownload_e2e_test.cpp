@@ -140,22 +140,13 @@ TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
     }
 }
 
-// The first local header at or past the middle of the package: a cut there
-// leaves whole items before it and no sign of damage in them.
-std::uint64_t ItemBoundaryPastTheMiddle() {
-    const std::string& package = Package();
-    const std::size_t at = package.find("PK\x03\x04", package.size() / 2);
-    EXPECT_NE(at, std::string::npos);
-    return at;
-}
-
 // The rest comes without its length and the connection closes exactly
 // between two items: the items before the cut would install, and nothing
 // would show that the others are missing. The download is complete only at
 // the length the first answer announced, so the program asks again.
 TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
     const std::uint64_t first = PercentOfPackage(30);
-    const std::uint64_t boundary = ItemBoundaryPastTheMiddle();
+    const std::uint64_t boundary = ItemBoundaryPastTheMiddle(Package());
     const TPlannedFault cut{TFault::CloseAfter, first};
     const TPlannedFault toTheBoundary{TFault::UnframedCloseAfter, boundary - first};
     const TPlannedFault nothing{TFault::UnframedCloseAfter, 0};

@@ -1,44 +1,19 @@
 #include "support/TrustedTlsServer.h"
 
 #include "service/CurlTls.h"
+#include "support/OpensslServer.h"
+#include "support/TestCertificateConfig.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
-void RunOpenssl(const QStringList& arguments) {
-    QProcess openssl;
-    openssl.start("openssl", arguments);
-    if (!openssl.waitForFinished(60'000) || openssl.exitCode() != 0) {
-        throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
-    }
-}
-
 QString Path(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
-}
-
-// The openssl configuration for the authority's and the server's
-// certificates, with the server's extended key usage (none when empty).
-void WriteConfiguration(const std::filesystem::path& file, const std::string& keyUsage) {
-    std::ofstream out(file, std::ios::binary);
-    out << "[req]\ndistinguished_name = dn\n[dn]\n"
-           "[authority]\nbasicConstraints = critical,CA:TRUE\n"
-           "keyUsage = critical,keyCertSign,cRLSign\nsubjectKeyIdentifier = hash\n"
-           "[server]\nbasicConstraints = critical,CA:FALSE\n"
-           "keyUsage = critical,digitalSignature\n"
-           "subjectAltName = DNS:localhost,IP:127.0.0.1\n"
-           "subjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n";
-    if (!keyUsage.empty()) {
-        out << "extendedKeyUsage = " << keyUsage << "\n";
-    }
 }
 
 // Makes folder/name.key and folder/name.pem: the authority's own when issuer
@@ -81,7 +56,7 @@ public:
     static const TTestAuthority* Instance;
 
     void SetUp() override {
-        WriteConfiguration(dir_ / "authority.cnf", "serverAuth");
+        WriteCertificateConfiguration(dir_ / "authority.cnf", "serverAuth");
         MakeCertificate(dir_.Path(), "authority", "/CN=Sendara test authority", "authority");
         curltls::TrustAlsoForTests((dir_ / "authority.pem").string());
         Instance = this;
@@ -118,28 +93,17 @@ TTrustedTlsServer::TTrustedTlsServer(const TTlsServerOptions& options)
         throw std::runtime_error("the test authority is not set up");
     }
     const ziptest::TempDir& dir = files_->Dir;
-    WriteConfiguration(dir / "server.cnf", options.KeyUsage);
+    WriteCertificateConfiguration(dir / "server.cnf", options.KeyUsage);
     MakeCertificate(dir.Path(), "server", "/CN=localhost", "server", authority->Files());
 
     port_ = RefusingLoopbackPort();
-    QStringList arguments{"s_server", "-quiet", "-www", "-max_send_frag", "1024"};
+    QStringList arguments{"-quiet", "-www", "-max_send_frag", "1024"};
     if (!options.Protocol.empty()) {
         arguments << QString::fromStdString(options.Protocol).split(' ', Qt::SkipEmptyParts);
     }
     arguments << "-accept" << QString("127.0.0.1:%1").arg(port_) << "-cert"
               << Path(dir / "server.pem") << "-key" << Path(dir / "server.key");
-    QProcess& server = files_->Server;
-    server.start("openssl", arguments);
-    if (!server.waitForStarted(10'000)) {
-        throw std::runtime_error("openssl s_server does not start");
-    }
-    for (int attempt = 0; attempt < 500 && !testsock::Connect(port_).Valid(); ++attempt) {
-        if (server.state() == QProcess::NotRunning) {
-            throw std::runtime_error("openssl s_server ended: " +
-                                     server.readAllStandardError().toStdString());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    StartOpensslServer(files_->Server, arguments, port_);
 }
 
 TTrustedTlsServer::~TTrustedTlsServer() {
