@@ -298,8 +298,8 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
     const std::string origin = (url.Secure ? "https://" : "http://") + url.HostField;
     auto known = s.Proxies.find(origin);
     if (known == s.Proxies.end()) {
-        // A discovery that takes too long is taken as a direct connection,
-        // and not asked again for this origin.
+        // Found once per origin: a discovery that took too long counts as
+        // one that found nothing, and is not waited for again.
         known = s.Proxies.emplace(origin, SystemProxyFor(url, step)).first;
     }
     const std::optional<TProxyServer>& proxy = known->second;
