@@ -4,18 +4,17 @@
 // limit of its own (the system's proxy discovery: a configuration script
 // whose server takes the connection and never answers), made bounded and
 // abortable whichever thread asks: it runs on a helper thread, and the
-// caller waits for its answer at most a time limit, calling its step between
-// waits of at most 20 ms (the window's pump, which throws once the program
-// is closing). When the limit passes, or the step throws, the caller goes on
+// caller waits for its answer at most a time limit, calling its step every
+// 10 ms meanwhile (the window's pump, which throws once the program is
+// closing). When the limit passes, or the step throws, the caller goes on
 // and the helper finishes on its own, detached: it owns all that it uses.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -25,10 +24,10 @@
 template <typename T>
 std::optional<T> LookUpWithin(std::chrono::milliseconds limit, const std::function<void()>& step,
                               std::function<T()> lookup) {
+    // The helper writes the answer, then sets Finished; the caller reads
+    // the answer only once it has seen Finished set.
     struct TShared {
-        std::mutex Mutex;
-        std::condition_variable Done;
-        bool Finished = false;
+        std::atomic<bool> Finished{false};
         std::optional<T> Answer;
         std::exception_ptr Error;
     };
@@ -42,35 +41,31 @@ std::optional<T> LookUpWithin(std::chrono::milliseconds limit, const std::functi
             } catch (...) {
                 error = std::current_exception();
             }
-            const std::lock_guard lock(shared->Mutex);
             shared->Answer = std::move(answer);
             shared->Error = error;
-            shared->Finished = true;
-            shared->Done.notify_all();
+            shared->Finished.store(true, std::memory_order_release);
         }).detach();
     } catch (const std::system_error&) {
         return std::nullopt;
     }
-    constexpr auto StepEvery = std::chrono::milliseconds(20);
+    // The answer is looked at in steps, as the caller's pump runs: a lookup
+    // that is worth a thread of its own takes far longer than one step.
+    constexpr auto StepEvery = std::chrono::milliseconds(10);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        {
-            std::unique_lock lock(shared->Mutex);
-            const auto left = deadline - std::chrono::steady_clock::now();
-            const auto wait = std::clamp<std::chrono::steady_clock::duration>(
-                left, std::chrono::steady_clock::duration::zero(), StepEvery);
-            if (shared->Done.wait_for(lock, wait, [&] { return shared->Finished; })) {
-                if (shared->Error) {
-                    std::rethrow_exception(shared->Error);
-                }
-                return std::move(shared->Answer);
+        if (shared->Finished.load(std::memory_order_acquire)) {
+            if (shared->Error) {
+                std::rethrow_exception(shared->Error);
             }
+            return std::move(shared->Answer);
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
             return std::nullopt;
         }
         if (step) {
             step();
         }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, StepEvery));
     }
 }

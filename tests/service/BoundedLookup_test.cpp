@@ -8,9 +8,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -20,23 +21,18 @@ using namespace std::chrono_literals;
 // a server that never answers; its helper thread then ends.
 class THeldLookup {
 public:
-    ~THeldLookup() { Release(); }
+    ~THeldLookup() { *released_ = true; }
     std::function<std::string()> Lookup() {
-        return [future = released_.get_future().share()] {
-            future.wait();
+        return [released = released_] {
+            while (!*released) {
+                std::this_thread::sleep_for(5ms);
+            }
             return std::string("late");
         };
     }
-    void Release() {
-        if (!releasedOnce_) {
-            releasedOnce_ = true;
-            released_.set_value();
-        }
-    }
 
 private:
-    std::promise<void> released_;
-    bool releasedOnce_ = false;
+    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 TEST(BoundedLookup, AnAnswerInTimeIsTaken) {
