@@ -13,6 +13,7 @@ DEMO=(
     build-essential cmake ninja-build ccache pkg-config   # toolchain
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
     libcurl4-openssl-dev ca-certificates                  # HTTP client
+    libssl-dev                                            # OpenSSL's settings beneath libcurl
     zlib1g-dev                                            # inflate and CRC-32
     libdeflate-dev                                        # the fast inflate of whole items
     libhpdf-dev                                           # the demo service's invoice PDF
