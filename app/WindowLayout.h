@@ -70,7 +70,10 @@ struct TFontLayout {
 
 inline constexpr TFontLayout WindowFont{13, false};
 
-// Default is the system's text colour for the control's kind.
+// The skin's text colour of a control; Default is black, the usual system
+// text colour, given outright so that the skin's texts never take a colour
+// from one source and their background from another. Where the window draws
+// with the system's colours instead, every text takes the system's.
 enum class TTextColour { Default, Maroon, Black };
 
 struct TRgb {

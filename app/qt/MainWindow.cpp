@@ -18,7 +18,7 @@ TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
     : Flow(*this, std::move(folders), std::move(urls)) {
     CreateControls();
     ConnectHandlers();
-    setStyleSheet(SkinStyleSheet());
+    ApplyColours(SystemColourScheme());
     RunHandler("FormCreate", [this] { FormCreate(); });
 }
 
@@ -63,6 +63,13 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // on one where only Qt's own ratio differs, the icon is drawn again.
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // A theme or palette of the system's changed: the colours follow, the
+    // system's ones whatever they are now, the skin's once it is back.
+    if ((event->type() == QEvent::ApplicationPaletteChange ||
+         event->type() == QEvent::ThemeChange) &&
+        LabelNota && (SystemColourScheme() != scheme_ || scheme_ == TColourScheme::System)) {
+        ApplyColours(SystemColourScheme());
+    }
     if (event->type() == QEvent::ScreenChangeInternal && LabelNota) {
         if (ScreenScale() != scale_) {
             ApplyLayout(ScreenScale());

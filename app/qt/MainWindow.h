@@ -27,6 +27,7 @@
 #include "app/InstallationView.h"
 #include "app/WindowLayout.h"
 #include "app/qt/ArchivePromptDialogs.h"
+#include "app/qt/Skin.h"
 
 #include <QWidget>
 #include <array>
@@ -128,6 +129,7 @@ private:
     void CreateControls();
     QWidget* CreateControl(const TControlLayout& row);
     void BindMembers();
+    void ApplyColours(TColourScheme scheme);
     void SetTabOrder();
     // Places every control and sets every font for the given scale.
     void ApplyLayout(TScale scale);
@@ -144,5 +146,6 @@ private:
     // The controls whose font SetBold made bold.
     std::array<bool, ControlCount> bold_{};
     TScale scale_;
+    TColourScheme scheme_ = TColourScheme::Skin;
     bool shownBefore_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/qt/MainWindow.h"
 
 #include "app/qt/ShortcutIcon.h"
+#include "app/qt/Skin.h"
 #include "app/qt/WidgetText.h"
 
 #include <QFrame>
@@ -39,13 +40,16 @@ QPalette::ColorRole TextRole(TControlKind kind) {
     }
 }
 
-void SetColour(QWidget* control, TControlKind kind, TTextColour colour) {
-    if (colour == TTextColour::Default) {
+// With the skin a control's text takes the layout's colour, whatever the
+// palette's; with the system's colours it takes the palette's again.
+void SetTextColour(QWidget* control, const TControlLayout& row, TColourScheme scheme) {
+    if (scheme == TColourScheme::System) {
+        control->setPalette(QPalette());
         return;
     }
-    const TRgb rgb = RgbOf(colour);
-    QPalette palette = control->palette();
-    palette.setColor(TextRole(kind), QColor(rgb.Red, rgb.Green, rgb.Blue));
+    const TRgb rgb = RgbOf(row.Colour);
+    QPalette palette;
+    palette.setColor(TextRole(row.Kind), QColor(rgb.Red, rgb.Green, rgb.Blue));
     control->setPalette(palette);
 }
 
@@ -161,11 +165,24 @@ QWidget* TForm1::CreateControl(const TControlLayout& row) {
     }
     control->setObjectName(
         QString::fromLatin1(row.Name.data(), static_cast<qsizetype>(row.Name.size())));
-    SetColour(control, row.Kind, row.Colour);
     if (!row.Visible) {
         control->hide();
     }
     return control;
+}
+
+// Texts and their backgrounds from one source: the skin's style sheet with
+// the layout's text colours, or the system's palette for both. The style
+// sheet is set again for each palette, so that its palette colours are the
+// new ones.
+void TForm1::ApplyColours(TColourScheme scheme) {
+    scheme_ = scheme;
+    setStyleSheet(SkinStyleSheet(scheme));
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Kind != TControlKind::Window) {
+            SetTextColour(ControlOf(row.Control), row, scheme);
+        }
+    }
 }
 
 void TForm1::BindMembers() {

@@ -155,6 +155,7 @@ private:
     bool OnSetCursor(HWND under);
     LRESULT OnCtlColor(HDC dc, HWND control);
     void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnSystemColoursChanged();
     void OnSize();
     LRESULT DefaultButton() const;
     bool IsPushButton(HWND control) const;

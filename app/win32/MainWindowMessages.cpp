@@ -129,6 +129,11 @@ LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SIZE:
         OnSize();
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        OnSystemColoursChanged();
+        break;
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -205,18 +210,6 @@ bool TForm1::IsPushButton(HWND control) const {
            LayoutOf(named).Kind == TControlKind::PushButton;
 }
 
-namespace {
-
-COLORREF ColourOf(TTextColour colour, int systemColour) {
-    if (colour == TTextColour::Default) {
-        return GetSysColor(systemColour);
-    }
-    const TRgb rgb = RgbOf(colour);
-    return RGB(rgb.Red, rgb.Green, rgb.Blue);
-}
-
-} // namespace
-
 // The hourglass over every control while a wait lasts; otherwise the
 // hand-point over the push buttons. The controls ask their parent first.
 bool TForm1::OnSetCursor(HWND under) {
@@ -231,26 +224,39 @@ bool TForm1::OnSetCursor(HWND under) {
     return false;
 }
 
-// Labels lie on their parent's surface; the edits are white.
+// Labels lie on their parent's surface, the edits on their own; each text
+// takes its colour from the same scheme as its background.
 LRESULT TForm1::OnCtlColor(HDC dc, HWND control) {
     const TControlLayout& row = LayoutOf(ControlWithId(GetDlgCtrlID(control)));
-    SetTextColor(dc, ColourOf(row.Colour, COLOR_WINDOWTEXT));
+    const TSkinColours& colours = skin_.Colours();
+    SetTextColor(dc, skin_.TextColour(row.Colour, row.Kind));
     if (row.Kind == TControlKind::Edit) {
-        SetBkColor(dc, skin::EditBackground);
+        SetBkColor(dc, colours.Edit);
         return reinterpret_cast<LRESULT>(skin_.EditBrush());
     }
     const bool onPanel = GetParent(control) == PanelControl;
-    SetBkColor(dc, onPanel ? skin::PanelBackground : skin::WindowBackground);
+    SetBkColor(dc, onPanel ? colours.Panel : colours.Window);
     return reinterpret_cast<LRESULT>(onPanel ? skin_.PanelBrush() : skin_.WindowBrush());
 }
 
 void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const TControlLayout& row = LayoutOf(ControlWithId(static_cast<int>(item.CtlID)));
     const bool onPanel = row.Parent == TControl::PanelControl;
-    const TButtonLook look{FontOf(row.Control), ColourOf(row.Colour, COLOR_BTNTEXT),
-                           onPanel ? skin::PanelBackground : skin::WindowBackground,
+    const TButtonLook look{FontOf(row.Control), skin_.TextColour(row.Colour, row.Kind),
+                           onPanel ? skin_.Colours().Panel : skin_.Colours().Window,
                            row.DefaultButton, item.hwndItem == hot_};
     skin_.DrawButton(item, look);
+}
+
+// The system's colours or its high-contrast setting changed: the window
+// draws again in the scheme it asks for now.
+void TForm1::OnSystemColoursChanged() {
+    if (!skin_.Update()) {
+        return;
+    }
+    skin_.StyleProgressBar(ProgressBar1);
+    RedrawWindow(Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TForm1::SetHot(HWND button, bool hot) {
