@@ -56,6 +56,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (LabelNota) {
         PlaceStretched();
+        ShowUncovered();
     }
 }
 

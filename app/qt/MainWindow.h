@@ -129,11 +129,13 @@ private:
     void CreateControls();
     QWidget* CreateControl(const TControlLayout& row);
     void BindMembers();
+    void StackInReadingOrder();
     void ApplyColours(TColourScheme scheme);
     void SetTabOrder();
     // Places every control and sets every font for the given scale.
     void ApplyLayout(TScale scale);
     void PlaceStretched();
+    void ShowUncovered();
     void PlaceIcon();
     // The layout's scale on the window's screen, beyond what Qt scales itself.
     TScale ScreenScale() const;
@@ -145,6 +147,8 @@ private:
     std::array<TBounds, ControlCount> bounds_{};
     // The controls whose font SetBold made bold.
     std::array<bool, ControlCount> bold_{};
+    // The controls the flow has shown (those the panel covers are hidden).
+    std::array<bool, ControlCount> shown_{};
     TScale scale_;
     TColourScheme scheme_ = TColourScheme::Skin;
     bool shownBefore_ = false;

@@ -136,8 +136,18 @@ void TForm1::CreateControls() {
         }
     }
     BindMembers();
+    StackInReadingOrder();
     SetTabOrder();
     ApplyLayout(ScreenScale());
+}
+
+// Qt stacks the widgets in the table's order, which is also the order in
+// which a screen reader reads them. The labels, the image and the bar stay
+// behind the panel, in reading order; none of them overlaps another.
+void TForm1::StackInReadingOrder() {
+    for (TControl control : BehindThePanelInReadingOrder()) {
+        ControlOf(control)->stackUnder(PanelControl);
+    }
 }
 
 QWidget* TForm1::CreateControl(const TControlLayout& row) {
@@ -165,6 +175,10 @@ QWidget* TForm1::CreateControl(const TControlLayout& row) {
     }
     control->setObjectName(
         QString::fromLatin1(row.Name.data(), static_cast<qsizetype>(row.Name.size())));
+    if (!row.AccessibleName.empty()) {
+        control->setAccessibleName(CaptionText(row.AccessibleName));
+    }
+    shown_[IndexOf(row.Control)] = row.Visible;
     if (!row.Visible) {
         control->hide();
     }
@@ -250,6 +264,27 @@ void TForm1::ApplyLayout(TScale scale) {
     }
     PlaceIcon();
     PlaceStretched();
+    ShowUncovered();
+}
+
+// A control that the shown panel covers whole is hidden too, so that no
+// screen reader reads it; it shows again as the flow asked once the panel
+// goes or the window grows wider than the panel.
+void TForm1::ShowUncovered() {
+    const bool panelShown = shown_[IndexOf(TControl::PanelControl)];
+    const QRect panel = PanelControl->geometry();
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Kind == TControlKind::Window) {
+            continue;
+        }
+        QWidget* control = ControlOf(row.Control);
+        const bool covered =
+            panelShown && LiesBehindThePanel(row.Control) && panel.contains(control->geometry());
+        const bool show = shown_[IndexOf(row.Control)] && !covered;
+        if (show == control->isHidden()) {
+            control->setVisible(show);
+        }
+    }
 }
 
 // The icon drawn at its size in the screen's own pixels, so that neither the

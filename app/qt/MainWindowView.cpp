@@ -34,7 +34,8 @@ std::string TForm1::EditText(TControl edit) const {
 }
 
 void TForm1::SetVisible(TControl control, bool visible) {
-    ControlOf(control)->setVisible(visible);
+    shown_[IndexOf(control)] = visible;
+    ShowUncovered();
 }
 
 void TForm1::SetBold(TControl control) {

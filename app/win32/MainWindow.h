@@ -135,6 +135,7 @@ private:
     void ApplyLayout(TScale scale);
     void PlaceControl(TControl control);
     void PlaceStretched();
+    void ShowUncovered();
     HFONT FontOf(TControl control);
     HWND& Member(TControl control);
     // The window's outer size for its layout at its scale.
@@ -177,6 +178,8 @@ private:
     std::array<TBounds, ControlCount> bounds_{};
     // The controls whose font SetBold made bold.
     std::array<bool, ControlCount> bold_{};
+    // The controls the flow has shown (those the panel covers are hidden).
+    std::array<bool, ControlCount> shown_{};
     // The client area's width at the layout's size and the window's scale.
     int layoutClientWidth_ = 0;
     HWND hot_ = nullptr;

@@ -272,4 +272,5 @@ void TForm1::SetHot(HWND button, bool hot) {
 // Widening the window stretches the size label and the progress bar.
 void TForm1::OnSize() {
     PlaceStretched();
+    ShowUncovered();
 }

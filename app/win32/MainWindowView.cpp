@@ -23,7 +23,8 @@ std::string TForm1::EditText(TControl edit) const {
 }
 
 void TForm1::SetVisible(TControl control, bool visible) {
-    ShowWindow(ControlOf(control), visible ? SW_SHOW : SW_HIDE);
+    shown_[IndexOf(control)] = visible;
+    ShowUncovered();
 }
 
 void TForm1::SetBold(TControl control) {

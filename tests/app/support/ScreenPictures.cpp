@@ -44,7 +44,7 @@ void VisitTheFourScreens(const TScreenCheck& check) {
     look("signin");
 
     // What an accepted sign-in and a download under way leave on the screen.
-    form.PanelControl->hide();
+    form.SetVisible(TControl::PanelControl, false);
     form.ProgressBar1->setValue(40);
     look("working");
 
