@@ -291,6 +291,12 @@ constexpr const TControlLayout& LayoutOf(TControl control) {
     return WindowLayout[IndexOf(control)];
 }
 
+// The control that takes the keyboard focus as a screen comes: the first of
+// these that shows (the welcome screen's "Continuar", the sign-in panel's
+// first edit, and "Cerrar" where nothing else is left).
+inline constexpr std::array<TControl, 3> ScreenFocus = {TControl::ButComprar, TControl::id,
+                                                        TControl::BitBtn1};
+
 // Where FormCreate puts the sign-in panel.
 inline constexpr TBounds PanelShownAt{10, 10, 511, 321};
 

@@ -11,6 +11,7 @@ set_name=${1:-test}
 DEMO=(
     build-essential cmake ninja-build ccache pkg-config   # toolchain
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
+    qt6-translations-l10n                                 # Qt's own texts in the system's language
     libcurl4-openssl-dev ca-certificates                  # HTTP client
     zlib1g-dev                                            # inflate and CRC-32
     libdeflate-dev                                        # the fast inflate of whole items

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -43,6 +44,44 @@ void TForm1::FormCreate() {
     bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
     PanelControl->move(scale_(PanelShownAt.Left), scale_(PanelShownAt.Top));
     Flow.FormCreate();
+}
+
+// As a screen comes, its main control takes the focus; within a screen the
+// focus stays where the user put it, unless it went with a hidden control.
+void TForm1::FocusScreensControl() {
+    QWidget* target = nullptr;
+    for (TControl control : ScreenFocus) {
+        if (ControlOf(control)->isVisibleTo(this)) {
+            target = ControlOf(control);
+            break;
+        }
+    }
+    const QWidget* focused = focusWidget();
+    const bool lost = !focused || !focused->isVisibleTo(this);
+    if (target && (target != screenFocus_ || lost)) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+    screenFocus_ = target;
+}
+
+// The keys a focused control leaves to the window. Return and Enter click the
+// focused button, as on Windows (Qt does so only in dialogs; the default
+// button and the edits answer them themselves); Escape is "Cerrar".
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+                button && button->isVisibleTo(this)) {
+                button->click();
+                return;
+            }
+        } else if (event->key() == Qt::Key_Escape) {
+            BitBtn1->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,9 @@
 // - The handlers FormCreate (run by the constructor), ButComprarClick,
 //   BotControlClick (also Enter in an edit of the panel) and BitBtn1Click;
 //   ShowFinishedScreen() sets the finished screen at the end of the run.
+// - The keyboard: as each screen comes its main control takes the focus
+//   (ScreenFocus); Return and Enter click the focused button, or "Bajar
+//   Ficheros" in an edit of the panel; Escape is "Cerrar".
 // - Every click reaches its handler through RunHandler, which turns an
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
@@ -121,6 +124,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // MainWindowLayout.cpp: the widgets made from the window's layout table
@@ -141,6 +145,7 @@ private:
     TScale ScreenScale() const;
     void ConnectHandlers();
     void CentreOnScreen();
+    void FocusScreensControl();
 
     std::array<QWidget*, ControlCount> controls_{};
     // Where each control lies at 96 DPI (the panel moves at start-up).
@@ -151,5 +156,7 @@ private:
     std::array<bool, ControlCount> shown_{};
     TScale scale_;
     TColourScheme scheme_ = TColourScheme::Skin;
+    // The control that took the focus as the screen came.
+    QWidget* screenFocus_ = nullptr;
     bool shownBefore_ = false;
 };

@@ -36,6 +36,7 @@ std::string TForm1::EditText(TControl edit) const {
 void TForm1::SetVisible(TControl control, bool visible) {
     shown_[IndexOf(control)] = visible;
     ShowUncovered();
+    FocusScreensControl();
 }
 
 void TForm1::SetBold(TControl control) {

@@ -19,8 +19,11 @@
 //   ButComprarClick, BotControlClick (also Enter in an edit of the panel)
 //   and BitBtn1Click, each run through RunHandler, which turns an escaping
 //   exception into the error box and then tells HandlerRan.
-// - Close(): what "Cerrar", the close box and the flow's CloseWindow and
-//   Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
+// - The keyboard: as each screen comes its main control takes the focus
+//   (ScreenFocus); Enter clicks the focused button, or "Bajar Ficheros" in
+//   the panel; Escape is "Cerrar".
+// - Close(): what "Cerrar", Escape, the close box and the flow's CloseWindow
+//   and Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
 //   then the window goes and the message loop is asked to end.
 
 #include "app/InstallationView.h"
@@ -165,6 +168,7 @@ private:
     // again (after a message box, a dialog or another program).
     void NoteFocus(HWND control);
     bool RestoreFocus();
+    void FocusScreensControl();
 
     HINSTANCE instance_;
     TSkin skin_;
@@ -184,5 +188,6 @@ private:
     int layoutClientWidth_ = 0;
     HWND hot_ = nullptr;
     HWND lastFocused_ = nullptr; // the last of the window's controls that had the focus
+    HWND screenFocus_ = nullptr; // the control that took the focus as the screen came
     bool closing_ = false;
 };

@@ -159,6 +159,44 @@ void TForm1::NoteFocus(HWND control) {
     lastFocused_ = control;
 }
 
+namespace {
+
+// Shown within its window, whether the window itself shows yet or not.
+bool ShownWithin(HWND window, HWND control) {
+    for (HWND inner = control; inner && inner != window; inner = GetParent(inner)) {
+        if (!(GetWindowLongPtrW(inner, GWL_STYLE) & WS_VISIBLE)) {
+            return false;
+        }
+    }
+    return control != nullptr;
+}
+
+} // namespace
+
+// As a screen comes, its main control takes the focus; within a screen the
+// focus stays where the user put it, unless it went with a hidden control
+// (Windows leaves it there, and Tab would go on from it to hidden ones).
+// While the window is not active the control takes it on activation.
+void TForm1::FocusScreensControl() {
+    HWND target = nullptr;
+    for (TControl control : ScreenFocus) {
+        if (ShownWithin(Handle(), ControlOf(control))) {
+            target = ControlOf(control);
+            break;
+        }
+    }
+    const bool active = GetActiveWindow() == Handle();
+    HWND focused = active ? GetFocus() : lastFocused_;
+    const bool lost = !focused || !IsChild(Handle(), focused) || !ShownWithin(Handle(), focused);
+    if (target && (target != screenFocus_ || lost)) {
+        NoteFocus(target);
+        if (active) {
+            SetFocus(target);
+        }
+    }
+    screenFocus_ = target;
+}
+
 // A control that has gone, or that is hidden or disabled now, does not take
 // the focus: the system's choice stands.
 bool TForm1::RestoreFocus() {
@@ -172,6 +210,12 @@ bool TForm1::RestoreFocus() {
 
 void TForm1::OnCommand(int controlId, int notification) {
     if (notification != BN_CLICKED) {
+        return;
+    }
+    // Escape: the dialog manager asks for the window's cancel, which is
+    // "Cerrar".
+    if (controlId == IDCANCEL) {
+        RunHandler("BitBtn1Click", [this] { BitBtn1Click(); });
         return;
     }
     switch (ControlWithId(controlId)) {
