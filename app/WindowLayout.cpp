@@ -83,3 +83,13 @@ std::vector<TControl> BehindThePanelInReadingOrder() {
     });
     return controls;
 }
+
+TScale FittingScale(TScale wanted, TBounds layout, TBounds room) {
+    constexpr int SmallestDpi = TScale::LayoutDpi / 4;
+    int dpi = wanted.Dpi();
+    while (dpi > SmallestDpi &&
+           (TScale(dpi)(layout.Width) > room.Width || TScale(dpi)(layout.Height) > room.Height)) {
+        --dpi;
+    }
+    return TScale(dpi);
+}

@@ -354,3 +354,9 @@ public:
 private:
     int dpi_;
 };
+
+// The largest scale, at most wanted, at which a window whose client area is
+// `layout` at 96 DPI fits `room`, the client area that the screen's work area
+// leaves it: a window is never larger than the work area, so every control
+// stays on the screen. Never below a quarter of the layout's size.
+TScale FittingScale(TScale wanted, TBounds layout, TBounds room);

@@ -125,6 +125,10 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shownBefore_ && !event->spontaneous()) {
         shownBefore_ = true;
+        // With its frame known the window may need a smaller scale to fit.
+        if (ScreenScale() != scale_) {
+            ApplyLayout(ScreenScale());
+        }
         CentreOnScreen();
     }
 }

@@ -237,11 +237,19 @@ void TForm1::SetTabOrder() {
 
 // Qt already multiplies every size by its own device pixel ratio, and the
 // logical DPI it reports has that ratio taken out: what is left above 96 DPI
-// is for the window to scale.
+// is for the window to scale. Where the window would not fit the screen's
+// work area at that scale (a scaled laptop screen), it is scaled down until
+// it does, its frame counted once the system has drawn one.
 TScale TForm1::ScreenScale() const {
     const QScreen* screen = this->screen();
-    return TScale(screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch()))
-                         : TScale::LayoutDpi);
+    if (!screen) {
+        return TScale();
+    }
+    const TScale wanted(static_cast<int>(std::lround(screen->logicalDotsPerInch())));
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = screen->availableGeometry().size() - frame;
+    const TBounds& layout = LayoutOf(TControl::Form1).Bounds;
+    return FittingScale(wanted, layout, TBounds{0, 0, room.width(), room.height()});
 }
 
 void TForm1::ApplyLayout(TScale scale) {

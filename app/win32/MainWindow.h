@@ -143,6 +143,7 @@ private:
     HWND& Member(TControl control);
     // The window's outer size for its layout at its scale.
     SIZE LayoutOuterSize() const;
+    TScale FittedScale(int dpi, HMONITOR screen) const;
     TIconHandle LoadShortcutIcon() const;
     void OnDpiChanged(int dpi, const RECT& suggested);
 
@@ -172,7 +173,8 @@ private:
 
     HINSTANCE instance_;
     TSkin skin_;
-    TScale scale_;
+    int dpi_ = TScale::LayoutDpi; // the window's screen's
+    TScale scale_;                // the layout's: dpi_'s, or less to fit the screen
     TArialFonts fonts_{scale_};
     TIconHandle icon_;
     TWindowHandle window_;

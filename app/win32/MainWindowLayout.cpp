@@ -128,7 +128,8 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
                         FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, stored.cx, stored.cy, nullptr,
                         nullptr, instance, this),
         "CreateWindowExW"));
-    scale_ = TScale(WindowDpi(Handle()));
+    dpi_ = WindowDpi(Handle());
+    scale_ = FittedScale(dpi_, MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY));
     const SIZE outer = LayoutOuterSize();
     SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -142,7 +143,24 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
 
 SIZE TForm1::LayoutOuterSize() const {
     return OuterSize(ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale_),
-                     FormStyle, FormExtendedStyle, scale_.Dpi());
+                     FormStyle, FormExtendedStyle, dpi_);
+}
+
+// The layout's scale at dpi on a screen: dpi's, or less where the window,
+// with the frame drawn at dpi, would not fit the screen's work area (a scaled
+// laptop screen).
+TScale TForm1::FittedScale(int dpi, HMONITOR screen) const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(screen, &monitor)) {
+        return TScale(dpi);
+    }
+    const RECT& area = monitor.rcWork;
+    const SIZE frame = OuterSize(SIZE{0, 0}, FormStyle, FormExtendedStyle, dpi);
+    const SIZE layout = ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, TScale());
+    return FittingScale(
+        TScale(dpi), TBounds{0, 0, layout.cx, layout.cy},
+        TBounds{0, 0, area.right - area.left - frame.cx, area.bottom - area.top - frame.cy});
 }
 
 // The icon at the image's size on this screen, from the largest picture of
@@ -153,10 +171,12 @@ TIconHandle TForm1::LoadShortcutIcon() const {
         LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SHORTCUT), IMAGE_ICON, pixels, pixels, 0)));
 }
 
-// On a screen of another DPI: the size Windows suggests, the fonts made again
-// at their new height, every control placed again.
+// On a screen of another DPI: the size Windows suggests (or the layout's, at
+// the smaller scale that fits that screen), the fonts made again at their
+// new height, every control placed again.
 void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
-    const TScale scale(dpi);
+    dpi_ = dpi;
+    const TScale scale = FittedScale(dpi, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
     layoutClientWidth_ =
         ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale).cx;
     ApplyLayout(scale);
@@ -164,8 +184,11 @@ void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
     SendMessageW(ImageFin, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     icon_ = std::move(icon);
     PlaceControl(TControl::ImageFin);
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE outer = scale == TScale(dpi) ? SIZE{suggested.right - suggested.left,
+                                                   suggested.bottom - suggested.top}
+                                            : LayoutOuterSize();
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The messages that destroying the window sends find no window object any
