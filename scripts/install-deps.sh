@@ -25,6 +25,7 @@ TEST=(
     googletest libgtest-dev libgmock-dev                  # tests
     poppler-utils                                         # pdftotext, to read the invoice in tests
     xvfb xauth                                            # running the window without a display
+    dbus-daemon                                           # a session bus for the launcher entry's tests
     zip p7zip-full libarchive-tools python3               # other archivers, for test fixtures
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests

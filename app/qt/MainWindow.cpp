@@ -110,6 +110,9 @@ bool TForm1::event(QEvent* event) {
         LabelNota && (SystemColourScheme() != scheme_ || scheme_ == TColourScheme::System)) {
         ApplyColours(SystemColourScheme());
     }
+    if (event->type() == QEvent::WindowActivate) {
+        Launcher.WindowActivated();
+    }
     if (event->type() == QEvent::ScreenChangeInternal && LabelNota) {
         if (ScreenScale() != scale_) {
             ApplyLayout(ScreenScale());

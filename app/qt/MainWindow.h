@@ -22,6 +22,9 @@
 // - The keyboard: as each screen comes its main control takes the focus
 //   (ScreenFocus); Return and Enter click the focused button, or "Bajar
 //   Ficheros" in an edit of the panel; Escape is "Cerrar".
+// - Outside the window: the launcher entry follows the bar and turns urgent
+//   when a box, a question or the finished screen comes after a run while
+//   the window is not active (Launcher).
 // - Every click reaches its handler through RunHandler, which turns an
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
@@ -30,6 +33,7 @@
 #include "app/InstallationView.h"
 #include "app/WindowLayout.h"
 #include "app/qt/ArchivePromptDialogs.h"
+#include "app/qt/LauncherProgress.h"
 #include "app/qt/Skin.h"
 
 #include <QWidget>
@@ -114,6 +118,8 @@ public:
     QPushButton* BotControl = nullptr;
 
     TArchivePromptDialogs ArchivePrompts{this};
+    // The launcher entry that follows the bar.
+    TLauncherProgress Launcher{*this};
     TInstallationFlow Flow;
 
 signals:

@@ -22,6 +22,9 @@
 // - The keyboard: as each screen comes its main control takes the focus
 //   (ScreenFocus); Enter clicks the focused button, or "Bajar Ficheros" in
 //   the panel; Escape is "Cerrar".
+// - Outside the window: the taskbar button follows the bar, and flashes when
+//   a box, a question or the finished screen comes after a run while the
+//   window is not in front (Taskbar()).
 // - Close(): what "Cerrar", Escape, the close box and the flow's CloseWindow
 //   and Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
 //   then the window goes and the message loop is asked to end.
@@ -32,6 +35,7 @@
 #include "app/win32/Arial.h"
 #include "app/win32/Handles.h"
 #include "app/win32/Skin.h"
+#include "app/win32/TaskbarProgress.h"
 
 #include <array>
 #include <functional>
@@ -102,6 +106,8 @@ public:
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     HWND ControlOf(TControl control) const;
+    // The taskbar button that follows the bar.
+    TTaskbarProgress& Taskbar() { return taskbar_; }
 
     THandlers Handlers;
     // Told the name of each handler that has run, after its error box.
@@ -179,6 +185,7 @@ private:
     TIconHandle icon_;
     TWindowHandle window_;
     TArchivePromptDialogs archivePrompts_;
+    TTaskbarProgress taskbar_{nullptr};
     std::array<HWND, ControlCount> controls_{};
     // Where each control lies at 96 DPI (the panel moves at start-up).
     std::array<TBounds, ControlCount> bounds_{};

@@ -134,6 +134,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
     SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     archivePrompts_ = TArchivePromptDialogs(Handle());
+    taskbar_ = TTaskbarProgress(Handle());
     RECT client;
     GetClientRect(Handle(), &client);
     layoutClientWidth_ = client.right;
