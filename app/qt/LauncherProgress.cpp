@@ -5,7 +5,6 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QWidget>
-#include <algorithm>
 
 namespace {
 
@@ -23,47 +22,30 @@ bool SessionBusExists() {
 } // namespace
 
 void TLauncherProgress::SetRange(int minimum, int maximum) {
-    minimum_ = minimum;
-    maximum_ = std::max(maximum, minimum);
-    ShowProgress();
+    Show(progress_.SetRange(minimum, maximum));
 }
 
 void TLauncherProgress::SetPosition(int position) {
-    position_ = position;
-    ShowProgress();
+    Show(progress_.SetPosition(position));
 }
 
-// Sent when the part done has moved by a thousandth at least: the bar moves
-// on every batch of the run's events.
-void TLauncherProgress::ShowProgress() {
-    ran_ = true;
-    const int total = maximum_ - minimum_;
-    const int perMille =
-        total > 0 ? static_cast<int>(static_cast<long long>(
-                                         std::clamp(position_, minimum_, maximum_) - minimum_) *
-                                     1000 / total)
-                  : 0;
-    if (perMille == shownPerMille_) {
-        return;
+void TLauncherProgress::Show(std::optional<int> perMille) {
+    if (perMille) {
+        Send({{QStringLiteral("progress"), *perMille / 1000.0},
+              {QStringLiteral("progress-visible"), true}});
     }
-    shownPerMille_ = perMille;
-    Send({{QStringLiteral("progress"), perMille / 1000.0},
-          {QStringLiteral("progress-visible"), true}});
 }
 
 void TLauncherProgress::Clear() {
-    if (shownPerMille_ < 0) {
-        return;
+    if (progress_.Clear()) {
+        Send({{QStringLiteral("progress-visible"), false}});
     }
-    shownPerMille_ = -1;
-    Send({{QStringLiteral("progress-visible"), false}});
 }
 
 void TLauncherProgress::AskForAttention() {
-    if (!ran_ || window_.isActiveWindow()) {
+    if (window_.isActiveWindow() || !progress_.TakeAttention()) {
         return;
     }
-    ran_ = false;
     urgent_ = true;
     QApplication::alert(&window_);
     Send({{QStringLiteral("urgent"), true}});

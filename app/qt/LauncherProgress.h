@@ -9,9 +9,10 @@
 // window manager's urgency hint (QApplication::alert) does too. Where there
 // is no session bus, nothing is sent.
 
+#include "app/OutsideProgress.h"
+
 #include <QString>
 #include <QVariantMap>
-#include <functional>
 
 class QWidget;
 
@@ -35,14 +36,10 @@ public:
     void WindowActivated();
 
 private:
-    void ShowProgress();
+    void Show(std::optional<int> perMille);
     void Send(const QVariantMap& properties);
 
     QWidget& window_;
-    int minimum_ = 0;
-    int maximum_ = 100;
-    int position_ = 0;
-    int shownPerMille_ = -1; // the part done that the icon shows
-    bool ran_ = false;       // progress was shown since the last attention
+    TOutsideProgress progress_;
     bool urgent_ = false;
 };

@@ -1,7 +1,5 @@
 #include "app/win32/TaskbarProgress.h"
 
-#include <algorithm>
-
 // Made on first use, on the window's thread, whose COM apartment the program
 // holds; where it cannot be made (no shell, no COM), nothing is shown.
 ITaskbarList3* TTaskbarProgress::Taskbar() {
@@ -22,49 +20,37 @@ ITaskbarList3* TTaskbarProgress::Taskbar() {
 }
 
 void TTaskbarProgress::SetRange(int minimum, int maximum) {
-    minimum_ = minimum;
-    maximum_ = std::max(maximum, minimum);
-    ShowProgress();
+    Show(progress_.SetRange(minimum, maximum));
 }
 
 void TTaskbarProgress::SetPosition(int position) {
-    position_ = position;
-    ShowProgress();
+    Show(progress_.SetPosition(position));
 }
 
-void TTaskbarProgress::ShowProgress() {
-    ITaskbarList3* taskbar = Taskbar();
+void TTaskbarProgress::Show(std::optional<int> perMille) {
+    ITaskbarList3* taskbar = perMille ? Taskbar() : nullptr;
     if (!taskbar) {
         return;
     }
     if (!showing_) {
         showing_ = true;
-        ran_ = true;
         Report({.Kind = TCall::TKind::State,
                 .State = TBPF_NORMAL,
                 .Result = taskbar->SetProgressState(window_, TBPF_NORMAL)});
     }
-    // Told again when the part done has moved by a thousandth at least: the
-    // bar moves on every batch of the run's events.
-    const auto total = static_cast<ULONGLONG>(maximum_ - minimum_);
-    const auto done = static_cast<ULONGLONG>(std::clamp(position_, minimum_, maximum_) - minimum_);
-    const int perMille = total > 0 ? static_cast<int>(done * 1000 / total) : 0;
-    if (perMille == shownPerMille_) {
-        return;
-    }
-    shownPerMille_ = perMille;
+    const auto done = static_cast<ULONGLONG>(*perMille);
     Report({.Kind = TCall::TKind::Value,
             .Completed = done,
-            .Total = total,
-            .Result = taskbar->SetProgressValue(window_, done, total)});
+            .Total = 1000,
+            .Result = taskbar->SetProgressValue(window_, done, 1000)});
 }
 
 void TTaskbarProgress::Clear() {
+    progress_.Clear();
     if (!showing_) {
         return;
     }
     showing_ = false;
-    shownPerMille_ = -1;
     if (ITaskbarList3* taskbar = Taskbar()) {
         Report({.Kind = TCall::TKind::State,
                 .State = TBPF_NOPROGRESS,
@@ -73,10 +59,9 @@ void TTaskbarProgress::Clear() {
 }
 
 void TTaskbarProgress::AskForAttention() {
-    if (!ran_ || GetForegroundWindow() == window_) {
+    if (GetForegroundWindow() == window_ || !progress_.TakeAttention()) {
         return;
     }
-    ran_ = false;
     FLASHWINFO flash{};
     flash.cbSize = sizeof flash;
     flash.hwnd = window_;

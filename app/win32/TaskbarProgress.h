@@ -1,10 +1,13 @@
 #pragma once
 
 // The window's taskbar button beside the progress bar (Windows 7 on,
-// ITaskbarList3): the bar's progress while a run moves it, none once the bar
-// goes; and a flash of the button when the window needs the user (a box, a
-// question, the finished screen) after a run while it is not in front.
-// Where the shell gives no taskbar object the button shows nothing more.
+// ITaskbarList3): the bar's part done, in thousandths, while a run moves it,
+// none once the bar goes; and a flash of the button when the window needs the
+// user (a box, a question, the finished screen) after a run while it is not
+// in front. Where the shell gives no taskbar object the button shows nothing
+// more.
+
+#include "app/OutsideProgress.h"
 
 #include <windows.h>
 
@@ -45,16 +48,12 @@ private:
     };
 
     ITaskbarList3* Taskbar();
-    void ShowProgress();
+    void Show(std::optional<int> perMille);
     void Report(const TCall& call) const;
 
     HWND window_;
     std::unique_ptr<ITaskbarList3, TReleaser> taskbar_;
     bool triedTaskbar_ = false;
-    int minimum_ = 0;
-    int maximum_ = 100;
-    int position_ = 0;
-    bool showing_ = false;   // the button shows progress
-    int shownPerMille_ = -1; // the part done that it shows
-    bool ran_ = false;       // progress was shown since the last attention
+    TOutsideProgress progress_;
+    bool showing_ = false; // the button shows progress
 };

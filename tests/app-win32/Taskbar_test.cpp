@@ -3,6 +3,7 @@
 // nothing): the bar's part done while a run moves it, nothing once it goes;
 // and the button flashes when the run ends while another window is in front.
 #include "platform/ComApartment.h"
+#include "support/OtherWindow.h"
 #include "support/ShownForm.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,9 @@ struct TaskbarForm : ShownForm {
     std::vector<TCall> Calls;
 };
 
-// A top-level window of "another program" in front of the window.
-class TOtherWindow {
-public:
-    TOtherWindow()
-        : window_(CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE, 0, 0,
-                                  100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {
-        SetForegroundWindow(window_);
-    }
-    ~TOtherWindow() { DestroyWindow(window_); }
-    TOtherWindow(const TOtherWindow&) = delete;
-    TOtherWindow& operator=(const TOtherWindow&) = delete;
-    HWND Handle() const { return window_; }
-
-private:
-    HWND window_;
+// Another program's window in front of the window.
+struct TWindowInFront : TOtherWindow {
+    TWindowInFront() { SetForegroundWindow(Handle()); }
 };
 
 // What the finished screen does to the bar.
@@ -70,8 +59,9 @@ TEST(Taskbar, TheButtonFollowsTheBar) {
             values.emplace_back(call.Completed, call.Total);
         }
     }
-    EXPECT_EQ(values, (std::vector<std::pair<ULONGLONG, ULONGLONG>>{
-                          {0, 2500}, {1000, 2500}, {2500, 2500}}));
+    // Of 2500: 0, 1000, 2500, in thousandths.
+    EXPECT_EQ(values,
+              (std::vector<std::pair<ULONGLONG, ULONGLONG>>{{0, 1000}, {400, 1000}, {1000, 1000}}));
     const TCall& last = calls.back().Kind == TKind::Flash ? calls[calls.size() - 2] : calls.back();
     EXPECT_EQ(last.Kind, TKind::State);
     EXPECT_EQ(last.State, TBPF_NOPROGRESS);
@@ -81,7 +71,7 @@ TEST(Taskbar, TheButtonFlashesWhenTheRunEndsBehindAnotherWindow) {
     const platform::TComApartment com;
     TaskbarForm shown;
     GoToScreen(shown.Form, TScreen::Working);
-    const TOtherWindow other;
+    const TWindowInFront other;
     shown.Form.ProcessMessages();
     ASSERT_NE(GetForegroundWindow(), shown.Form.Handle());
     EndTheRun(shown.Form);
@@ -102,7 +92,7 @@ TEST(Taskbar, NoFlashWhileTheWindowIsInFrontNorWithoutARun) {
     {
         // A message of the sign-in, before any run: the user is at the window.
         TaskbarForm shown;
-        const TOtherWindow other;
+        const TWindowInFront other;
         shown.Form.ShowMessage("Aviso");
         EXPECT_TRUE(shown.Calls.empty());
     }

@@ -34,12 +34,4 @@ REGEDIT4
 "InfoWindow"="0 0 0"
 "InfoText"="255 255 255"
 REG
-# The colours are set again before each run, as a test may have changed them.
-for attempt in 1 2 3; do
-    if "$wine_run" "$prefix" regedit /S "Z:${colours//\//\\}" >/dev/null 2>&1; then
-        break
-    fi
-    echo "in-high-contrast.sh: setting the colours failed (attempt $attempt)" >&2
-    sleep 1
-done
-"$wine_run" "$prefix" "$@"
+"$(dirname "$0")/../with-registry.sh" "$colours" "$wine_run" "$prefix" "$@"

@@ -27,17 +27,4 @@ REGEDIT4
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
 "LogPixels"=dword:$(printf '%08x' "$dpi")
 REG
-for attempt in 1 2 3; do
-    if "$wine_run" "$prefix" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1; then
-        break
-    fi
-    echo "on-a-laptop-screen.sh: setting the screen failed (attempt $attempt)" >&2
-    sleep 1
-done
-# A desktop that a process made before the settings keeps its size until the
-# prefix's server has ended.
-wine=${SENDARA_WINE:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver || echo true)
-WINEPREFIX=$prefix "$wineserver" -w 2>/dev/null || true
-"$wine_run" "$prefix" "$@"
+"$(dirname "$0")/../with-registry.sh" "$settings" "$wine_run" "$prefix" "$@"

@@ -30,10 +30,10 @@ public:
 
     // Waits until count updates have come, or a second.
     const std::vector<QVariantMap>& Updates(size_t count) {
-        for (int waited = 0; Updates_.size() < count && waited < 100; ++waited) {
+        for (int waited = 0; updates_.size() < count && waited < 100; ++waited) {
             QTest::qWait(10);
         }
-        return Updates_;
+        return updates_;
     }
     std::vector<QString> Entries;
 
@@ -42,12 +42,12 @@ public slots:
         const QList<QVariant> arguments = message.arguments();
         ASSERT_EQ(arguments.size(), 2);
         Entries.push_back(arguments[0].toString());
-        Updates_.push_back(qdbus_cast<QVariantMap>(arguments[1]));
+        updates_.push_back(qdbus_cast<QVariantMap>(arguments[1]));
     }
 
 private:
     QDBusConnection bus_;
-    std::vector<QVariantMap> Updates_;
+    std::vector<QVariantMap> updates_;
 };
 
 } // namespace
