@@ -14,6 +14,7 @@ DEMO=(
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
     qt6-translations-l10n                                 # Qt's own texts in the system's language
     libcurl4-openssl-dev ca-certificates                  # HTTP client
+    libssl-dev                                            # OpenSSL's settings beneath libcurl
     zlib1g-dev                                            # inflate and CRC-32
     libdeflate-dev                                        # the fast inflate of whole items
     libhpdf-dev                                           # the demo service's invoice PDF
