@@ -1,5 +1,6 @@
 // ActualizarSendara: downloads and installs this school year's Sendara.
 #include "app/qt/Program.h"
+#include "app/qt/QtTranslations.h"
 #include "platform/ProgramStart.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main() {
     char* arguments[] = {name, nullptr};
     int count = 1;
     QApplication application(count, arguments);
+    const auto qtTexts = InstallQtTranslations();
     TProgram program;
     program.Form.show();
     return application.exec();

@@ -15,11 +15,6 @@ void TForm1::FormCreate() {
 
 void TForm1::ButComprarClick() {
     RunAttached(Handlers.ButComprarClick);
-    // The button that had the focus may be gone: the panel's first edit
-    // takes it.
-    if (IsWindowVisible(PanelControl)) {
-        SetFocus(id);
-    }
 }
 
 void TForm1::BotControlClick() {
