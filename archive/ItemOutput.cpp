@@ -53,6 +53,9 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     std::u16string n = name;
     std::uint32_t attributes = item.ExternalAttributes;
     FireExtractFile(n, attributes, std::string(item.ItemComment()));
+    if (RunStopped()) {
+        return; // the handler closed the archive
+    }
     n = ConfineToDestination(n);
     if (!Options.CreateDirs) {
         n = std::u16string(NamePart(n));
@@ -104,7 +107,7 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
     case omPrompt: {
         bool confirm = false;
         FireConfirmOverwrite(name, target, confirm);
-        return confirm;
+        return confirm && !RunStopped();
     }
     case omIfNewer:
         return platform::FileDosStamp(path) < itemStamp;
@@ -146,15 +149,16 @@ void TZFBaseArchiver::WriteOutput(int index, const std::u16string& target, std::
     }
     // Attributes go on the open file, so no name is looked up again; a file
     // that is to go keeps its own, so nothing stands in the way of removing it.
-    const bool complete = !failure && !SkipCurrentItem && !CancelRequested;
+    const bool complete = !failure && !SkipCurrentItem && !RunStopped();
     const bool attributed = complete && Options.SetAttributes &&
                             output->SetAttributes(attributes, UnixModeOf(item, attributes));
     // A failed close is a delayed write error: the data may not be on the
     // disk, so the item fails as a short write does.
     if (!output->Close() && complete && !CancelForFullDisk()) {
-        failure = std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
+        failure =
+            std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
     }
-    if (SkipCurrentItem || CancelRequested || failure) {
+    if (SkipCurrentItem || RunStopped() || failure) {
         if (attributed) {
             // A read-only file cannot go on Windows.
             platform::SetFileAttributes(codepages::WideToUtf8(target), 0);

@@ -124,7 +124,10 @@ public:
     // writing, else 64; 0xFFFF (a new archive) when it does not exist. A blank
     // name part is native error 9 here.
     void OpenArchive();
-    // Never raises; safe when nothing is open.
+    // Never raises; safe when nothing is open. Asked for during a run (from
+    // one of its handlers), the archive counts as closed at once and the run
+    // ends as a cancelled one does; the stream and directory that the run
+    // reads are released when it returns.
     void CloseArchive();
     // Extracts the selected items below BaseDir. Checks: an open archive (13),
     // no update transaction pending (26).
@@ -195,6 +198,8 @@ public:
     // ExtractCorruptedFiles is on: the run itself reports nothing for them.
     int KeptCorruptedCount = 0;
     bool CancelRequested = false; // the Cancel flag handed to every progress event
+    // True when the run is to end: cancelled, or the archive closed by a handler.
+    bool RunStopped() const { return CancelRequested || closeAsked_; }
     bool SkipCurrentItem = false;
     std::int64_t ItemBytesDone = 0;
     std::int64_t ItemBytesTotal = 0;
@@ -235,6 +240,24 @@ protected:
     std::optional<std::uint16_t> compressionMethodValue_;
 
 private:
+    // Counts the runs (and items decoded on their own) under way, so that a
+    // close asked for meanwhile waits for the last of them.
+    class TRunScope {
+    public:
+        explicit TRunScope(TZFBaseArchiver& archiver) : archiver_(archiver) {
+            ++archiver_.runDepth_;
+        }
+        ~TRunScope();
+        TRunScope(const TRunScope&) = delete;
+        TRunScope& operator=(const TRunScope&) = delete;
+
+    private:
+        TZFBaseArchiver& archiver_;
+    };
+    // Opening replaces the stream and directory that a run under way reads:
+    // native error 37 then.
+    void RefuseDuringRun() const;
+
     void CheckOpenPreconditions(std::uint16_t mode) const;
     void ReadDirectoryOf(std::unique_ptr<TStream> stream, bool customStream);
     void ReleaseArchive();
@@ -248,6 +271,8 @@ private:
     IZFPrompts* promptsValue_ = nullptr;
     std::unique_ptr<TStream> archiveStreamValue_;
     std::unique_ptr<TZFDirManager> dirManagerValue_;
+    int runDepth_ = 0;
+    bool closeAsked_ = false; // a close waits for the runs under way
     // Decoding's buffers and streams, kept from item to item of a run. The
     // item being decoded holds them; one decoded meanwhile (a run that a
     // progress handler starts) finds none here and makes its own.
