@@ -37,7 +37,7 @@ void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
 
 void TZFBaseArchiver::ReleaseRunState() {
     workspace_.reset();
-    foldersMade_.clear();
+    outputFolders_.Clear();
 }
 
 TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {

@@ -3,6 +3,7 @@
 // behind.
 
 #include "archive/ItemPaths.h"
+#include "archive/OutputFolders.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
@@ -24,14 +25,15 @@ std::optional<std::uint32_t> UnixModeOf(const TDirEntry& item, std::uint32_t att
     return (attributes >> 16) & 0777;
 }
 
-bool IsFile(const std::optional<std::uint32_t>& attributes) {
-    return attributes && (*attributes & platform::faDirectory) == 0;
-}
-
-void CreateFolders(const std::u16string& folder, const TComponent* owner) {
-    if (!platform::CreateFolders(folder)) {
-        throw EZFException(nativeerror::CannotCreateDirectory, owner, {folder});
+// A path that the overwrite question named: its own folder, followed as the
+// handler gave it, and the name in it.
+TOutputSpot SpotOfPath(const std::u16string& path) {
+    const std::size_t last = path.find_last_of(std::u16string{u'/', platform::PathSeparator()});
+    if (last == std::u16string::npos) {
+        return {platform::TOutputFolder::Open(u"."), path};
     }
+    return {platform::TOutputFolder::Open(std::u16string_view(path).substr(0, last + 1)),
+            path.substr(last + 1)};
 }
 
 } // namespace
@@ -59,38 +61,59 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     n = ConfineToDestination(n);
     if (!Options.CreateDirs) {
         n = std::u16string(NamePart(n));
-    } else {
-        std::u16string folders = codepages::Utf8ToWide(ToFileSystemPath(folder, FolderPart(n)));
-        if (!foldersMade_.contains(folders)) {
-            CreateFolders(folders, this);
-            foldersMade_.insert(std::move(folders));
-        }
+    }
+    const TOutputPath parts = SplitOutputPath(n);
+    std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    // Every folder below the destination is reached without following a
+    // link; meeting one, the item fails as a file that cannot be created.
+    const TOutputFolders::TPlace place =
+        outputFolders_.Reach(folder, parts.Folders, Options.CreateDirs);
+    if (place.Outcome == TOutputFolders::TReach::Failed && Options.CreateDirs) {
+        throw EZFException(nativeerror::CannotCreateDirectory, this,
+                           {codepages::Utf8ToWide(ToFileSystemPath(folder, parts.Folders))});
+    }
+    if (place.Outcome == TOutputFolders::TReach::Link) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
     if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {
         return; // a directory entry makes only its folders
     }
-    std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    if (!place.Folder) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
+    TOutputSpot spot{place.Folder, std::u16string(parts.Name)};
     // Most items land where nothing is yet: a file made new there needs no
-    // look first. Anything else (a file, a folder, a failure) goes the long
-    // way, which decides and fails as ever.
-    if (std::unique_ptr<TZFFileStream> output = TZFFileStream::CreateNew(target)) {
-        WriteOutput(index, target, attributes, std::move(output));
+    // look first. Anything else (a file, a folder, a link, a failure) goes
+    // the long way, which decides and fails as ever.
+    if (platform::TFileHandle file = spot.Folder->CreateNew(spot.Name); file.Valid()) {
+        WriteOutput(index, spot, target, attributes,
+                    std::make_unique<TZFFileStream>(target, std::move(file)));
         return;
     }
     // One look at what is there decides both questions: replace, and remove first.
-    const auto existing = platform::GetFileAttributes(codepages::WideToUtf8(target));
-    bool replacing = IsFile(existing);
-    if (replacing) {
+    platform::TEntry existing = spot.Folder->Look(spot.Name);
+    if (existing.Kind == platform::TEntryKind::Link) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
+    if (existing.Kind == platform::TEntryKind::File) {
         const std::u16string asked = target;
-        if (!MayReplace(item, n, target, *existing)) {
+        if (!MayReplace(item, n, target, existing.Attributes)) {
             return;
         }
         // The overwrite question may name another file.
         if (target != asked) {
-            replacing = IsFile(platform::GetFileAttributes(codepages::WideToUtf8(target)));
+            try {
+                spot = SpotOfPath(target);
+            } catch (const std::exception&) {
+                throw EZFException(nativeerror::CannotCreateFile, this, {target});
+            }
+            existing = spot.Folder->Look(spot.Name);
+            if (existing.Kind == platform::TEntryKind::Link) {
+                throw EZFException(nativeerror::CannotCreateFile, this, {target});
+            }
         }
     }
-    WriteOutputFile(index, target, attributes, replacing);
+    WriteOutputFile(index, spot, target, attributes, existing.Kind == platform::TEntryKind::File);
 }
 
 bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& name,
@@ -118,23 +141,23 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
     }
 }
 
-void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
-                                      std::uint32_t attributes, bool replacing) {
+void TZFBaseArchiver::WriteOutputFile(int index, const TOutputSpot& spot,
+                                      const std::u16string& target, std::uint32_t attributes,
+                                      bool replacing) {
     std::unique_ptr<TZFFileStream> output;
     try {
         if (replacing) {
-            platform::SetFileAttributes(codepages::WideToUtf8(target), 0);
-            platform::RemoveFile(target);
+            (void)spot.Folder->RemoveFile(spot.Name, true);
         }
-        output = std::make_unique<TZFFileStream>(target, TZFFileStream::fmCreate);
+        output = std::make_unique<TZFFileStream>(target, spot.Folder->Create(spot.Name));
     } catch (const std::exception&) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
-    WriteOutput(index, target, attributes, std::move(output));
+    WriteOutput(index, spot, target, attributes, std::move(output));
 }
 
-void TZFBaseArchiver::WriteOutput(int index, const std::u16string& target, std::uint32_t attributes,
-                                  std::unique_ptr<TZFFileStream> output) {
+void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std::u16string& target,
+                                  std::uint32_t attributes, std::unique_ptr<TZFFileStream> output) {
     const TDirEntry& item = DirManager()->Directory.ItemAt(index);
     std::exception_ptr failure;
     try {
@@ -159,11 +182,8 @@ void TZFBaseArchiver::WriteOutput(int index, const std::u16string& target, std::
             std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
     }
     if (SkipCurrentItem || RunStopped() || failure) {
-        if (attributed) {
-            // A read-only file cannot go on Windows.
-            platform::SetFileAttributes(codepages::WideToUtf8(target), 0);
-        }
-        platform::RemoveFile(target);
+        // A read-only file cannot go on Windows: attributes given are cleared first.
+        (void)spot.Folder->RemoveFile(spot.Name, attributed);
     }
     if (failure) {
         std::rethrow_exception(failure);

@@ -60,6 +60,12 @@ std::u16string_view NamePart(std::u16string_view path) {
     return path.substr(FolderPart(path).size());
 }
 
+TOutputPath SplitOutputPath(std::u16string_view path) {
+    const std::size_t last = path.rfind(u'\\');
+    const std::size_t cut = last == std::u16string_view::npos ? 0 : last + 1;
+    return {path.substr(0, cut), path.substr(cut)};
+}
+
 std::string ToFileSystemPath(std::u16string_view folder, std::u16string_view relative) {
     std::u16string path(folder);
     path.append(relative);

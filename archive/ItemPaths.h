@@ -24,5 +24,14 @@ std::u16string_view FolderPart(std::u16string_view path);
 // The file-name part: what follows the last backslash or colon.
 std::u16string_view NamePart(std::u16string_view path);
 
+// Where the output step puts a backslash path: its folders, up to and
+// including the last backslash (empty when there is none), and the file name
+// after it. A colon is part of a name here.
+struct TOutputPath {
+    std::u16string_view Folders;
+    std::u16string_view Name;
+};
+TOutputPath SplitOutputPath(std::u16string_view path);
+
 // A backslash path below a destination folder as a file system path.
 std::string ToFileSystemPath(std::u16string_view folder, std::u16string_view relative);

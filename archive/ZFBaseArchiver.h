@@ -7,6 +7,7 @@
 
 #include "archive/Component.h"
 #include "archive/DecodeWorkspace.h"
+#include "archive/OutputFolders.h"
 #include "archive/Streams.h"
 #include "archive/TntStrings.h"
 #include "archive/ZFArchiveItem.h"
@@ -20,10 +21,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 class TZFDirManager;
 struct TDirEntry;
+
+// Where one output file lies: its folder, held open, and its name there.
+struct TOutputSpot {
+    std::shared_ptr<const platform::TOutputFolder> Folder;
+    std::u16string Name;
+};
 
 // The record signatures the directory reader looks for. TZipArchiver selects
 // the standard ZIP ones; the base class starts with none.
@@ -230,12 +236,13 @@ protected:
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,
                     std::uint32_t existing);
-    // replacing: a file is already at target and goes first.
-    void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes,
-                         bool replacing);
-    // Decodes item index into output, made at target, and finishes the file.
-    void WriteOutput(int index, const std::u16string& target, std::uint32_t attributes,
-                     std::unique_ptr<TZFFileStream> output);
+    // replacing: a file is already at spot and goes first. target is its path.
+    void WriteOutputFile(int index, const TOutputSpot& spot, const std::u16string& target,
+                         std::uint32_t attributes, bool replacing);
+    // Decodes item index into output, made at spot (whose path is target),
+    // and finishes the file.
+    void WriteOutput(int index, const TOutputSpot& spot, const std::u16string& target,
+                     std::uint32_t attributes, std::unique_ptr<TZFFileStream> output);
 
     std::optional<std::uint16_t> compressionMethodValue_;
 
@@ -277,9 +284,10 @@ private:
     // item being decoded holds them; one decoded meanwhile (a run that a
     // progress handler starts) finds none here and makes its own.
     std::unique_ptr<TDecodeWorkspace> workspace_;
-    // Output folders made (or found) in this run, so an item's folders are
-    // made once, not again for every item below them.
-    std::unordered_set<std::u16string> foldersMade_;
+    // The output folders of this run, held open from item to item, so an
+    // item's folders are made and looked at once, not again for every item
+    // below them.
+    TOutputFolders outputFolders_;
 };
 
 // The text after the last "/", "\" or ":" of a file name.
