@@ -58,12 +58,20 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     if (RunStopped()) {
         return; // the handler closed the archive
     }
-    n = ConfineToDestination(n);
+    n = StoredPath(ConfineToDestination(n));
     if (!Options.CreateDirs) {
         n = std::u16string(NamePart(n));
     }
     const TOutputPath parts = SplitOutputPath(n);
     std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    // A device or a stream is never written to, nor are folders made for it.
+    if (HasUnsafeName(parts.Folders)) {
+        throw EZFException(nativeerror::CannotCreateDirectory, this,
+                           {codepages::Utf8ToWide(ToFileSystemPath(folder, parts.Folders))});
+    }
+    if (HasUnsafeName(parts.Name)) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
     // Every folder below the destination is reached without following a
     // link; meeting one, the item fails as a file that cannot be created.
     const TOutputFolders::TPlace place =
