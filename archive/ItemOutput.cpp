@@ -63,33 +63,16 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
         n = std::u16string(NamePart(n));
     }
     const TOutputPath parts = SplitOutputPath(n);
-    std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
-    // A device or a stream is never written to, nor are folders made for it.
-    if (HasUnsafeName(parts.Folders)) {
-        throw EZFException(nativeerror::CannotCreateDirectory, this,
-                           {codepages::Utf8ToWide(ToFileSystemPath(folder, parts.Folders))});
-    }
-    if (HasUnsafeName(parts.Name)) {
-        throw EZFException(nativeerror::CannotCreateFile, this, {target});
-    }
-    // Every folder below the destination is reached without following a
-    // link; meeting one, the item fails as a file that cannot be created.
-    const TOutputFolders::TPlace place =
-        outputFolders_.Reach(folder, parts.Folders, Options.CreateDirs);
-    if (place.Outcome == TOutputFolders::TReach::Failed && Options.CreateDirs) {
-        throw EZFException(nativeerror::CannotCreateDirectory, this,
-                           {codepages::Utf8ToWide(ToFileSystemPath(folder, parts.Folders))});
-    }
-    if (place.Outcome == TOutputFolders::TReach::Link) {
-        throw EZFException(nativeerror::CannotCreateFile, this, {target});
-    }
+    const std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    const std::shared_ptr<const platform::TOutputFolder> place =
+        ReachFolders(folder, parts, target);
     if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {
         return; // a directory entry makes only its folders
     }
-    if (!place.Folder) {
+    if (!place) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
-    TOutputSpot spot{place.Folder, std::u16string(parts.Name)};
+    TOutputSpot spot{place, std::u16string(parts.Name)};
     // Most items land where nothing is yet: a file made new there needs no
     // look first. Anything else (a file, a folder, a link, a failure) goes
     // the long way, which decides and fails as ever.
@@ -98,17 +81,46 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
                     std::make_unique<TZFFileStream>(target, std::move(file)));
         return;
     }
-    // One look at what is there decides both questions: replace, and remove first.
-    platform::TEntry existing = spot.Folder->Look(spot.Name);
-    if (existing.Kind == platform::TEntryKind::Link) {
+    WriteOverExisting(index, n, std::move(spot), target, attributes);
+}
+
+std::shared_ptr<const platform::TOutputFolder>
+TZFBaseArchiver::ReachFolders(const std::u16string& folder, const TOutputPath& parts,
+                              const std::u16string& target) {
+    const auto folders = [&] {
+        return codepages::Utf8ToWide(ToFileSystemPath(folder, parts.Folders));
+    };
+    // A device or a stream is never written to, nor are folders made for it.
+    if (HasUnsafeName(parts.Folders)) {
+        throw EZFException(nativeerror::CannotCreateDirectory, this, {folders()});
+    }
+    if (HasUnsafeName(parts.Name)) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
+    // Every folder below the destination is reached without following a
+    // link; meeting one, the item fails as a file that cannot be created.
+    const TOutputFolders::TPlace place =
+        outputFolders_.Reach(folder, parts.Folders, Options.CreateDirs);
+    if (place.Outcome == TOutputFolders::TReach::Link) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
+    if (place.Outcome == TOutputFolders::TReach::Failed && Options.CreateDirs) {
+        throw EZFException(nativeerror::CannotCreateDirectory, this, {folders()});
+    }
+    return place.Folder;
+}
+
+void TZFBaseArchiver::WriteOverExisting(int index, const std::u16string& name, TOutputSpot spot,
+                                        std::u16string target, std::uint32_t attributes) {
+    const TDirEntry& item = DirManager()->Directory.ItemAt(index);
+    // One look at what is there decides both questions: replace, and remove first.
+    platform::TEntry existing = spot.Folder->Look(spot.Name);
     if (existing.Kind == platform::TEntryKind::File) {
         const std::u16string asked = target;
-        if (!MayReplace(item, n, target, existing.Attributes)) {
+        if (!MayReplace(item, name, target, existing.Attributes)) {
             return;
         }
-        // The overwrite question may name another file.
+        // The overwrite question may name another file, followed as it is named.
         if (target != asked) {
             try {
                 spot = SpotOfPath(target);
@@ -116,10 +128,10 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
                 throw EZFException(nativeerror::CannotCreateFile, this, {target});
             }
             existing = spot.Folder->Look(spot.Name);
-            if (existing.Kind == platform::TEntryKind::Link) {
-                throw EZFException(nativeerror::CannotCreateFile, this, {target});
-            }
         }
+    }
+    if (existing.Kind == platform::TEntryKind::Link) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
     WriteOutputFile(index, spot, target, attributes, existing.Kind == platform::TEntryKind::File);
 }

@@ -7,6 +7,7 @@
 
 #include "archive/Component.h"
 #include "archive/DecodeWorkspace.h"
+#include "archive/ItemPaths.h"
 #include "archive/OutputFolders.h"
 #include "archive/Streams.h"
 #include "archive/TntStrings.h"
@@ -233,6 +234,16 @@ protected:
     std::u16string DestinationFolder();
     TZFAction RunOverItems(TZFProcessOperation operation);
     TZFAction AttemptItem(int index, TZFProcessOperation operation);
+    // The folders of an item's output path, made and reached without
+    // following a link (native error 20 or 19 when they cannot be); null
+    // when the destination itself is missing and folders are not made.
+    std::shared_ptr<const platform::TOutputFolder> ReachFolders(const std::u16string& folder,
+                                                                const TOutputPath& parts,
+                                                                const std::u16string& target);
+    // The long way to the output file: something is at spot already, or the
+    // file could not be made new there.
+    void WriteOverExisting(int index, const std::u16string& name, TOutputSpot spot,
+                           std::u16string target, std::uint32_t attributes);
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,
                     std::uint32_t existing);

@@ -196,9 +196,15 @@ TFileHandle TOutputFolder::Create(std::u16string_view name) const {
 }
 
 bool TOutputFolder::RemoveFile(std::u16string_view name, bool clearAttributes) const {
-    const TFileHandle file =
-        OpenAt(Below(state_->Path, name), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-               ShareAll, OPEN_EXISTING, Unfollowed);
+    const std::wstring path = Below(state_->Path, name);
+    constexpr DWORD Attributes = FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+    TFileHandle file = OpenAt(path, DELETE | Attributes, ShareAll, OPEN_EXISTING, Unfollowed);
+    // A file that another program holds cannot go, but its attributes are
+    // cleared all the same: that access asks no sharing of the holder.
+    const bool removable = file.Valid();
+    if (!removable && clearAttributes) {
+        file = OpenAt(path, Attributes, ShareAll, OPEN_EXISTING, Unfollowed);
+    }
     if (!file.Valid() || Classify(state_->Final, name, file).Kind != TEntryKind::File) {
         return false;
     }
@@ -209,8 +215,8 @@ bool TOutputFolder::RemoveFile(std::u16string_view name, bool clearAttributes) c
     }
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    return ::SetFileInformationByHandle(AsHandle(file), FileDispositionInfo, &disposition,
-                                        sizeof disposition) != 0;
+    return removable && ::SetFileInformationByHandle(AsHandle(file), FileDispositionInfo,
+                                                     &disposition, sizeof disposition) != 0;
 }
 
 } // namespace platform
