@@ -15,6 +15,8 @@
 namespace platform {
 
 struct TOutputFolder::TState {
+    explicit TState(TFileHandle folder) : Folder(std::move(folder)) {}
+
     TFileHandle Folder;
 };
 

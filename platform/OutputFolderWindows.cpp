@@ -17,6 +17,9 @@
 namespace platform {
 
 struct TOutputFolder::TState {
+    TState(TFileHandle folder, std::wstring path, std::wstring final)
+        : Folder(std::move(folder)), Path(std::move(path)), Final(std::move(final)) {}
+
     TFileHandle Folder;
     std::wstring Path;  // as the caller named it, then each name below
     std::wstring Final; // the system's name for it; empty when it gives none

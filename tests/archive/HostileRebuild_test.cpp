@@ -6,6 +6,7 @@
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
 #include "archive/ZipArchiver.h"
+#include "support/CountingStream.h"
 #include "tests/common/ZipWriter.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +18,6 @@ namespace {
 
 using ziptest::Le16;
 using ziptest::Le32;
-
-// A memory stream that counts the bytes read from it.
-class TCountingStream final : public TStream {
-public:
-    explicit TCountingStream(std::string bytes) : bytes_(std::move(bytes)) {}
-
-    std::int64_t Read(void* buffer, std::int64_t count) override {
-        const std::int64_t n = bytes_.Read(buffer, count);
-        BytesRead += n;
-        return n;
-    }
-    std::int64_t Write(const void* buffer, std::int64_t count) override {
-        return bytes_.Write(buffer, count);
-    }
-    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
-        return bytes_.Seek(offset, origin);
-    }
-
-    std::int64_t BytesRead = 0;
-
-private:
-    TMemoryStream bytes_;
-};
 
 // A 30-byte local header with the given fields (version, time, date and CRC
 // as in any archive).
@@ -58,15 +36,14 @@ TEST(HostileRebuild, ItemsWhoseDescriptorNeverComesAreFoundInOnePass) {
         const std::string name = "item" + std::to_string(i) + ".txt";
         bytes += LocalHeader(0x0008, 0, static_cast<std::uint16_t>(name.size())) + name;
     }
-    auto stream = std::make_unique<TCountingStream>(bytes);
-    TCountingStream& counted = *stream;
+    std::int64_t read = 0;
     TZipArchiver archiver;
-    archiver.OpenArchiveStream(std::move(stream));
+    archiver.OpenArchiveStream(std::make_unique<archivetest::TCountingStream>(bytes, read));
     EXPECT_EQ(archiver.DirManager()->Directory.Count(), Items);
     EXPECT_EQ(archiver.DirManager()->Directory.ItemAt(Items - 1).ItemName, u"item2999.txt");
     // The headers, their names and the searches: a few passes at most.
-    EXPECT_LT(counted.BytesRead, 8 * static_cast<std::int64_t>(bytes.size()))
-        << "read " << counted.BytesRead << " bytes of a file of " << bytes.size();
+    EXPECT_LT(read, 8 * static_cast<std::int64_t>(bytes.size()))
+        << "read " << read << " bytes of a file of " << bytes.size();
 }
 
 // Local headers 30 bytes apart, each naming the next 65,535 bytes (which hold
