@@ -138,18 +138,23 @@ TOutputFolder::TReach TOutputFolder::Child(std::u16string_view name, bool make,
     std::wstring path = Below(state_->Path, name);
     // A name that exists but cannot be opened is a dangling link (as Wine
     // shows a Unix one).
+    bool made = false;
     bool existed = false;
-    if (make && !::CreateDirectoryW(SystemPath(FromWide(path)).c_str(), nullptr)) {
-        existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+    if (make) {
+        made = ::CreateDirectoryW(SystemPath(FromWide(path)).c_str(), nullptr) != 0;
+        existed = !made && ::GetLastError() == ERROR_ALREADY_EXISTS;
     }
     TFileHandle folder = OpenAt(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 OPEN_EXISTING, Unfollowed);
     if (!folder.Valid()) {
         return existed ? TReach::Link : TReach::Failed;
     }
-    switch (Classify(state_->Final, name, folder).Kind) {
+    // A folder made just now needs no look at the system's name for it (a
+    // call that costs as much as making the folder under Wine).
+    switch (Classify(made ? std::wstring() : state_->Final, name, folder).Kind) {
     case TEntryKind::Folder: {
-        std::wstring final = FinalName(folder);
+        // Its name checked (or made) as asked, the folder is named so below.
+        std::wstring final = state_->Final.empty() ? std::wstring() : Below(state_->Final, name);
         child = std::make_shared<const TOutputFolder>(
             std::make_unique<TState>(std::move(folder), std::move(path), std::move(final)));
         return TReach::Reached;
