@@ -12,10 +12,10 @@
 // Linux: a descriptor of the folder, openat/mkdirat/unlinkat with
 // O_NOFOLLOW. Windows: a handle of the folder that others may not rename or
 // delete while it is held, opened with FILE_FLAG_OPEN_REPARSE_POINT; a folder
-// or file is taken only when it is no reparse point and the system's own
-// name for what was opened is the folder's name and the name asked for
-// (Wine shows a Unix symbolic link as the file or folder it points at, but
-// names it by its target).
+// or file is taken only when it is no reparse point and, unless it was made
+// just now, the system's own name for what was opened is the folder's name
+// and the name asked for (Wine shows a Unix symbolic link as the file or
+// folder it points at, but names it by its target).
 
 #include "platform/FileHandle.h"
 

@@ -1,10 +1,10 @@
 // Output folders as held handles: a folder is opened with
 // FILE_FLAG_OPEN_REPARSE_POINT and without FILE_SHARE_DELETE, so that it
 // cannot be renamed or replaced while it is held, and is taken only when it
-// is no reparse point and the system names it as its parent's name and the
-// name asked for. Files at a name are opened the same way before anything
-// is done to them; a new file is made with CREATE_NEW, which fails on
-// anything already there, a link included.
+// is no reparse point and (unless it was made just now) the system names it
+// as its parent's name and the name asked for. Files at a name are opened
+// the same way before anything is done to them; a new file is made with
+// CREATE_NEW, which fails on anything already there, a link included.
 #include "platform/OutputFolder.h"
 
 #include "platform/Win32HeldFile.h"
