@@ -236,6 +236,8 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                                        THttpResponse& response) {
     TState& s = *state_;
     s.PrepareRequest(url, fieldLines);
+    SetOption(s.Easy.get(), CURLOPT_MAX_RECV_SPEED_LARGE,
+              static_cast<curl_off_t>(client_.MaxReceiveRate));
     s.Response = &response;
     CURLcode result = CURLE_OK;
     bool stalled = false;

@@ -7,6 +7,7 @@
 
 #include "service/HttpResponseParser.h"
 #include "service/ProxyAuthentication.h"
+#include "service/ReceivePacer.h"
 #include "service/SchannelSession.h"
 #include "service/SystemProxy.h"
 #include "service/WinsockStream.h"
@@ -307,6 +308,7 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
     // answered here; https goes through a tunnel and is sent as without one.
     const bool viaProxy = proxy && !url.Secure;
     THttpResponseParser parser(response);
+    TReceivePacer pacer(client_.MaxReceiveRate);
 
     // A kept connection that the server has closed meanwhile is replaced once,
     // as long as nothing of the response has come on it.
@@ -372,6 +374,9 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                         }
                         return;
                     }
+                    // A wait for the rate is no stall: only an abort ends it.
+                    pacer.Took(got, [this] { client_.PumpNow(); });
+                    s.LastData = std::chrono::steady_clock::now();
                     if (std::chrono::steady_clock::now() - s.LastPump >= PumpSpacing) {
                         step();
                     }

@@ -158,6 +158,12 @@ int TDemoService::Package(const THttpRequest& request, TResponseWriter& writer) 
         }
         validators = *found;
     }
+    // A copy that is still this one is not sent again, as a web server does.
+    if (NotModified(request.Field("If-None-Match"), request.Field("If-Modified-Since"),
+                    validators)) {
+        writer.Head(304, "application/zip", 0, NotModifiedFields(validators));
+        return 304;
+    }
     const TRangeAnswer answer =
         AnswerRange(request.Field("Range"), request.Field("If-Range"), validators, size);
     if (!writer.Head(answer.Status, answer.Status == 416 ? "text/plain" : "application/zip",
