@@ -41,3 +41,7 @@ sendara_delay_load(secur32 AcquireCredentialsHandleW DeleteSecurityContext FreeC
 sendara_delay_load(crypt32 CertFreeCertificateChain CertFreeCertificateContext
                    CertGetCertificateChain CertVerifyCertificateChainPolicy
                    CryptBinaryToStringA CryptStringToBinaryA)
+# The package's SHA-256 for a deployment's note (CNG).
+sendara_delay_load(bcrypt BCryptOpenAlgorithmProvider BCryptCloseAlgorithmProvider
+                   BCryptGetProperty BCryptCreateHash BCryptHashData BCryptFinishHash
+                   BCryptDestroyHash)

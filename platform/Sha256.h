@@ -1,0 +1,50 @@
+#pragma once
+
+// SHA-256 (FIPS 180-4) through the system's well-kept implementation:
+// OpenSSL's libcrypto on Linux, CNG (BCrypt) on Windows.
+//
+//   platform::TSha256 hash;
+//   hash.Update(bytes);
+//   const std::string hex = platform::HexOf(hash.Finish());
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using TSha256Digest = std::array<std::uint8_t, 32>;
+
+class TSha256 {
+public:
+    // Throws std::runtime_error when the system offers no SHA-256.
+    TSha256();
+    ~TSha256();
+    TSha256(const TSha256&) = delete;
+    TSha256& operator=(const TSha256&) = delete;
+
+    void Update(std::span<const char> bytes);
+    // The digest of everything given; the object is used up.
+    TSha256Digest Finish();
+
+private:
+    struct TState; // Sha256Linux.cpp, Sha256Windows.cpp
+    std::unique_ptr<TState> state_;
+};
+
+// The digest in lower-case hexadecimal, 64 characters.
+std::string HexOf(const TSha256Digest& digest);
+
+// The SHA-256 of a whole file, read in large pieces and shared with other
+// readers and writers, in lower-case hexadecimal, with the number of bytes
+// read. Throws std::system_error when the file cannot be opened or read.
+struct TFileDigest {
+    std::int64_t Size = 0;
+    std::string Sha256;
+};
+TFileDigest DigestOfFile(std::u16string_view path);
+
+} // namespace platform
