@@ -5,7 +5,8 @@
 #include "platform/CodePages.h"
 #include "service/FileDownload.h"
 
-TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path) {
+TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path,
+                                                TConditionalDownload* conditional) {
     return Guarded([&] {
         view_.StepBegins(TFlowStep::Download);
         const THourglass hourglass(view_);
@@ -15,11 +16,14 @@ TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path) {
         TRequestOutcome outcome = TRequestOutcome::Failed;
         worker_.Run([&] {
             outcome = GetResumable(
-                HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName), path);
+                HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName), path,
+                conditional);
         });
         switch (outcome) {
         case TRequestOutcome::Completed:
             return TFlowOutcome::Done;
+        case TRequestOutcome::NotModified:
+            return TFlowOutcome::Unchanged;
         case TRequestOutcome::Failed:
             view_.ShowMessage(TFlowMessage::ConnectionFailed);
             return TFlowOutcome::Network;

@@ -1,0 +1,12 @@
+#include "DemoServiceRun.h"
+
+#include "tests/common/ZipWriter.h"
+
+int TDemoServiceRun::Count(std::string_view text) const {
+    const std::string log = ziptest::ReadFile(log_);
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The demo download service for a deployment test, as a separate program:
+// on Linux started by the test on a free loopback port, serving the demo
+// package from a file, its request log kept in a file; under Wine started
+// by tests/e2e-win32/with-demo-service.sh before the test program, whose
+// environment names it. Either way the test knows the two base URLs, the
+// demo school, the package served and its items as another ZIP reader
+// (bsdtar) extracts them, and can count the requests of the service's log.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TDemoServiceRun {
+public:
+    TDemoServiceRun();
+    ~TDemoServiceRun();
+    TDemoServiceRun(const TDemoServiceRun&) = delete;
+    TDemoServiceRun& operator=(const TDemoServiceRun&) = delete;
+
+    // False under Wine without the launcher: the test is skipped.
+    bool Available() const { return !ServiceUrl.empty(); }
+    // Ends the service; false where the test cannot (under Wine: the test
+    // points its runs at a closed port instead).
+    bool Stop();
+    // Lines of the service's log that hold text ("GET /sendara.zip -> 304").
+    int Count(std::string_view text) const;
+
+    std::string ServiceUrl;
+    std::string PackageUrl;
+    std::string Identifier;
+    std::string Password;
+    std::filesystem::path Package; // the bytes the service sends as sendara.zip
+    std::filesystem::path Items;   // the package's items as bsdtar extracts them
+
+private:
+    struct TProcess; // DemoServiceRunLinux.cpp, DemoServiceRunWindows.cpp
+    std::unique_ptr<TProcess> process_;
+    std::filesystem::path log_;
+};
