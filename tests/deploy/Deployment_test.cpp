@@ -113,7 +113,21 @@ protected:
         EXPECT_EQ(TreeBelow(machine.Desktop()).size(), 1u) << "the shortcut";
     }
 
+    // Requests of the service's log since the test began (under Wine every
+    // test of the program shares one service).
+    int Requests(const char* text) const { return service_.Count(text) - before_.at(text); }
+
     TDemoServiceRun service_;
+    // The log's counts as the test began.
+    const std::map<std::string, int> before_ = [this] {
+        std::map<std::string, int> counts;
+        for (const char* text :
+             {"GET", "GET /sendara.zip", "GET /sendara.zip -> 200", "GET /sendara.zip -> 304",
+              "facturaDel.php", "ficha2.php -> 200"}) {
+            counts[text] = service_.Count(text);
+        }
+        return counts;
+    }();
     const ziptest::TempDir private_;
     const ziptest::TempDir share_;
     const TMachine admin_;
@@ -161,10 +175,10 @@ TEST_F(Deployment, ASecondDownloadTransfersNothingAndAsksForNoSecondInvoice) {
     const std::map<std::string, TFileState> before = StateOf(share_.Path());
     const ProcessResult again = DownloadToShare();
     EXPECT_EQ(again.ExitCode, 0) << Described(again);
-    EXPECT_EQ(service_.Count("GET /sendara.zip -> 200"), 1);
-    EXPECT_EQ(service_.Count("GET /sendara.zip -> 304"), 1) << "asked whether it is current";
-    EXPECT_EQ(service_.Count("facturaDel.php"), 1) << "one invoice per school year";
-    EXPECT_EQ(service_.Count("ficha2.php -> 200"), 2);
+    EXPECT_EQ(Requests("GET /sendara.zip -> 200"), 1);
+    EXPECT_EQ(Requests("GET /sendara.zip -> 304"), 1) << "asked whether it is current";
+    EXPECT_EQ(Requests("facturaDel.php"), 1) << "one invoice per school year";
+    EXPECT_EQ(Requests("ficha2.php -> 200"), 2);
     EXPECT_EQ(StateOf(share_.Path()).at("sendara.zip"), before.at("sendara.zip"));
     EXPECT_EQ(StateOf(share_.Path()).at("Factura23_24.pdf"), before.at("Factura23_24.pdf"));
 }
@@ -174,10 +188,10 @@ TEST_F(Deployment, APackageThatNoLongerMatchesItsNoteIsDownloadedAgain) {
     ziptest::WriteFile(share_.Path() / "sendara.zip", "damaged");
     const ProcessResult again = DownloadToShare();
     EXPECT_EQ(again.ExitCode, 0) << Described(again);
-    EXPECT_EQ(service_.Count("GET /sendara.zip -> 200"), 2) << "not asked conditionally";
+    EXPECT_EQ(Requests("GET /sendara.zip -> 200"), 2) << "not asked conditionally";
     EXPECT_EQ(ziptest::ReadFile(share_.Path() / "sendara.zip"),
               ziptest::ReadFile(service_.Package));
-    EXPECT_EQ(service_.Count("facturaDel.php"), 1);
+    EXPECT_EQ(Requests("facturaDel.php"), 1);
 }
 
 TEST_F(Deployment, ADamagedOrForeignPackageIsRefusedBeforeAnythingIsExtracted) {
@@ -209,7 +223,7 @@ TEST_F(Deployment, AWrongPasswordIsRefusedBySignIn) {
     EXPECT_EQ(download.ExitCode, 1) << Described(download);
     EXPECT_NE(download.Err.find("Identificadores NO v\xC3\xA1lidos"), std::string::npos)
         << "the window's text, in UTF-8: " << download.Err;
-    EXPECT_EQ(service_.Count("GET /sendara.zip"), 0);
+    EXPECT_EQ(Requests("GET /sendara.zip"), 0);
     const TMachine machine;
     const ProcessResult install =
         RunDeployment({"--unattended", "--credentials=" + Arg(wrong)}, On(machine));
@@ -263,7 +277,7 @@ TEST_F(Deployment, AnotherRunHoldingTheFolderStopsThisOneUntouched) {
     ASSERT_TRUE(other.Holding());
     const ProcessResult download = DownloadToShare();
     EXPECT_EQ(download.ExitCode, 8) << Described(download);
-    EXPECT_EQ(service_.Count("GET"), 0) << "not even signed in";
+    EXPECT_EQ(Requests("GET"), 0) << "not even signed in";
     EXPECT_EQ(TreeBelow(share_.Path()), std::set<std::string>{"ActualizarSendara.lock"});
 }
 
@@ -314,7 +328,7 @@ TEST_F(Deployment, AnUnattendedSignInWithoutCredentialsIsAUsageError) {
         EXPECT_EQ(run.ExitCode, 2) << Described(run);
         EXPECT_NE(run.Err.find("needs --credentials=FILE"), std::string::npos) << run.Err;
     }
-    EXPECT_EQ(service_.Count("GET"), 0);
+    EXPECT_EQ(Requests("GET"), 0);
 }
 
 } // namespace
