@@ -30,8 +30,8 @@ struct TConditionalDownload {
     THttpCondition IfChanged;
     // Filled once the download is complete: the validators of the file (the
     // answer's, or those of the part an earlier run left).
-    std::string ETag;
-    std::string LastModified;
+    std::string ETag{};
+    std::string LastModified{};
 };
 
 // Creates the file, sets the client's Pragma and Cache-Control to "no-cache"

@@ -27,8 +27,8 @@ struct THttpRange {
 // section 13.1): "If-None-Match" with an ETag, "If-Modified-Since" with an
 // HTTP date; each left out when empty. A server answers 304 when it is.
 struct THttpCondition {
-    std::string IfNoneMatch;
-    std::string IfModifiedSince;
+    std::string IfNoneMatch{};
+    std::string IfModifiedSince{};
 };
 
 // The header lines that follow "Host", each "Name: value" without a line

@@ -1,5 +1,6 @@
 // ActualizarSendara.exe: downloads and installs this school year's Sendara.
 #include "app/deploy/DeploymentProgram.h"
+#include "app/deploy/SilentWindowProgram.h"
 #include "app/win32/MessagePump.h"
 #include "app/win32/Program.h"
 #include "platform/ProgramArguments.h"
@@ -16,6 +17,18 @@ constexpr const char* CannotWriteHint =
     "the write as \"access denied\": allow ActualizarSendara.exe there, or give /DIR=DIR or "
     "/ALLUSERS";
 
+HINSTANCE programInstance = nullptr;
+
+// /SILENT: the window on its working screen while the run goes on; the
+// flow's waits turn its messages.
+TExitCode RunWithWindow(TDeployLog& log, const TServiceUrls& urls,
+                        const std::function<TExitCode(TInstallationFlow&)>& run) {
+    TSilentWindowProgram<TForm1> program(log, urls, programInstance);
+    program.Form.Show();
+    program.Handlers.ProcessMessages();
+    return run(program.Flow);
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -26,8 +39,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // command line.
     const std::vector<std::string> arguments = platform::ProgramArguments(__argc, __argv);
     if (arguments.size() > 1) {
+        programInstance = instance;
         TDeployProgramSetup setup;
         setup.CannotWriteHint = CannotWriteHint;
+        setup.WithWindow = RunWithWindow;
         return RunDeploymentProgram(std::span(arguments).subspan(1), setup);
     }
     TProgram program({}, {}, instance);

@@ -12,10 +12,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TDemoServiceRun {
 public:
-    TDemoServiceRun();
+    // Linux: further options of the service (--rate KIB); package, when
+    // given, is served instead of the demo package.
+    explicit TDemoServiceRun(std::vector<std::string> options = {},
+                             const std::filesystem::path& package = {});
     ~TDemoServiceRun();
     TDemoServiceRun(const TDemoServiceRun&) = delete;
     TDemoServiceRun& operator=(const TDemoServiceRun&) = delete;

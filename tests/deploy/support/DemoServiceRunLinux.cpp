@@ -20,12 +20,16 @@ struct TDemoServiceRun::TProcess {
     pid_t Pid = 0;
 };
 
-TDemoServiceRun::TDemoServiceRun() : process_(std::make_unique<TProcess>()) {
+TDemoServiceRun::TDemoServiceRun(std::vector<std::string> options,
+                                 const std::filesystem::path& package)
+    : process_(std::make_unique<TProcess>()) {
     const std::string service = std::string(SENDARA_BIN_DIR) + "/sendara-demo-service";
     Package = process_->Work.Path() / "sendara.zip";
     Items = process_->Work.Path() / "items";
     log_ = process_->Work.Path() / "service.log";
-    if (ziptest::RunProcess({service, "--write-package", Package.string()}).ExitCode != 0) {
+    if (!package.empty()) {
+        std::filesystem::copy_file(package, Package);
+    } else if (ziptest::RunProcess({service, "--write-package", Package.string()}).ExitCode != 0) {
         throw std::runtime_error("the demo service wrote no package");
     }
     std::filesystem::create_directories(Items);
@@ -37,6 +41,7 @@ TDemoServiceRun::TDemoServiceRun() : process_(std::make_unique<TProcess>()) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> argv = {service, "--port", "0", "--package", Package.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
     std::vector<char*> args;
     for (std::string& a : argv) {
         args.push_back(a.data());

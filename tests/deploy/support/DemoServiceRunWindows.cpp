@@ -15,7 +15,7 @@ std::string Variable(const char* name) {
 
 struct TDemoServiceRun::TProcess {};
 
-TDemoServiceRun::TDemoServiceRun()
+TDemoServiceRun::TDemoServiceRun(std::vector<std::string>, const std::filesystem::path&)
     : ServiceUrl(Variable("SENDARA_DEMO_SERVICE_URL")),
       PackageUrl(Variable("SENDARA_DEMO_PACKAGE_URL")),
       Identifier(Variable("SENDARA_DEMO_IDENTIFIER")), Password(Variable("SENDARA_DEMO_PASSWORD")),
