@@ -2,6 +2,7 @@
 
 #include "app/win32/ControlText.h"
 #include "app/win32/Win32Error.h"
+#include "app/win32/WindowDlls.h"
 #include "platform/Win32Text.h"
 
 #include <commctrl.h>
@@ -39,7 +40,7 @@ void FillVertical(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
     TRIVERTEX corners[] = {Vertex(rect.left, rect.top, top),
                            Vertex(rect.right, rect.bottom, bottom)};
     GRADIENT_RECT span{0, 1};
-    GradientFill(dc, corners, 2, &span, 1, GRADIENT_FILL_RECT_V);
+    Msimg32().GradientFill(dc, corners, 2, &span, 1, GRADIENT_FILL_RECT_V);
 }
 
 void FillRect(HDC dc, const RECT& rect, COLORREF colour) {
@@ -133,7 +134,7 @@ void TSkin::PaintWindow(HWND window, HDC dc) const {
 void TSkin::StyleProgressBar(HWND bar) {
     // A visual style would draw its own colours over these; a blank name
     // matches no style, where an empty one may still give the default.
-    SetWindowTheme(bar, L" ", L" ");
+    Uxtheme().SetWindowTheme(bar, L" ", L" ");
     SendMessageW(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(skin::BarBackground));
     SendMessageW(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(skin::BarChunk));
 }
