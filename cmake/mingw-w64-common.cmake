@@ -24,7 +24,9 @@ set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Every Windows program of a build runs under Wine with that build's own Wine
-# prefix (made on first use); wine-run.sh takes the 32- or 64-bit loader
-# that the program needs.
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)
+# prefix (made on first use), or another build's (the tests' other prefixes
+# are named after it); wine-run.sh takes the 32- or 64-bit loader that the
+# program needs.
+set(SENDARA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
+    "The Wine prefix the Windows programs run in (a 64-bit one)")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${SENDARA_WINE_PREFIX})

@@ -38,7 +38,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
-    if [ ! -f "$prefix/.sendara-ready" ]; then
+    # A prefix made before wine32 was installed cannot run 32-bit programs.
+    if [ ! -f "$prefix/.sendara-ready" ] ||
+        { [ "$loader" != "$wine" ] && [ ! -e "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; }; then
         rm -rf "$prefix"
         "$wine" wineboot --init >/dev/null 2>&1
         # Windows stay where the program puts them, with no frame added by a
