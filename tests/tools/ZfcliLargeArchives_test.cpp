@@ -1,9 +1,10 @@
-// zfcli extract on a Zip64 archive larger than 4 GiB: a stored item of more
-// than 4 GiB, and a second item whose local header lies beyond 4 GiB. The
-// archive is written with holes (the item is zeros but for a few marks), so
-// it costs little disk; the output is written whole and read back. In the
-// 32-bit Windows build this is a program whose address space could not hold
-// the item.
+// zfcli on archives larger than 4 GiB, written with holes so that they cost
+// little disk: a Zip64 archive with a stored item of more than 4 GiB (zeros
+// but for a few marks) and a second item whose local header lies beyond
+// 4 GiB, its output written whole and read back; and an archive without a
+// directory whose size is just over 4 GiB, rebuilt from its local headers. In
+// the 32-bit Windows build this is a program whose address space could not
+// hold the item, and whose size_t does not hold the file's size.
 
 #include "platform/FileHandle.h"
 #include "tests/common/RunProcess.h"
@@ -142,7 +143,7 @@ void ExpectLargeItem(const std::filesystem::path& path) {
     }
 }
 
-TEST(ZfcliZip64, AStoredItemOverFourGibAndTheItemBeyondItAreWrittenByteForByte) {
+TEST(ZfcliLargeArchives, AStoredItemOverFourGibAndTheItemBeyondItAreWrittenByteForByte) {
     const ziptest::TempDir dir;
     const std::filesystem::path archive = dir / "large.zip";
     WriteLargeArchive(archive);
@@ -158,6 +159,32 @@ TEST(ZfcliZip64, AStoredItemOverFourGibAndTheItemBeyondItAreWrittenByteForByte) 
     // Streamed through buffers of a few MiB, never held (a 32-bit process
     // could not). Wine reports no peak for another process: 0 there.
     EXPECT_LT(result.MaxRssKb, 512 * 1024);
+}
+
+// a.txt at the start, then zeros up to 4 GiB and 2 bytes, no directory: the
+// directory is rebuilt by searching the whole file for local headers.
+TEST(ZfcliLargeArchives, ADirectoryIsRebuiltFromAFileJustOverFourGib) {
+    const ziptest::TempDir dir;
+    const std::filesystem::path archive = dir / "nodirectory.zip";
+    ziptest::ZipSpec layout;
+    ziptest::ZipItem item;
+    item.Name = "a.txt";
+    item.Data = "hello\n";
+    layout.Items = {item};
+    layout.WriteEndRecord = false;
+    const ziptest::ZipImage image = ziptest::BuildZip(layout);
+    {
+        platform::TFileHandle file = platform::CreateFileForWriting(archive.u16string());
+        // The local header and its data only: no central header.
+        const std::string_view items = std::string_view(image.Bytes).substr(0, image.CentralStart);
+        ASSERT_EQ(file.WriteAt(items.data(), std::ssize(items), 0), std::ssize(items));
+        ASSERT_TRUE(file.SetSize((std::int64_t{1} << 32) + 2));
+        ASSERT_TRUE(file.Close());
+    }
+    const auto result =
+        ziptest::RunProcess({Zfcli, "extract", archive.string(), (dir / "out").string()});
+    EXPECT_EQ(result.ExitCode, 0) << result.Out << result.Err;
+    EXPECT_EQ(ziptest::ReadFile(dir / "out" / "a.txt"), "hello\n");
 }
 
 } // namespace
