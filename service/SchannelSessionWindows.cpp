@@ -214,6 +214,8 @@ void TSchannelSession::CheckProtocol() {
 }
 
 void TSchannelSession::VerifyServer() {
+    // Bound before a certificate is held, so that freeing it cannot fail.
+    Crypt32();
     const CERT_CONTEXT* raw = nullptr;
     const SECURITY_STATUS got =
         Secur32().QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &raw);
