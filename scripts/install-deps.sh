@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages of one set:
 #   demo  what building and running the program and the demo service needs
-#   test  all of demo, and what the tests, the Windows build, fuzzing and the
-#         naming check need (the default)
+#   package  all of demo, and what building the Debian package needs
+#   test  all of package, and what the tests, the Windows build, fuzzing and
+#         the naming check need (the default)
 # Runs apt-get as root (directly, or through sudo when not root).
 set -euo pipefail
 
@@ -18,6 +19,9 @@ DEMO=(
     libzip-dev                                            # the demo service's package
     fonts-liberation2 fontconfig                          # Arial-compatible fonts for the window
 )
+PACKAGE=(
+    dpkg-dev                                              # dpkg-shlibdeps, for the package's dependencies
+)
 TEST=(
     clang libclang-rt-14-dev                              # fuzzing (libFuzzer)
     clang-tidy                                            # naming and braces check
@@ -31,13 +35,16 @@ TEST=(
     wine32:i386                                           # running the 32-bit ones (i386 architecture)
     squid openssl                                         # a real proxy for the proxy tests
     winbind                                               # ntlm_auth, which Wine's NTLM (SSPI) runs
+    lintian desktop-file-utils icoutils                   # checking the Debian package
+    mmdebstrap iproute2 xdotool                           # the package on a clean system, its window clicked
 )
 
 case $set_name in
 demo) PACKAGES=("${DEMO[@]}") ;;
-test) PACKAGES=("${DEMO[@]}" "${TEST[@]}") ;;
+package) PACKAGES=("${DEMO[@]}" "${PACKAGE[@]}") ;;
+test) PACKAGES=("${DEMO[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
 *)
-    echo "usage: $0 [demo|test]" >&2
+    echo "usage: $0 [demo|package|test]" >&2
     exit 2
     ;;
 esac
