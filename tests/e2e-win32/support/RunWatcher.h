@@ -1,11 +1,11 @@
 #pragma once
 
-// Looks at the window each time the running handler lets messages through (the
-// HTTP client's pump, the extraction's progress handler), so a test can note
-// the middle of a download or an extraction without any timing of its own:
-// on a timer, and after every message sent to a window of the thread (a
-// progress bar's new position among them), since a short extraction may end
-// before a timer's turn comes.
+// Looks at the window each time the running handler lets messages through
+// (while a step waits on the flow's worker), so a test can note the middle of
+// a download or an extraction without any timing of its own: on a timer, and
+// after every message sent to a window of the thread (a progress bar's new
+// position among them), since a short extraction may end before a timer's
+// turn comes.
 
 #include <windows.h>
 
