@@ -122,6 +122,25 @@ TEST(HttpClientWindowsProxy, AnHttpsRequestOpensATunnelFirst) {
     EXPECT_EQ(sink.Data(), "");
 }
 
+// Interim answers to CONNECT are passed over: the final answer decides.
+TEST(HttpClientWindowsProxy, InterimAnswersToConnectArePassedOver) {
+    TTestHttpServer proxy;
+    TReply refusal = TReply::Text("no tunnels here", 403);
+    refusal.Interim = {100, 100};
+    proxy.Reply(refusal);
+    const ScopedInternetSettings settings{TInternetSettings(Address(proxy))};
+    THttpClient client;
+    TMemorySink sink;
+    try {
+        client.Get("https://sendara.test:8443/sendara/sendara.zip", sink);
+        FAIL() << "the proxy refused the tunnel";
+    } catch (const EHttpError& error) {
+        EXPECT_EQ(error.Failure(), THttpFailure::Connect) << error.what();
+        EXPECT_NE(std::string(error.what()).find("403"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(proxy.RequestCount(), 1u);
+}
+
 // A stand-in proxy that asks for Basic credentials and takes the given ones.
 TReply BasicProxy(const TRecordedRequest& request, const std::string& expected) {
     if (request.Field("Proxy-Authorization") == expected) {
