@@ -12,6 +12,7 @@ set_name=${1:-test}
 DEMO=(
     build-essential cmake ninja-build ccache pkg-config   # toolchain
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
+    qt6-translations-l10n                                 # Qt's own texts in the system's language
     libcurl4-openssl-dev ca-certificates                  # HTTP client
     libssl-dev                                            # OpenSSL's settings beneath libcurl
     zlib1g-dev                                            # inflate and CRC-32
@@ -29,6 +30,7 @@ TEST=(
     googletest libgtest-dev libgmock-dev                  # tests
     poppler-utils                                         # pdftotext, to read the invoice in tests
     xvfb xauth                                            # running the window without a display
+    dbus-daemon                                           # a session bus for the launcher entry's tests
     zip p7zip-full libarchive-tools python3               # other archivers, for test fixtures
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests

@@ -2,8 +2,9 @@
 
 // TForm1, the program's only window, and its four screens (welcome, sign-in,
 // working, finished): the layout, the widgets and one-line handlers. What the
-// handlers do is the installation flow's (app/InstallationFlow.h); the window
-// is its view.
+// handlers do beyond the window is the flow's handlers' (app/FormHandlers.h),
+// which the program attaches through Handlers (app/WindowProgram.h); the
+// window is their view.
 //
 // Public surface for the rest of the program:
 // - The controls, as public members named as in the window's layout; each
@@ -14,19 +15,26 @@
 //   EditPersona, BotControl. Their places, sizes, fonts and captions are the
 //   layout table's (app/WindowLayout.h), scaled by the screen's logical DPI
 //   where Qt does not scale them itself.
-// - Flow: the installation flow with its state, HTTP client and archive
-//   component.
-// - The handlers FormCreate (run by the constructor), ButComprarClick,
-//   BotControlClick (also Enter in an edit of the panel) and BitBtn1Click;
-//   ShowFinishedScreen() sets the finished screen at the end of the run.
+// - FormCreate (the window's part, then Handlers.FormCreate), and the clicks
+//   ButComprarClick, BotControlClick (also Enter in an edit of the panel) and
+//   BitBtn1Click, each calling its handler in Handlers.
+// - The keyboard: as each screen comes its main control takes the focus
+//   (ScreenFocus); Return and Enter click the focused button, or "Bajar
+//   Ficheros" in an edit of the panel; Escape is "Cerrar".
+// - Outside the window: the launcher entry follows the bar and turns urgent
+//   when a box, a question or the finished screen comes after a run while
+//   the window is not active (Launcher).
 // - Every click reaches its handler through RunHandler, which turns an
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
+// - Closing the window (by any means) calls Handlers.WindowClosing first.
 
-#include "app/InstallationFlow.h"
 #include "app/InstallationView.h"
+#include "app/WindowHandlers.h"
 #include "app/WindowLayout.h"
 #include "app/qt/ArchivePromptDialogs.h"
+#include "app/qt/LauncherProgress.h"
+#include "app/qt/Skin.h"
 
 #include <QWidget>
 #include <array>
@@ -44,32 +52,18 @@ class TForm1 : public QWidget, public IInstallationView {
     Q_OBJECT
 
 public:
-    explicit TForm1(TStartFolders folders = {}, TServiceUrls urls = {});
+    // Creates the window from its stored layout, hidden; FormCreate follows
+    // once the handlers are attached.
+    TForm1();
 
     void FormCreate();
-    void ButComprarClick() { Flow.ButComprarClick(); }
-    void BotControlClick() { Flow.BotControlClick(); }
-    void ButBajarZipClick() { Flow.ButBajarZipClick(); }
-    void BitBtn1Click() { Flow.BitBtn1Click(); }
-    void HTTPWorkBegin(TWorkMode mode, std::int64_t expectedLength) {
-        Flow.HTTPWorkBegin(mode, expectedLength);
-    }
-    void HTTPWork(TWorkMode mode, std::int64_t count) { Flow.HTTPWork(mode, count); }
-    void HTTPWorkEnd(TWorkMode mode) { Flow.HTTPWorkEnd(mode); }
-    void ArchiverOverallProgress(TZFBaseArchiver& Sender, double Progress,
-                                 TZFProcessOperation Operation, TZFProgressPhase ProgressPhase,
-                                 bool& Cancel) {
-        Flow.ArchiverOverallProgress(Sender, Progress, Operation, ProgressPhase, Cancel);
-    }
-    void ShowFinishedScreen() { Flow.ShowFinishedScreen(); }
+    void ButComprarClick();
+    void BotControlClick();
+    void BitBtn1Click();
 
-    // Runs one handler guarded by the error box, then reports it ran.
-    void RunHandler(const char* name, const std::function<void()>& handler) {
-        Flow.RunHandler(name, handler);
-    }
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
-    // The window as the flow's view (MainWindowView.cpp).
+    // The window as its handlers' view (MainWindowView.cpp).
     void SetCaption(TControl control, std::string_view ansi) override;
     std::string EditText(TControl edit) const override;
     void SetVisible(TControl control, bool visible) override;
@@ -110,7 +104,9 @@ public:
     QPushButton* BotControl = nullptr;
 
     TArchivePromptDialogs ArchivePrompts{this};
-    TInstallationFlow Flow;
+    // The launcher entry that follows the bar.
+    TLauncherProgress Launcher{*this};
+    TWindowHandlers Handlers;
 
 signals:
     void HandlerRan(const QString& name);
@@ -120,6 +116,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // MainWindowLayout.cpp: the widgets made from the window's layout table
@@ -128,21 +125,30 @@ private:
     void CreateControls();
     QWidget* CreateControl(const TControlLayout& row);
     void BindMembers();
+    void StackInReadingOrder();
+    void ApplyColours(TColourScheme scheme);
     void SetTabOrder();
     // Places every control and sets every font for the given scale.
     void ApplyLayout(TScale scale);
     void PlaceStretched();
+    void ShowUncovered();
     void PlaceIcon();
     // The layout's scale on the window's screen, beyond what Qt scales itself.
     TScale ScreenScale() const;
     void ConnectHandlers();
     void CentreOnScreen();
+    void FocusScreensControl();
 
     std::array<QWidget*, ControlCount> controls_{};
     // Where each control lies at 96 DPI (the panel moves at start-up).
     std::array<TBounds, ControlCount> bounds_{};
     // The controls whose font SetBold made bold.
     std::array<bool, ControlCount> bold_{};
+    // The controls the flow has shown (those the panel covers are hidden).
+    std::array<bool, ControlCount> shown_{};
     TScale scale_;
+    TColourScheme scheme_ = TColourScheme::Skin;
+    // The control that took the focus as the screen came.
+    QWidget* screenFocus_ = nullptr;
     bool shownBefore_ = false;
 };

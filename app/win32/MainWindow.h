@@ -5,7 +5,7 @@
 // window's stored positions, sizes, fonts and colours, and drawn with the
 // program's skin. It is the installation flow's view (app/InstallationView.h);
 // what its handlers do is the flow's (app/InstallationFlow.h), which the
-// program attaches through Handlers (app/win32/Program.h).
+// program attaches through Handlers (app/WindowProgram.h).
 //
 // Public surface:
 // - The controls, as public handles named as in the window's layout:
@@ -19,16 +19,24 @@
 //   ButComprarClick, BotControlClick (also Enter in an edit of the panel)
 //   and BitBtn1Click, each run through RunHandler, which turns an escaping
 //   exception into the error box and then tells HandlerRan.
-// - Close(): what "Cerrar", the close box and the flow's CloseWindow and
-//   Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
+// - The keyboard: as each screen comes its main control takes the focus
+//   (ScreenFocus); Enter clicks the focused button, or "Bajar Ficheros" in
+//   the panel; Escape is "Cerrar".
+// - Outside the window: the taskbar button follows the bar, and flashes when
+//   a box, a question or the finished screen comes after a run while the
+//   window is not in front (Taskbar()).
+// - Close(): what "Cerrar", Escape, the close box and the flow's CloseWindow
+//   and Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
 //   then the window goes and the message loop is asked to end.
 
 #include "app/InstallationView.h"
+#include "app/WindowHandlers.h"
 #include "app/WindowLayout.h"
 #include "app/win32/ArchivePromptDialogs.h"
 #include "app/win32/Arial.h"
 #include "app/win32/Handles.h"
 #include "app/win32/Skin.h"
+#include "app/win32/TaskbarProgress.h"
 
 #include <array>
 #include <functional>
@@ -41,16 +49,6 @@ TControl ControlWithId(int controlId);
 
 class TForm1 final : public IInstallationView {
 public:
-    // What the window's handlers do beyond the window itself.
-    struct THandlers {
-        std::function<void()> FormCreate;
-        std::function<void()> ButComprarClick;
-        std::function<void()> BotControlClick;
-        std::function<void()> BitBtn1Click;
-        // The window is closing: what is waiting stops.
-        std::function<void()> WindowClosing;
-    };
-
     // The window class's name, for finding the window from outside.
     static constexpr const wchar_t* ClassName = L"TForm1";
 
@@ -73,10 +71,7 @@ public:
     void Close();
     bool Closing() const { return closing_; }
 
-    // Runs one handler guarded by the error box, then reports it ran.
-    void RunHandler(const char* name, const std::function<void()>& handler);
-
-    // The window as the flow's view (MainWindowView.cpp).
+    // The window as its handlers' view (MainWindowView.cpp).
     void SetCaption(TControl control, std::string_view ansi) override;
     std::string EditText(TControl edit) const override;
     void SetVisible(TControl control, bool visible) override;
@@ -99,8 +94,10 @@ public:
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     HWND ControlOf(TControl control) const;
+    // The taskbar button that follows the bar.
+    TTaskbarProgress& Taskbar() { return taskbar_; }
 
-    THandlers Handlers;
+    TWindowHandlers Handlers;
     // Told the name of each handler that has run, after its error box.
     std::function<void(std::string_view name)> HandlerRan;
 
@@ -135,10 +132,12 @@ private:
     void ApplyLayout(TScale scale);
     void PlaceControl(TControl control);
     void PlaceStretched();
+    void ShowUncovered();
     HFONT FontOf(TControl control);
     HWND& Member(TControl control);
     // The window's outer size for its layout at its scale.
     SIZE LayoutOuterSize() const;
+    TScale FittedScale(int dpi, HMONITOR screen) const;
     TIconHandle LoadShortcutIcon() const;
     void OnDpiChanged(int dpi, const RECT& suggested);
 
@@ -155,6 +154,7 @@ private:
     bool OnSetCursor(HWND under);
     LRESULT OnCtlColor(HDC dc, HWND control);
     void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnSystemColoursChanged();
     void OnSize();
     LRESULT DefaultButton() const;
     bool IsPushButton(HWND control) const;
@@ -163,22 +163,28 @@ private:
     // again (after a message box, a dialog or another program).
     void NoteFocus(HWND control);
     bool RestoreFocus();
+    void FocusScreensControl();
 
     HINSTANCE instance_;
     TSkin skin_;
-    TScale scale_;
+    int dpi_ = TScale::LayoutDpi; // the window's screen's
+    TScale scale_;                // the layout's: dpi_'s, or less to fit the screen
     TArialFonts fonts_{scale_};
     TIconHandle icon_;
     TWindowHandle window_;
     TArchivePromptDialogs archivePrompts_;
+    TTaskbarProgress taskbar_{nullptr};
     std::array<HWND, ControlCount> controls_{};
     // Where each control lies at 96 DPI (the panel moves at start-up).
     std::array<TBounds, ControlCount> bounds_{};
     // The controls whose font SetBold made bold.
     std::array<bool, ControlCount> bold_{};
+    // The controls the flow has shown (those the panel covers are hidden).
+    std::array<bool, ControlCount> shown_{};
     // The client area's width at the layout's size and the window's scale.
     int layoutClientWidth_ = 0;
     HWND hot_ = nullptr;
     HWND lastFocused_ = nullptr; // the last of the window's controls that had the focus
+    HWND screenFocus_ = nullptr; // the control that took the focus as the screen came
     bool closing_ = false;
 };

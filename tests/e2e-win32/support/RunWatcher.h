@@ -1,7 +1,7 @@
 #pragma once
 
-// Looks at the window each time the running handler lets messages through (the
-// HTTP client's pump, the extraction's progress handler), so a test can note
+// Looks at the window each time the running handler lets messages through
+// (while a step waits on the flow's worker), so a test can note
 // the middle of a download or an extraction without any timing of its own.
 
 #include <windows.h>
