@@ -20,7 +20,8 @@ namespace {
 // one progress event per 32 KiB, not two.
 constexpr long ReceiveBuffer = static_cast<long>(4 * THttpClient::MaxPiece);
 // The longest wait inside libcurl before the pump runs again; together with
-// the pump's own spacing this keeps the window's stalls under 50 ms.
+// the pump's own spacing this keeps the gaps between its calls (and the wait
+// for an abort to be seen) under 50 ms.
 constexpr int PollStepMs = 20;
 constexpr auto PumpSpacing = std::chrono::milliseconds(10);
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-// How often the window's events are processed while data keeps arriving;
-// while nothing arrives the socket waits end every 20 ms.
+// How often the client's pump runs (and an abort is seen) while data keeps
+// arriving; while nothing arrives the socket waits end every 20 ms.
 constexpr auto PumpSpacing = std::chrono::milliseconds(10);
 
 // The proxy's answer to a CONNECT or to a request in absolute form, as far as
@@ -290,9 +290,9 @@ struct THttpClient::TTransport::TState {
     // A Basic answer that the proxy took, sent with every later request to it.
     std::string ProxyBasic;
 
-    // The step of every wait of a new request: it keeps the window's events
-    // going and ends a transfer from which nothing has come for the client's
-    // stall limit.
+    // The step of every wait of a new request: it runs the client's pump,
+    // which ends the request once it is aborted, and ends a transfer from
+    // which nothing has come for the client's stall limit.
     TWaitStep StartWaiting(THttpClient& client) {
         LastPump = std::chrono::steady_clock::now();
         LastData.reset();
