@@ -459,6 +459,8 @@ private:
         return true;
     }
 
+    // Made in this order: the wait starts before the proxy's lookup, which
+    // waits with its step, and the kept connection is chosen for that proxy.
     TState& state_;
     const THttpUrl& url_;
     const std::vector<std::string>& fieldLines_;
