@@ -160,6 +160,39 @@ struct TProxyAuthenticator::TState {
         }
         return token;
     }
+
+    // The answer to the proxy's next token in the SSPI exchange under way;
+    // empty when there is none to give.
+    std::string Continue(const std::vector<std::string>& challenges) {
+        for (const std::string& challenge : challenges) {
+            if (SchemeIs(challenge, Scheme)) {
+                const std::string_view token = TokenOf(challenge, Scheme);
+                if (token.empty()) {
+                    return {}; // the proxy started over: the answer was refused
+                }
+                const std::string next = Step(token);
+                return next.empty() ? std::string() : Scheme + " " + next;
+            }
+        }
+        return {};
+    }
+
+    // Basic, when the proxy offers it and explicit credentials are given.
+    std::string AnswerBasic(const std::vector<std::string>& challenges,
+                            const std::optional<TProxyCredentials>& explicitOnes) {
+        const bool basicOffered =
+            std::any_of(challenges.begin(), challenges.end(),
+                        [](const std::string& c) { return SchemeIs(c, "Basic"); });
+        if (!basicOffered || !explicitOnes) {
+            return {};
+        }
+        Scheme = "Basic";
+        std::string user = explicitOnes->User;
+        if (!explicitOnes->Domain.empty()) {
+            user = explicitOnes->Domain + "\\" + user;
+        }
+        return "Basic " + Base64(user + ":" + explicitOnes->Password);
+    }
 };
 
 TProxyAuthenticator::TProxyAuthenticator(std::string_view proxyHost)
@@ -180,17 +213,7 @@ std::string TProxyAuthenticator::Answer(const std::vector<std::string>& challeng
         return {};
     }
     if (s.Scheme == "Negotiate" || s.Scheme == "NTLM") {
-        for (const std::string& challenge : challenges) {
-            if (SchemeIs(challenge, s.Scheme)) {
-                const std::string_view token = TokenOf(challenge, s.Scheme);
-                if (token.empty()) {
-                    return {}; // the proxy started over: the answer was refused
-                }
-                const std::string next = s.Step(token);
-                return next.empty() ? std::string() : s.Scheme + " " + next;
-            }
-        }
-        return {};
+        return s.Continue(challenges);
     }
     if (!s.Scheme.empty()) {
         return {}; // Basic credentials that were refused
@@ -213,16 +236,5 @@ std::string TProxyAuthenticator::Answer(const std::vector<std::string>& challeng
             }
         }
     }
-    const bool basicOffered =
-        std::any_of(challenges.begin(), challenges.end(),
-                    [](const std::string& c) { return SchemeIs(c, "Basic"); });
-    if (basicOffered && explicitOnes) {
-        s.Scheme = "Basic";
-        std::string user = explicitOnes->User;
-        if (!explicitOnes->Domain.empty()) {
-            user = explicitOnes->Domain + "\\" + user;
-        }
-        return "Basic " + Base64(user + ":" + explicitOnes->Password);
-    }
-    return {};
+    return s.AnswerBasic(challenges, explicitOnes);
 }

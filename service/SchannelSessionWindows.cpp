@@ -299,30 +299,20 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
             return !plain_.empty();
         }
         if (status == SEC_I_CONTEXT_EXPIRED) {
-            closed_ = true; // the server's close_notify
-            incoming_.clear();
+            EndSession(); // the server's close_notify
             return true;
         }
         if (status != SEC_E_OK && status != SEC_I_RENEGOTIATE) {
             Fail("Failure when receiving data from the peer: Schannel cannot decrypt", status);
         }
-        std::size_t extra = 0;
-        for (const SecBuffer& buffer : buffers) {
-            if (buffer.BufferType == SECBUFFER_DATA && buffer.cbBuffer > 0) {
-                plain_.append(static_cast<const char*>(buffer.pvBuffer), buffer.cbBuffer);
-            } else if (buffer.BufferType == SECBUFFER_EXTRA) {
-                extra = buffer.cbBuffer;
-            }
-        }
-        incoming_.erase(incoming_.begin(), incoming_.end() - static_cast<std::ptrdiff_t>(extra));
+        TakeDecrypted(buffers);
         if (status == SEC_E_OK && alert && plain_.size() == before) {
             // Wine's Schannel hands the server's close_notify over as an
             // empty record instead of SEC_I_CONTEXT_EXPIRED. Up to TLS 1.2 the
             // record's type shows the alert; a fatal one fails the call, and
             // the warnings that a client which never renegotiates can meet
             // end the session anyway.
-            closed_ = true;
-            incoming_.clear();
+            EndSession();
             return true;
         }
         if (status == SEC_I_RENEGOTIATE) {
@@ -332,6 +322,23 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
         }
     }
     return !plain_.empty();
+}
+
+void TSchannelSession::TakeDecrypted(std::span<const SecBuffer> buffers) {
+    std::size_t extra = 0;
+    for (const SecBuffer& buffer : buffers) {
+        if (buffer.BufferType == SECBUFFER_DATA && buffer.cbBuffer > 0) {
+            plain_.append(static_cast<const char*>(buffer.pvBuffer), buffer.cbBuffer);
+        } else if (buffer.BufferType == SECBUFFER_EXTRA) {
+            extra = buffer.cbBuffer;
+        }
+    }
+    incoming_.erase(incoming_.begin(), incoming_.end() - static_cast<std::ptrdiff_t>(extra));
+}
+
+void TSchannelSession::EndSession() {
+    closed_ = true;
+    incoming_.clear();
 }
 
 std::size_t TSchannelSession::ReceiveMore(const TWaitStep& step) {
