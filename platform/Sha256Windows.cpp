@@ -1,5 +1,7 @@
 #include "platform/Sha256.h"
 
+#include "platform/Win32SystemDll.h"
+
 #include <windows.h>
 
 #include <bcrypt.h> // after windows.h, which it needs
@@ -9,6 +11,32 @@
 
 namespace platform {
 
+namespace {
+
+// CNG's hash functions, from System32 (bcrypt is no KnownDLL).
+struct TBcrypt {
+    TSystemDll Dll{L"bcrypt.dll"};
+    SENDARA_DLL_FUNCTION(BCryptOpenAlgorithmProvider);
+    SENDARA_DLL_FUNCTION(BCryptCloseAlgorithmProvider);
+    SENDARA_DLL_FUNCTION(BCryptGetProperty);
+    SENDARA_DLL_FUNCTION(BCryptCreateHash);
+    SENDARA_DLL_FUNCTION(BCryptHashData);
+    SENDARA_DLL_FUNCTION(BCryptFinishHash);
+    SENDARA_DLL_FUNCTION(BCryptDestroyHash);
+};
+
+// Bound once for the process; std::runtime_error when bcrypt lacks them.
+const TBcrypt& Bcrypt() {
+    try {
+        static const TBcrypt table;
+        return table;
+    } catch (const std::system_error& missing) {
+        throw std::runtime_error(std::string("SHA-256 cannot be had: ") + missing.what());
+    }
+}
+
+} // namespace
+
 struct TSha256::TState {
     BCRYPT_ALG_HANDLE Algorithm = nullptr;
     BCRYPT_HASH_HANDLE Hash = nullptr;
@@ -16,10 +44,10 @@ struct TSha256::TState {
 
     ~TState() {
         if (Hash != nullptr) {
-            BCryptDestroyHash(Hash);
+            Bcrypt().BCryptDestroyHash(Hash);
         }
         if (Algorithm != nullptr) {
-            BCryptCloseAlgorithmProvider(Algorithm, 0);
+            Bcrypt().BCryptCloseAlgorithmProvider(Algorithm, 0);
         }
     }
 };
@@ -35,14 +63,15 @@ void Check(NTSTATUS status) {
 } // namespace
 
 TSha256::TSha256() : state_(std::make_unique<TState>()) {
-    Check(BCryptOpenAlgorithmProvider(&state_->Algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
+    Check(Bcrypt().BCryptOpenAlgorithmProvider(&state_->Algorithm, BCRYPT_SHA256_ALGORITHM, nullptr,
+                                               0));
     DWORD size = 0;
     ULONG got = 0;
-    Check(BCryptGetProperty(state_->Algorithm, BCRYPT_OBJECT_LENGTH,
-                            reinterpret_cast<PUCHAR>(&size), sizeof size, &got, 0));
+    Check(Bcrypt().BCryptGetProperty(state_->Algorithm, BCRYPT_OBJECT_LENGTH,
+                                     reinterpret_cast<PUCHAR>(&size), sizeof size, &got, 0));
     state_->Object.resize(size);
-    Check(BCryptCreateHash(state_->Algorithm, &state_->Hash, state_->Object.data(), size, nullptr,
-                           0, 0));
+    Check(Bcrypt().BCryptCreateHash(state_->Algorithm, &state_->Hash, state_->Object.data(), size,
+                                    nullptr, 0, 0));
 }
 
 TSha256::~TSha256() = default;
@@ -51,16 +80,17 @@ void TSha256::Update(std::span<const char> bytes) {
     // CNG takes at most a ULONG's worth at once.
     while (!bytes.empty()) {
         const std::size_t part = std::min<std::size_t>(bytes.size(), 1u << 30);
-        Check(BCryptHashData(state_->Hash,
-                             reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
-                             static_cast<ULONG>(part), 0));
+        Check(Bcrypt().BCryptHashData(state_->Hash,
+                                      reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
+                                      static_cast<ULONG>(part), 0));
         bytes = bytes.subspan(part);
     }
 }
 
 TSha256Digest TSha256::Finish() {
     TSha256Digest digest{};
-    Check(BCryptFinishHash(state_->Hash, digest.data(), static_cast<ULONG>(digest.size()), 0));
+    Check(Bcrypt().BCryptFinishHash(state_->Hash, digest.data(), static_cast<ULONG>(digest.size()),
+                                    0));
     return digest;
 }
 
