@@ -1,7 +1,9 @@
 #include "platform/SessionEnd.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -20,7 +22,9 @@ void Note(int) {
 struct TSessionEndWatch::TState {
     std::function<void()> OnEnd;
     struct sigaction Saved {};
-    std::atomic<bool> Stop{false};
+    std::mutex Mutex;
+    std::condition_variable Stopping;
+    bool Stop = false;
     std::atomic<bool> Ended{false};
     std::thread Watcher;
 };
@@ -34,17 +38,22 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> onEnd)
     sigemptyset(&action.sa_mask);
     sigaction(SIGHUP, &action, &state_->Saved);
     state_->Watcher = std::thread([state = state_.get()] {
+        std::unique_lock lock(state->Mutex);
         while (!state->Stop) {
             if (hungUp != 0 && !state->Ended.exchange(true) && state->OnEnd) {
                 state->OnEnd();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            state->Stopping.wait_for(lock, std::chrono::milliseconds(20));
         }
     });
 }
 
 TSessionEndWatch::~TSessionEndWatch() {
-    state_->Stop = true;
+    {
+        const std::lock_guard lock(state_->Mutex);
+        state_->Stop = true;
+    }
+    state_->Stopping.notify_one();
     state_->Watcher.join();
     sigaction(SIGHUP, &state_->Saved, nullptr);
 }

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -40,11 +41,20 @@ std::string HexOf(const TSha256Digest& digest);
 
 // The SHA-256 of a whole file, read in large pieces and shared with other
 // readers and writers, in lower-case hexadecimal, with the number of bytes
-// read. Throws std::system_error when the file cannot be opened or read.
+// read; with pieceSize, also the SHA-256 of each piece of that many bytes
+// (the last one shorter), from the same reading. Throws std::system_error
+// when the file cannot be opened or read.
 struct TFileDigest {
     std::int64_t Size = 0;
     std::string Sha256;
+    std::vector<std::string> Pieces{};
 };
-TFileDigest DigestOfFile(std::u16string_view path);
+TFileDigest DigestOfFile(std::u16string_view path, std::int64_t pieceSize = 0);
+
+// The SHA-256 of each piece of pieceSize bytes of the file, computed on up to
+// threads threads at once, each reading its own pieces (a whole-file digest
+// cannot be shared out: this is what makes a check of a large package cost
+// a fraction of reading it). Size is the bytes read; Sha256 stays empty.
+TFileDigest PieceDigestsOfFile(std::u16string_view path, std::int64_t pieceSize, unsigned threads);
 
 } // namespace platform

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -52,15 +54,21 @@ class TStopWatch {
 public:
     explicit TStopWatch(std::function<void()> stop)
         : stop_(std::move(stop)), session_([this] { Stop(); }), watcher_([this] {
+              std::unique_lock lock(mutex_);
               while (!done_) {
                   if (requests_.Requested()) {
                       Stop();
                   }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  ended_.wait_for(lock, std::chrono::milliseconds(20));
               }
           }) {}
+    // At once: the run's end waits for no poll.
     ~TStopWatch() {
-        done_ = true;
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_one();
         watcher_.join();
     }
     TStopWatch(const TStopWatch&) = delete;
@@ -77,7 +85,9 @@ private:
 
     std::function<void()> stop_;
     std::atomic<bool> stopped_{false};
-    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
     platform::TStopRequestWatch requests_;
     platform::TSessionEndWatch session_;
     std::thread watcher_;

@@ -8,6 +8,9 @@
 #include "platform/Sha256.h"
 #include "service/InvoiceRequest.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 std::string Utf8(std::u16string_view path) {
@@ -34,6 +37,27 @@ std::u16string InvoiceName() {
 // A name's extra ending while it is written: readers of the folder look only
 // for the final names.
 constexpr std::u16string_view Unfinished = u".part";
+
+// The pieces of a package that an installation checks at once, and how many
+// threads check them.
+constexpr std::int64_t PieceSize = 4 << 20;
+unsigned CheckThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+// The package's digest of the kind its note holds: each piece's SHA-256, on
+// several threads; a note without pieces has the whole file's, which one
+// thread reads. Throws std::system_error when it cannot be read.
+platform::TFileDigest DigestAsNoted(const TPackageNote& note, const std::u16string& package) {
+    return note.Pieces.empty()
+               ? platform::DigestOfFile(package)
+               : platform::PieceDigestsOfFile(package, note.PieceSize, CheckThreads());
+}
+
+bool Matches(const TPackageNote& note, const platform::TFileDigest& digest) {
+    return digest.Size == note.Size &&
+           (note.Pieces.empty() ? digest.Sha256 == note.Sha256 : digest.Pieces == note.Pieces);
+}
 
 } // namespace
 
@@ -104,8 +128,7 @@ TExitCode TDeploymentRun::DownloadTo() {
     bool haveCurrentCopy = false;
     if (note) {
         try {
-            const platform::TFileDigest digest = platform::DigestOfFile(package);
-            haveCurrentCopy = digest.Size == note->Size && digest.Sha256 == note->Sha256;
+            haveCurrentCopy = Matches(*note, DigestAsNoted(*note, package));
         } catch (const std::system_error&) {
         }
         if (haveCurrentCopy) {
@@ -126,7 +149,7 @@ TExitCode TDeploymentRun::DownloadTo() {
         // any installation may see it.
         platform::TFileDigest digest;
         try {
-            digest = platform::DigestOfFile(part);
+            digest = platform::DigestOfFile(part, PieceSize);
         } catch (const std::system_error& error) {
             log_.Shown(std::string("Error: the package cannot be read: ") + error.what());
             return TExitCode::CannotWrite;
@@ -143,6 +166,8 @@ TExitCode TDeploymentRun::DownloadTo() {
         next.Package = Utf8(TInstallState::PackageFileName);
         next.Size = digest.Size;
         next.Sha256 = digest.Sha256;
+        next.PieceSize = PieceSize;
+        next.Pieces = digest.Pieces;
         next.ETag = conditional.ETag;
         next.LastModified = conditional.LastModified;
         log_.Line("Package " + std::to_string(digest.Size) + " bytes, SHA-256 " + digest.Sha256);
@@ -242,20 +267,23 @@ std::optional<TDeploymentRun::TTarget> TDeploymentRun::TargetFolders() {
 TExitCode TDeploymentRun::CheckShared(const TPackageNote& note, const std::u16string& package) {
     platform::TFileDigest digest;
     try {
-        digest = platform::DigestOfFile(package);
+        digest = DigestAsNoted(note, package);
     } catch (const std::system_error& error) {
         log_.Shown(std::string("Error: the package cannot be read: ") + error.what());
         return TExitCode::PackageDamaged;
     }
-    if (digest.Size != note.Size || digest.Sha256 != note.Sha256) {
+    if (!Matches(note, digest)) {
         log_.Shown("Error: the package does not match its note (" + std::to_string(digest.Size) +
-                   " bytes, SHA-256 " + digest.Sha256 + "; the note says " +
-                   std::to_string(note.Size) + " bytes, " + note.Sha256 +
+                   " bytes; the note says " + std::to_string(note.Size) + " bytes, SHA-256 " +
+                   note.Sha256 +
                    "): it is damaged or not the one downloaded, and is not installed");
         return TExitCode::PackageDamaged;
     }
     log_.Line("The package matches its note: " + std::to_string(digest.Size) + " bytes, SHA-256 " +
-              digest.Sha256);
+              note.Sha256 +
+              (note.Pieces.empty()
+                   ? std::string()
+                   : " (" + std::to_string(note.Pieces.size()) + " pieces checked)"));
     return TExitCode::Installed;
 }
 

@@ -41,6 +41,12 @@ std::string FormatPackageNote(const TPackageNote& note) {
     line("etag", note.ETag);
     line("last-modified", note.LastModified);
     line("sha256", note.Sha256);
+    if (!note.Pieces.empty()) {
+        line("piece-size", std::to_string(note.PieceSize));
+        for (const std::string& piece : note.Pieces) {
+            line("piece-sha256", piece);
+        }
+    }
     return text;
 }
 
@@ -84,17 +90,35 @@ std::optional<TPackageNote> ParsePackageNote(std::string_view text) {
             note.LastModified = value;
         } else if (key == "sha256") {
             note.Sha256 = value;
+        } else if (key == "piece-size") {
+            const auto [stop, error] =
+                std::from_chars(value.data(), value.data() + value.size(), note.PieceSize);
+            if (error != std::errc{} || stop != value.data() + value.size() ||
+                note.PieceSize <= 0) {
+                return std::nullopt;
+            }
+        } else if (key == "piece-sha256") {
+            if (!IsDigest(value)) {
+                return std::nullopt;
+            }
+            note.Pieces.push_back(value);
         }
         // Other keys are a later version's: kept out of the way.
     }
     if (note.Package.empty() || note.Size < 0 || !IsDigest(note.Sha256)) {
         return std::nullopt;
     }
+    if (!note.Pieces.empty() &&
+        (note.PieceSize <= 0 ||
+         std::ssize(note.Pieces) != (note.Size + note.PieceSize - 1) / note.PieceSize)) {
+        return std::nullopt;
+    }
     return note;
 }
 
 std::optional<TPackageNote> ReadPackageNote(std::u16string_view folder) {
-    std::string text(16 * 1024, '\0');
+    // A note of a package of gigabytes is a few dozen kilobytes.
+    std::string text(1 << 20, '\0');
     try {
         platform::TFileHandle file(
             InFolder(folder, PackageNoteFileName), platform::TFileAccess::Read,

@@ -14,7 +14,10 @@
 //   size=3145728
 //   etag="5f2a-300000"          the package's validators, as the service sent them
 //   last-modified=Mon, 02 Sep 2024 08:00:00 GMT
-//   sha256=9f86d0...            64 hexadecimal digits
+//   sha256=9f86d0...            64 hexadecimal digits, as sha256sum gives them
+//   piece-size=4194304          the package's pieces and the SHA-256 of each, in
+//   piece-sha256=...            order: an installation checks them on several
+//   piece-sha256=...            threads at once
 //
 // Written under a temporary name and moved into place whole.
 
@@ -22,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TPackageNote {
     std::string SchoolYear;
@@ -33,6 +37,8 @@ struct TPackageNote {
     std::string ETag;
     std::string LastModified;
     std::string Sha256;
+    std::int64_t PieceSize = 0;
+    std::vector<std::string> Pieces{};
 };
 
 // The note's file name in the folder.
@@ -40,7 +46,8 @@ inline constexpr std::u16string_view PackageNoteFileName = u"sendara.zip.note";
 
 std::string FormatPackageNote(const TPackageNote& note);
 // Nothing when the text is no note: a line that is not "key=value", a size
-// or digest that cannot be read, or no package, size or digest.
+// or digest that cannot be read, no package, size or digest, or pieces that
+// do not cover the size.
 std::optional<TPackageNote> ParsePackageNote(std::string_view text);
 
 // Reads the note in folder; nothing when there is none or it cannot be read.
