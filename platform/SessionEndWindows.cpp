@@ -13,6 +13,8 @@ struct TSessionEndWatch::TState {
     std::atomic<bool> Ended{false};
     std::atomic<HWND> Window{nullptr};
     HANDLE Ready = nullptr;
+    // Set as the watch goes: the program has stopped and may end.
+    HANDLE Done = nullptr;
     std::thread Pump;
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -27,7 +29,7 @@ struct TSessionEndWatch::TState {
                 }
                 // The session ends this process once the answer is given:
                 // the program has a few seconds to stop and say so.
-                ::Sleep(4000);
+                ::WaitForSingleObject(state->Done, 4000);
             }
             return 0;
         default:
@@ -40,6 +42,7 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> onEnd)
     : state_(std::make_unique<TState>()) {
     state_->OnEnd = std::move(onEnd);
     state_->Ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    state_->Done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     state_->Pump = std::thread([state = state_.get()] {
         const HINSTANCE instance = ::GetModuleHandleW(nullptr);
         WNDCLASSW windowClass{};
@@ -67,11 +70,13 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> onEnd)
 }
 
 TSessionEndWatch::~TSessionEndWatch() {
+    ::SetEvent(state_->Done);
     if (const HWND window = state_->Window; window != nullptr) {
         ::PostMessageW(window, WM_QUIT, 0, 0);
     }
     state_->Pump.join();
     ::CloseHandle(state_->Ready);
+    ::CloseHandle(state_->Done);
 }
 
 bool TSessionEndWatch::Ended() const {
