@@ -27,18 +27,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+source "$root/bench/demo-service.sh"
 
 echo "making a ${megabytes} MB package..."
 python3 "$root/bench/install/make-package.py" "$work/sendara.zip" "$megabytes"
-"$build/bin/sendara-demo-service" --port 0 --package "$work/sendara.zip" >"$work/service.log" 2>&1 &
-service=$!
-for _ in $(seq 100); do grep -q "Demo credentials" "$work/service.log" && break; sleep 0.1; done
-service_url=$(sed -n 's/.*sign-in and invoice: *\(\S*\).*/\1/p' "$work/service.log")
-package_url=$(sed -n 's/.*package: *\(\S*\)sendara\.zip.*/\1/p' "$work/service.log")
-identifier=$(sed -n 's/.*identifier \(\S*\) .*/\1/p' "$work/service.log")
-password=$(sed -n 's/.*password \(\S*\).*/\1/p' "$work/service.log")
-(umask 077 && printf 'identificador=%s\nclave=%s\npersona=Ana Ruiz Gomez\n' \
-    "$identifier" "$password" >"$work/credentials.txt")
+start_demo_service "$build" "$work/sendara.zip" "$work/service.log"
+write_credentials "$work/credentials.txt"
 mkdir "$work/share"
 SENDARA_TEST_SERVICE_URL=$service_url SENDARA_TEST_PACKAGE_URL=$package_url \
     "$build/bin/sendara-deploy-under-test" --unattended --credentials="$work/credentials.txt" \

@@ -27,6 +27,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+source "$root/bench/demo-service.sh"
 
 program=("$build/bin/sendara-deploy-under-test")
 path() { printf '%s' "$1"; }
@@ -47,15 +48,8 @@ for rate in "${rates[@]}"; do
     # Twelve seconds at the rate asked for.
     size=$((asked * 12))
     head -c "$size" /dev/urandom >"$work/sendara.zip"
-    "$linux_build/bin/sendara-demo-service" --port 0 --package "$work/sendara.zip" >"$work/service.log" 2>&1 &
-    service=$!
-    for _ in $(seq 100); do grep -q "Demo credentials" "$work/service.log" && break; sleep 0.1; done
-    service_url=$(sed -n 's/.*sign-in and invoice: *\(\S*\).*/\1/p' "$work/service.log")
-    package_url=$(sed -n 's/.*package: *\(\S*\)sendara\.zip.*/\1/p' "$work/service.log")
-    identifier=$(sed -n 's/.*identifier \(\S*\) .*/\1/p' "$work/service.log")
-    password=$(sed -n 's/.*password \(\S*\).*/\1/p' "$work/service.log")
-    (umask 077 && printf 'identificador=%s\nclave=%s\npersona=Ana Ruiz Gomez\n' \
-        "$identifier" "$password" >"$work/credentials.txt")
+        start_demo_service "$linux_build" "$work/sendara.zip" "$work/service.log"
+        write_credentials "$work/credentials.txt"
     rm -rf "$work/share" "$work/run.log"
     mkdir "$work/share"
     # A package of random bytes is no archive: the run downloads it whole

@@ -86,8 +86,7 @@ TEST(DeploymentShare, TheRealProgramInstallsForEveryUserFromAMappedReadOnlyDrive
         WriteCredentials(admin.Path(), service.Identifier, service.Password);
     ASSERT_EQ(RunDeployment({"/VERYSILENT", "/CREDENTIALS=" + Arg(credentials),
                              "/DOWNLOAD=" + Arg(share.Windows())},
-                            {{"SENDARA_TEST_SERVICE_URL", service.ServiceUrl},
-                             {"SENDARA_TEST_PACKAGE_URL", service.PackageUrl}})
+                            service.Urls())
                   .ExitCode,
               0);
     share.MakeReadOnly();

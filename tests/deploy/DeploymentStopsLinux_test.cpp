@@ -44,9 +44,7 @@ TEST_P(StoppedDownload, EndsWithSixAndLeavesItsPartForTheNextRun) {
                                            "--credentials=" + Arg(credentials),
                                            "--download-to=" + Arg(share.Path()),
                                            "--log=" + Arg(log)};
-    const ziptest::ProcessResult run =
-        ziptest::RunProcess(argv, {{"SENDARA_TEST_SERVICE_URL", service.ServiceUrl},
-                                   {"SENDARA_TEST_PACKAGE_URL", service.PackageUrl}});
+    const ziptest::ProcessResult run = ziptest::RunProcess(argv, service.Urls());
     EXPECT_EQ(run.ExitCode, 6) << run.Err;
     EXPECT_EQ(TreeBelow(share.Path()),
               (std::set<std::string>{"sendara.zip.part", "sendara.zip.part.resume"}))
@@ -90,8 +88,7 @@ TEST(FailedInstallation, AFolderThatCannotBeMadeEndsWithFive) {
         WriteCredentials(admin.Path(), service.Identifier, service.Password);
     const fs::path file = admin.Path() / "a file";
     ziptest::WriteFile(file, "not a folder");
-    const ziptest::TEnvironment on = {{"SENDARA_TEST_SERVICE_URL", service.ServiceUrl},
-                                      {"SENDARA_TEST_PACKAGE_URL", service.PackageUrl}};
+    const ziptest::TEnvironment on = service.Urls();
     const ziptest::ProcessResult download = RunDeployment(
         {"--unattended", "--credentials=" + Arg(credentials), "--download-to=" + Arg(file / "x")},
         on);

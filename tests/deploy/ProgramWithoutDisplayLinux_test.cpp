@@ -25,14 +25,7 @@ TEST(ProgramWithoutDisplay, InstallsFromAShareAndSaysWhyItCannotSignIn) {
     TDemoServiceRun service;
     const ziptest::TempDir share;
     const ziptest::TempDir admin;
-    const fs::path credentials =
-        WriteCredentials(admin.Path(), service.Identifier, service.Password);
-    ASSERT_EQ(RunDeployment({"--unattended", "--credentials=" + Arg(credentials),
-                             "--download-to=" + Arg(share.Path())},
-                            {{"SENDARA_TEST_SERVICE_URL", service.ServiceUrl},
-                             {"SENDARA_TEST_PACKAGE_URL", service.PackageUrl}})
-                  .ExitCode,
-              0);
+    ASSERT_EQ(FillShare(service, share.Path(), admin.Path()).ExitCode, 0);
 
     const ziptest::TempDir home;
     fs::create_directories(home.Path() / "Desktop");

@@ -62,8 +62,7 @@ TEST(SessionEnd, StopsTheRunWithSix) {
     std::thread program([&] {
         run = RunDeployment({"--unattended", "--credentials=" + Arg(credentials),
                              "--download-to=" + Arg(share.Path()), "--limit-rate=100K"},
-                            {{"SENDARA_TEST_SERVICE_URL", service.ServiceUrl},
-                             {"SENDARA_TEST_PACKAGE_URL", service.PackageUrl}});
+                            service.Urls());
     });
     HWND window = nullptr;
     for (int i = 0; i < 500 && window == nullptr; ++i) {

@@ -8,6 +8,8 @@
 // demo school, the package served and its items as another ZIP reader
 // (bsdtar) extracts them, and can count the requests of the service's log.
 
+#include "tests/common/RunProcess.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +33,10 @@ public:
     bool Stop();
     // Lines of the service's log that hold text ("GET /sendara.zip -> 304").
     int Count(std::string_view text) const;
+    // The variables that point the program's stand-in at this service.
+    ziptest::TEnvironment Urls() const {
+        return {{"SENDARA_TEST_SERVICE_URL", ServiceUrl}, {"SENDARA_TEST_PACKAGE_URL", PackageUrl}};
+    }
 
     std::string ServiceUrl;
     std::string PackageUrl;

@@ -31,6 +31,14 @@ fs::path WriteCredentials(const fs::path& folder, const std::string& identifier,
     return file;
 }
 
+ziptest::ProcessResult FillShare(const TDemoServiceRun& service, const fs::path& share,
+                                 const fs::path& folder) {
+    const fs::path credentials = WriteCredentials(folder, service.Identifier, service.Password);
+    return RunDeployment(
+        {"--unattended", "--credentials=" + Arg(credentials), "--download-to=" + Arg(share)},
+        service.Urls());
+}
+
 std::string Arg(const fs::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());

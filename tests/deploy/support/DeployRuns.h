@@ -4,6 +4,7 @@
 // program's stand-in (sendara-deploy-under-test) with a test's URLs and
 // folders in its environment, or the real program.
 
+#include "DemoServiceRun.h"
 #include "tests/common/RunProcess.h"
 
 #include <filesystem>
@@ -24,6 +25,11 @@ ziptest::ProcessResult RunProgram(const std::vector<std::string>& arguments,
 std::filesystem::path WriteCredentials(const std::filesystem::path& folder,
                                        const std::string& identifier, const std::string& password,
                                        const std::string& person = "Ana Ruiz Gómez");
+
+// --download-to into share, signed in as the service's demo school with a
+// credentials file written into folder.
+ziptest::ProcessResult FillShare(const TDemoServiceRun& service, const std::filesystem::path& share,
+                                 const std::filesystem::path& folder);
 
 // A path as the program's command line takes it (UTF-8).
 std::string Arg(const std::filesystem::path& path);
