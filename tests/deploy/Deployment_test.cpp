@@ -149,7 +149,8 @@ TEST_F(Deployment, DownloadsOnceAndTheRoomInstallsFromTheShareWithoutTheService)
 
     const std::map<std::string, TFileState> before = StateOf(share_.Path());
     const bool stopped = service_.Stop();
-    constexpr int Machines = 6;
+    // A room of thirty; under Wine, where each process costs a second, six.
+    const int Machines = stopped ? 30 : 6;
     std::vector<TMachine> room(Machines);
     std::vector<ProcessResult> runs(Machines);
     {
