@@ -2,7 +2,8 @@
 // the prefix's dosdevices, which is how Wine maps drives), with its write
 // permissions taken away, and the real ActualizarSendara.exe installs from
 // it for every user, into C:\users\Public\Documents and onto
-// C:\users\Public\Desktop, as Windows' known folders name them.
+// C:\users\Public\Desktop, as Windows' known folders name them, without
+// a window and with one that shows the progress.
 #include "support/DemoServiceRun.h"
 #include "support/DeployRuns.h"
 #include "tests/common/FileTree.h"
@@ -108,6 +109,16 @@ TEST(DeploymentShare, TheRealProgramInstallsForEveryUserFromAMappedReadOnlyDrive
     EXPECT_NE(text.find("Install from " + share.Drive()), std::string::npos) << text;
     EXPECT_NE(text.find("Exit code 0"), std::string::npos) << text;
     EXPECT_EQ(text.find(service.Password), std::string::npos);
+    fs::remove_all(installed);
+    fs::remove(shortcut);
+
+    // The same with the window showing the progress: it asks nothing and
+    // closes itself.
+    const ziptest::ProcessResult silent =
+        RunProgram({"/SILENT", "/ALLUSERS", "/FROM=" + share.Drive()});
+    EXPECT_EQ(silent.ExitCode, 0) << silent.Err;
+    EXPECT_EQ(TreeBelow(installed), InstalledTreeOf(service.Items));
+    EXPECT_TRUE(fs::exists(shortcut));
     fs::remove_all(installed);
     fs::remove(shortcut);
 }
