@@ -1,10 +1,20 @@
-# Sourced by the benchmarks: the build's demo download service on a free
-# loopback port, serving a package, and what its banner says.
+# Sourced by the benchmarks: a scratch folder ($work) and the build's demo
+# download service on a free loopback port, serving a package, and what its
+# banner says; both go when the benchmark ends.
 #
 #   start_demo_service BUILD PACKAGE LOG
 #
 # sets service (its process), service_url, package_url, identifier and
-# password; the caller's exit trap kills "$service".
+# password.
+
+work=$(mktemp -d)
+service=""
+cleanup() {
+    [ -n "$service" ] && kill "$service" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
 start_demo_service() {
     "$1/bin/sendara-demo-service" --port 0 --package "$2" >"$3" 2>&1 &
     service=$!

@@ -20,13 +20,6 @@ runs=${3:-5}
 cmake --build "$build" --target ActualizarSendara zfcli sendara-deploy-under-test \
     sendara-demo-service >/dev/null
 
-work=$(mktemp -d)
-service=""
-cleanup() {
-    [ -n "$service" ] && kill "$service" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$root/bench/demo-service.sh"
 
 echo "making a ${megabytes} MB package..."

@@ -19,13 +19,6 @@ runs=${3:-3}
 
 cmake --build "$build" --target sendara-bench-install sendara-demo-service >/dev/null
 
-work=$(mktemp -d)
-service=""
-cleanup() {
-    [ -n "$service" ] && kill "$service" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$root/bench/demo-service.sh"
 
 echo "making a ${megabytes} MB package..."

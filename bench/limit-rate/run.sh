@@ -20,13 +20,6 @@ linux_build=$root/build
 cmake --build "$linux_build" --target sendara-demo-service >/dev/null
 cmake --build "$build" --target sendara-deploy-under-test >/dev/null
 
-work=$(mktemp -d)
-service=""
-cleanup() {
-    [ -n "$service" ] && kill "$service" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$root/bench/demo-service.sh"
 
 program=("$build/bin/sendara-deploy-under-test")
