@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages of one set:
 #   demo  what building and running the program and the demo service needs
-#   test  all of demo, and what the tests, the Windows build, fuzzing and the
-#         naming check need (the default)
-# Runs apt-get as root (directly, or through sudo when not root).
+#   test  all of demo, and what the tests, the benchmarks, the Windows build,
+#         fuzzing and the naming check need (the default)
+#   fresh-root  what scripts/fresh-root-check.sh needs to make a new root
+# Runs apt-get as root (directly, or through sudo when not root). Then checks
+# that every program that the set's users start is there, and fails naming
+# each one that is not.
 set -euo pipefail
 
 set_name=${1:-test}
@@ -21,24 +24,71 @@ DEMO=(
 TEST=(
     clang libclang-rt-14-dev                              # fuzzing (libFuzzer)
     clang-tidy                                            # naming and braces check
+    clang-tools                                           # clang-apply-replacements: its --fix
     googletest libgtest-dev libgmock-dev                  # tests
     poppler-utils                                         # pdftotext, to read the invoice in tests
     xvfb xauth                                            # running the window without a display
-    zip p7zip-full libarchive-tools python3               # other archivers, for test fixtures
+    zip unzip p7zip-full libarchive-tools python3         # other archivers: fixtures, peers
+    curl                                                  # the download benchmarks' peer
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
     wine64                                                # running the Windows tests
     squid openssl                                         # a real proxy for the proxy tests
     winbind                                               # ntlm_auth, which Wine's NTLM (SSPI) runs
 )
+FRESH_ROOT=(
+    mmdebstrap                                            # a new Debian 12 root
+    git xvfb curl procps                                  # the clone, the demo's display, its checks
+)
+
+# The programs that the tests, the benchmarks and the scripts start, each with
+# its package: the install names packages, the runs name programs.
+DEMO_PROGRAMS=(cmake:cmake ninja:ninja-build c++:build-essential)
+TEST_PROGRAMS=(
+    unzip:unzip zip:zip 7z:p7zip-full bsdtar:libarchive-tools python3:python3 curl:curl
+    pdftotext:poppler-utils xvfb-run:xvfb xauth:xauth openssl:openssl
+    /usr/sbin/squid:squid /usr/lib/squid/basic_ncsa_auth:squid /usr/lib/squid/ntlm_fake_auth:squid
+    ntlm_auth:winbind /usr/lib/wine/wine64:wine64 /usr/lib/wine/wineserver:wine64
+    x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
+    x86_64-w64-mingw32-objdump:g++-mingw-w64-x86-64-posix
+    clang++:clang run-clang-tidy:clang-tidy clang-apply-replacements:clang-tools
+)
 
 case $set_name in
-demo) PACKAGES=("${DEMO[@]}") ;;
-test) PACKAGES=("${DEMO[@]}" "${TEST[@]}") ;;
+demo)
+    PACKAGES=("${DEMO[@]}")
+    PROGRAMS=("${DEMO_PROGRAMS[@]}")
+    ;;
+test)
+    PACKAGES=("${DEMO[@]}" "${TEST[@]}")
+    PROGRAMS=("${DEMO_PROGRAMS[@]}" "${TEST_PROGRAMS[@]}")
+    ;;
+fresh-root)
+    PACKAGES=("${FRESH_ROOT[@]}")
+    PROGRAMS=(mmdebstrap:mmdebstrap git:git Xvfb:xvfb curl:curl pgrep:procps)
+    ;;
 *)
-    echo "usage: $0 [demo|test]" >&2
+    echo "usage: $0 [demo|test|fresh-root]" >&2
     exit 2
     ;;
 esac
+
+# Every program there, whatever PATH the caller has (squid and the helpers lie
+# outside it): a missing one stops the run now rather than a test later.
+check_programs() {
+    local entry program status=0
+    for entry in "${PROGRAMS[@]}"; do
+        program=${entry%%:*}
+        if [[ $program == /* ]] && [ -x "$program" ]; then
+            continue
+        fi
+        if [[ $program != /* ]] && PATH="$PATH:/usr/sbin:/sbin" command -v "$program" >/dev/null; then
+            continue
+        fi
+        echo "install-deps.sh: $program is missing (package ${entry#*:})" >&2
+        status=1
+    done
+    return $status
+}
 
 # One query for all of them: the demo runs this on every start.
 installed=" $(dpkg-query -W -f='${Package}:${Status} ' "${PACKAGES[@]}" 2>/dev/null || true) "
@@ -46,14 +96,13 @@ missing=()
 for p in "${PACKAGES[@]}"; do
     [[ $installed == *" $p:install ok installed "* ]] || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then
+        SUDO="sudo"
+    fi
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
-fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+check_programs
