@@ -40,7 +40,7 @@ for db in "$linux_build/compile_commands.json" "$windows_build/compile_commands.
     fi
 done
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/fixes"

@@ -7,9 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+# The tests' file names need a UTF-8 locale, and Wine maps Unix names through
+# it: every process of the run gets C.UTF-8 (always there in Debian's libc),
+# whatever the caller's locale.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
+
 bash scripts/install-deps.sh test
 
-jobs=$(nproc)
+# JOBS, when set, limits the parallel builds and tests (default: one a processor).
+jobs=${JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
