@@ -197,7 +197,9 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     bool sawDownload = false;
     bool sawExtraction = false;
     bool hourglass = false;
-    const TRunWatcher watcher([&] {
+    // Looked at from within each move of the bar, so that the extraction's
+    // positions are seen however busy the machine is.
+    const TBarWatcher watcher(form.ProgressBar1, [&] {
         if (!sawDownload && moments.Downloading()) {
             sawDownload = true;
             hourglass = HourglassShown();

@@ -1,13 +1,14 @@
 #pragma once
 
-// Looks at the window each time the running handler lets messages through (the
-// HTTP client's pump, the extraction's progress handler), so a test can note
-// the middle of a download or an extraction without any timing of its own.
+// Looking at the window while a handler runs, so a test can note the middle of
+// a download or an extraction without any timing of its own.
 
 #include <windows.h>
 
 #include <functional>
 
+// Looks at the window each time the running handler lets messages through (the
+// HTTP client's pump, the extraction's progress handler).
 class TRunWatcher {
 public:
     explicit TRunWatcher(std::function<void()> look);
@@ -20,4 +21,24 @@ private:
 
     std::function<void()> look_;
     UINT_PTR timer_;
+};
+
+// Looks at the window each time the run moves its progress bar, from within
+// the move: every position the run gives the bar is seen, the download's and
+// the extraction's alike, however fast they come (a TRunWatcher's timer comes
+// only when the queue is empty, which on a busy machine may be after the
+// extraction's last position).
+class TBarWatcher {
+public:
+    TBarWatcher(HWND bar, std::function<void()> look);
+    ~TBarWatcher();
+    TBarWatcher(const TBarWatcher&) = delete;
+    TBarWatcher& operator=(const TBarWatcher&) = delete;
+
+private:
+    static LRESULT CALLBACK BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND bar_;
+    std::function<void()> look_;
+    WNDPROC previous_;
 };
