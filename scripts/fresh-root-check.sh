@@ -140,22 +140,24 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-# Runs the demo until its window's program runs and the service answers; then
-# stops it. Prints the seconds that took.
+# Runs the demo until its window's program runs and the service answers, and
+# stops it then; sets took to the seconds that took.
+took=
 run_demo() { # log
-    local log=$1 begin=$SECONDS pid up=0
+    local log=$1 begin=$SECONDS pid= up=0
     setsid chroot "$root" /usr/bin/env -i "${clean[@]}" DISPLAY=":$display" \
         bash -c 'cd /work/sendara && exec bash scripts/demo.sh' >>"$log" 2>&1 &
     demo=$!
     while kill -0 "$demo" 2>/dev/null; do
-        pid=$(pgrep -g "$demo" -x ActualizarSendara || true)
-        if [ -n "$pid" ] && curl -fsS -o /dev/null "http://127.0.0.1:$demo_port/sendara.zip" -r 0-0; then
+        pid=$(pgrep -g "$demo" -f '^build/bin/ActualizarSendara' || true)
+        if [ -n "$pid" ] &&
+            curl -fsS -o /dev/null -r 0-0 "http://127.0.0.1:$demo_port/sendara.zip" 2>/dev/null; then
             up=1
             break
         fi
         sleep 0.5
     done
-    local took=$((SECONDS - begin))
+    took=$((SECONDS - begin))
     if [ "$up" = 1 ]; then
         # The window's program must still run a moment later: it did not fail
         # as it opened.
@@ -170,19 +172,25 @@ run_demo() { # log
         tail -n 30 "$log" >&2
         return 1
     fi
-    echo "$took"
 }
 
 status=0
 : >"$root.demo.log"
 echo "== demo: bash scripts/demo.sh (a display given, no LANG)"
-if first=$(run_demo "$root.demo.log"); then
-    echo "== demo: the window's program ran and the service answered after $first s"
-    second=$(run_demo "$root.demo.log") || status=1
-    echo "== demo, second run with nothing changed: after ${second:-?} s"
+if run_demo "$root.demo.log"; then
+    echo "== demo: the window's program ran and the service answered after $took s"
+    if run_demo "$root.demo.log"; then
+        echo "== demo, second run with nothing changed: after $took s"
+    else
+        status=1
+    fi
 else
     status=1
 fi
+# The test command makes its own displays.
+kill "$xvfb" 2>/dev/null || true
+wait "$xvfb" 2>/dev/null || true
+xvfb=
 
 echo "== tests: bash scripts/test-all.sh (no display, no LANG)"
 start=$SECONDS
