@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine64 in a given Wine prefix:
 #   wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+#   wine-run.sh PREFIX                 (only makes the prefix)
 # The prefix is created on first use, once, even when CTest starts several
 # programs at the same moment; later runs reuse it. No installer dialogs (Mono,
 # Gecko) and no debug output, so a program's output is its own. A program that
@@ -47,4 +48,7 @@ mkdir -p "$(dirname "$prefix")"
     fi
 ) 9>"$prefix.lock"
 
+if [ $# -eq 0 ]; then
+    exit 0
+fi
 exec "$wine" "$@"

@@ -26,8 +26,8 @@ set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 # busy machine of two processors: TIMEOUT for one test of the normal build
 # (default 30 s), SANITIZER_TIMEOUT for one shard of the sanitizer build
 # (default 60 s; three times that under ThreadSanitizer) and WINE_TIMEOUT for
-# one shard under Wine (default 120 s, which includes the wait for a new Wine
-# prefix).
+# one shard under Wine (default 120 s; scripts/test-all.sh makes the Wine
+# prefixes before the tests, which takes about 30 s).
 function(sendara_add_test_program name)
     cmake_parse_arguments(ARG "DESKTOP" "TIMEOUT;SANITIZER_TIMEOUT;WINE_TIMEOUT"
                           "SOURCES;LIBS;LAUNCHER" ${ARGN})
