@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages of one set:
 #   demo  what building and running the program and the demo service needs
-#   test  all of demo, and what the tests, the benchmarks, the Windows build,
-#         fuzzing and the naming check need (the default)
+#   package  all of demo, and what building the Debian package needs
+#   test  all of package, and what the tests, the benchmarks, the Windows
+#         build, fuzzing and the naming check need (the default)
 #   fresh-root  what scripts/fresh-root-check.sh needs to make a new root
 # Runs apt-get as root (directly, or through sudo when not root). Then checks
 # that every program that the set's users start is there, and fails naming
@@ -21,6 +22,9 @@ DEMO=(
     libzip-dev                                            # the demo service's package
     fonts-liberation2 fontconfig                          # Arial-compatible fonts for the window
 )
+PACKAGE=(
+    dpkg-dev                                              # dpkg-shlibdeps, for the package's dependencies
+)
 TEST=(
     clang libclang-rt-14-dev                              # fuzzing (libFuzzer)
     clang-tidy                                            # naming and braces check
@@ -34,6 +38,8 @@ TEST=(
     wine64                                                # running the Windows tests
     squid openssl                                         # a real proxy for the proxy tests
     winbind                                               # ntlm_auth, which Wine's NTLM (SSPI) runs
+    lintian desktop-file-utils icoutils man-db            # checking the Debian package
+    mmdebstrap iproute2 xdotool                           # the package on a clean system, its window clicked
 )
 FRESH_ROOT=(
     mmdebstrap                                            # a new Debian 12 root
@@ -43,6 +49,7 @@ FRESH_ROOT=(
 # The programs that the tests, the benchmarks and the scripts start, each with
 # its package: the install names packages, the runs name programs.
 DEMO_PROGRAMS=(cmake:cmake ninja:ninja-build c++:build-essential)
+PACKAGE_PROGRAMS=(dpkg-shlibdeps:dpkg-dev dpkg-deb:dpkg)
 TEST_PROGRAMS=(
     unzip:unzip zip:zip 7z:p7zip-full bsdtar:libarchive-tools python3:python3 curl:curl
     pdftotext:poppler-utils xvfb-run:xvfb xauth:xauth openssl:openssl
@@ -51,6 +58,8 @@ TEST_PROGRAMS=(
     x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-objdump:g++-mingw-w64-x86-64-posix
     clang++:clang run-clang-tidy:clang-tidy clang-apply-replacements:clang-tools
+    lintian:lintian desktop-file-validate:desktop-file-utils icotool:icoutils man:man-db
+    mmdebstrap:mmdebstrap ip:iproute2 xdotool:xdotool
 )
 
 case $set_name in
@@ -58,16 +67,20 @@ demo)
     PACKAGES=("${DEMO[@]}")
     PROGRAMS=("${DEMO_PROGRAMS[@]}")
     ;;
+package)
+    PACKAGES=("${DEMO[@]}" "${PACKAGE[@]}")
+    PROGRAMS=("${DEMO_PROGRAMS[@]}" "${PACKAGE_PROGRAMS[@]}")
+    ;;
 test)
-    PACKAGES=("${DEMO[@]}" "${TEST[@]}")
-    PROGRAMS=("${DEMO_PROGRAMS[@]}" "${TEST_PROGRAMS[@]}")
+    PACKAGES=("${DEMO[@]}" "${PACKAGE[@]}" "${TEST[@]}")
+    PROGRAMS=("${DEMO_PROGRAMS[@]}" "${PACKAGE_PROGRAMS[@]}" "${TEST_PROGRAMS[@]}")
     ;;
 fresh-root)
     PACKAGES=("${FRESH_ROOT[@]}")
     PROGRAMS=(mmdebstrap:mmdebstrap git:git Xvfb:xvfb curl:curl pgrep:procps)
     ;;
 *)
-    echo "usage: $0 [demo|test|fresh-root]" >&2
+    echo "usage: $0 [demo|package|test|fresh-root]" >&2
     exit 2
     ;;
 esac
