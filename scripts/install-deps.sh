@@ -40,6 +40,7 @@ TEST=(
     winbind                                               # ntlm_auth, which Wine's NTLM (SSPI) runs
     lintian desktop-file-utils icoutils man-db            # checking the Debian package
     mmdebstrap iproute2 xdotool                           # the package on a clean system, its window clicked
+    mount                                                 # mounts into that system (not in a minimal root)
 )
 FRESH_ROOT=(
     mmdebstrap                                            # a new Debian 12 root
@@ -59,7 +60,7 @@ TEST_PROGRAMS=(
     x86_64-w64-mingw32-objdump:g++-mingw-w64-x86-64-posix
     clang++:clang run-clang-tidy:clang-tidy clang-apply-replacements:clang-tools
     lintian:lintian desktop-file-validate:desktop-file-utils icotool:icoutils man:man-db
-    mmdebstrap:mmdebstrap ip:iproute2 xdotool:xdotool
+    mmdebstrap:mmdebstrap ip:iproute2 xdotool:xdotool mount:mount
 )
 
 case $set_name in
