@@ -84,7 +84,7 @@ seconds() { # since
 # A root of the last check is taken down first (a mount left by a stopped
 # check included).
 if [ -e "$root" ]; then
-    for m in $(findmnt -rn -o TARGET | grep -F "$root/" | sort -r); do
+    for m in $(findmnt -rn -o TARGET | grep -E "^$root(/|\$)" | sort -r); do
         umount "$m" 2>/dev/null || umount -l "$m"
     done
     rm -rf --one-file-system "$root"
@@ -110,6 +110,10 @@ if [ "${SENDARA_CHECK_CORPUS:-1}" != 0 ] && [ -d "$corpus" ]; then
 fi
 
 cp /etc/resolv.conf "$root/etc/resolv.conf" # for apt
+# The root is a mount of its own, as a machine's or a container's is: a test
+# that makes a mount namespace changes the propagation of "/".
+mount --bind "$root" "$root"
+mounts+=("$root")
 mkdir -p "$root/proc" "$root/sys"
 mount -t proc proc "$root/proc"
 mounts+=("$root/proc")
