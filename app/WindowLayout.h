@@ -70,7 +70,10 @@ struct TFontLayout {
 
 inline constexpr TFontLayout WindowFont{13, false};
 
-// Default is the system's text colour for the control's kind.
+// The skin's text colour of a control; Default is black, the usual system
+// text colour, given outright so that the skin's texts never take a colour
+// from one source and their background from another. Where the window draws
+// with the system's colours instead, every text takes the system's.
 enum class TTextColour { Default, Maroon, Black };
 
 struct TRgb {
@@ -106,8 +109,11 @@ struct TControlLayout {
     bool StretchesWithWidth = false;
     bool Password = false;      // typed characters are shown masked
     bool DefaultButton = false; // Enter clicks it while its parent is shown
-    // For an edit's own label, the edit.
+    // For an edit's own label, the edit: a screen reader names the edit
+    // after it.
     TControl LabelOf = TControl::Form1;
+    // What a screen reader calls a control that shows no text of its own.
+    std::string_view AccessibleName = {};
 };
 
 namespace layout_detail {
@@ -177,7 +183,8 @@ inline constexpr std::array<TControlLayout, ControlCount> WindowLayout = [] {
          .Kind = ProgressBar,
          .Bounds = {112, 256, 313, 20},
          .TabOrder = 0,
-         .StretchesWithWidth = true},
+         .StretchesWithWidth = true,
+         .AccessibleName = texts::ProgressName},
         {.Control = ButBajarZip,
          .Name = "ButBajarZip",
          .Kind = PushButton,
@@ -259,7 +266,8 @@ inline constexpr std::array<TControlLayout, ControlCount> WindowLayout = [] {
          .Bounds = {40, 203, 395, 16},
          .Caption = texts::PersonNote,
          .Visible = true,
-         .FitsCaption = true},
+         .FitsCaption = true,
+         .LabelOf = EditPersona},
         {.Control = EditPersona,
          .Name = "EditPersona",
          .Kind = Edit,
@@ -283,6 +291,12 @@ constexpr const TControlLayout& LayoutOf(TControl control) {
     return WindowLayout[IndexOf(control)];
 }
 
+// The control that takes the keyboard focus as a screen comes: the first of
+// these that shows (the welcome screen's "Continuar", the sign-in panel's
+// first edit, and "Cerrar" where nothing else is left).
+inline constexpr std::array<TControl, 3> ScreenFocus = {TControl::ButComprar, TControl::id,
+                                                        TControl::BitBtn1};
+
 // Where FormCreate puts the sign-in panel.
 inline constexpr TBounds PanelShownAt{10, 10, 511, 321};
 
@@ -294,6 +308,23 @@ constexpr bool TakesFocus(TControlKind kind) {
 
 // The controls of one parent that Tab reaches, in their tab order.
 std::vector<TControl> InTabOrder(TControl parent);
+
+// The controls of one parent in the layout's order.
+std::vector<TControl> ChildrenOf(TControl parent);
+
+// True for a control of the window that lies behind the sign-in panel in both
+// windows' stacking: the labels, the image and the bar, which the shown panel
+// covers where it lies over them.
+constexpr bool LiesBehindThePanel(TControl control) {
+    const TControlLayout& row = WindowLayout[static_cast<std::size_t>(control)];
+    return row.Parent == TControl::Form1 && control != TControl::Form1 &&
+           (row.Kind == TControlKind::Label || row.Kind == TControlKind::Image ||
+            row.Kind == TControlKind::ProgressBar);
+}
+
+// Those controls in reading order, top to bottom: stacked right behind the
+// panel in this order, a screen reader reads them so. None overlaps another.
+std::vector<TControl> BehindThePanelInReadingOrder();
 
 // The layout's values at a given number of pixels per inch: each edge's place
 // is scaled and rounded, so controls that meet at 96 DPI meet at any DPI.
@@ -323,3 +354,9 @@ public:
 private:
     int dpi_;
 };
+
+// The largest scale, at most wanted, at which a window whose client area is
+// `layout` at 96 DPI fits `room`, the client area that the screen's work area
+// leaves it: a window is never larger than the work area, so every control
+// stays on the screen. Never below a quarter of the layout's size.
+TScale FittingScale(TScale wanted, TBounds layout, TBounds room);

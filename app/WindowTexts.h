@@ -46,4 +46,7 @@ inline constexpr std::string_view PersonNote =
     "Nombre - Apellido de la persona responsable que baja el programa...";
 inline constexpr std::string_view Download = "Bajar Ficheros";
 
+// What a screen reader calls the progress bar, which shows no text of its own.
+inline constexpr std::string_view ProgressName = "Progreso";
+
 } // namespace texts

@@ -94,5 +94,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # the Liberation fonts, which no library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# Qt's own texts (the boxes' "Aceptar") in the system's language; without
+# them Qt speaks English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -15,7 +15,9 @@ set_name=${1:-test}
 DEMO=(
     build-essential cmake ninja-build ccache pkg-config   # toolchain
     qt6-base-dev qt6-base-dev-tools                       # Qt 6 Widgets: the window
+    qt6-translations-l10n                                 # Qt's own texts in the system's language
     libcurl4-openssl-dev ca-certificates                  # HTTP client
+    libssl-dev                                            # OpenSSL's settings beneath libcurl
     zlib1g-dev                                            # inflate and CRC-32
     libdeflate-dev                                        # the fast inflate of whole items
     libhpdf-dev                                           # the demo service's invoice PDF
@@ -32,6 +34,7 @@ TEST=(
     googletest libgtest-dev libgmock-dev                  # tests
     poppler-utils                                         # pdftotext, to read the invoice in tests
     xvfb xauth                                            # running the window without a display
+    dbus-daemon                                           # a session bus for the launcher entry's tests
     zip unzip p7zip-full libarchive-tools python3         # other archivers: fixtures, peers
     curl                                                  # the download benchmarks' peer
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
@@ -60,7 +63,7 @@ TEST_PROGRAMS=(
     x86_64-w64-mingw32-objdump:g++-mingw-w64-x86-64-posix
     clang++:clang run-clang-tidy:clang-tidy clang-apply-replacements:clang-tools
     lintian:lintian desktop-file-validate:desktop-file-utils icotool:icoutils man:man-db
-    mmdebstrap:mmdebstrap ip:iproute2 xdotool:xdotool mount:mount
+    mmdebstrap:mmdebstrap ip:iproute2 xdotool:xdotool mount:mount dbus-daemon:dbus-daemon
 )
 
 case $set_name in

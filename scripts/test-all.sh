@@ -46,9 +46,11 @@ build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DSENDARA_DEMO_SERVICE="$root/build/bin/sendara-demo-service"
 windows_built=$SECONDS
-# The Wine prefixes (the build's, the proxy tests' and the 144-DPI one) are
-# made first, side by side, so that each test's time limit counts its own time.
-for prefix in wine-prefix wine-prefix-proxy wine-prefix-dpi144; do
+# The Wine prefixes (the build's and those of the tests that change a
+# prefix's settings) are made first, side by side, so that each test's time
+# limit counts its own time.
+for prefix in wine-prefix wine-prefix-proxy wine-prefix-dpi144 wine-prefix-contrast \
+    wine-prefix-laptop; do
     cmake/wine-run.sh "$root/build-windows/$prefix" &
 done
 wait

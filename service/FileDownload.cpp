@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -14,27 +15,59 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The validator kept beside the part; empty when there is none or it cannot
-// be read.
-std::string ReadNote(const std::u16string& notePath) {
+// What the note beside a part keeps: the validator that its bytes belong
+// to, and the length that the first answer announced.
+struct TPartNote {
+    std::string Validator;    // an ETag (quoted) or an HTTP date; empty: none
+    std::int64_t Length = -1; // -1: none was announced
+};
+
+// The note's validator line and, in notes written since lengths are kept,
+// the length line (a line break may be "\r\n"); an empty note when there is
+// none or it cannot be read.
+TPartNote ReadNote(const std::u16string& notePath) {
+    std::string text(512, '\0');
     try {
-        platform::TFileHandle note(notePath, platform::TFileAccess::Read,
-                                   platform::ShareRead, platform::TFileCreation::OpenExisting);
-        std::string text(512, '\0');
-        text.resize(static_cast<std::size_t>(note.ReadAt(text.data(), std::ssize(text), 0)));
-        const auto end = text.find_first_of("\r\n");
-        return end == std::string::npos ? std::string{} : text.substr(0, end);
+        platform::TFileHandle file(notePath, platform::TFileAccess::Read, platform::ShareRead,
+                                   platform::TFileCreation::OpenExisting);
+        text.resize(static_cast<std::size_t>(file.ReadAt(text.data(), std::ssize(text), 0)));
     } catch (const std::system_error&) {
         return {};
     }
+    // The whole lines, without their breaks.
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text; rest.find('\n') != std::string_view::npos;) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(line.size() + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty() || lines[0].empty()) {
+        return {};
+    }
+    TPartNote note{std::string(lines[0])};
+    std::int64_t length = -1;
+    if (lines.size() > 1) {
+        const std::string_view line = lines[1];
+        const auto [stop, error] = std::from_chars(line.data(), line.data() + line.size(), length);
+        if (error == std::errc{} && stop == line.data() + line.size() && length >= 0) {
+            note.Length = length;
+        }
+    }
+    return note;
 }
 
 // A note that cannot be written only costs the next run its resume.
-void WriteNote(const std::u16string& notePath, const std::string& validator) {
+void WriteNote(const std::u16string& notePath, const TPartNote& note) {
     try {
-        platform::TFileHandle note = platform::CreateFileForWriting(notePath);
-        const std::string line = validator + "\n";
-        if (note.WriteAll(line) || !note.Close()) {
+        platform::TFileHandle file = platform::CreateFileForWriting(notePath);
+        std::string lines = note.Validator + "\n";
+        if (note.Length >= 0) {
+            lines += std::to_string(note.Length) + "\n";
+        }
+        if (file.WriteAll(lines) || !file.Close()) {
             platform::RemoveFile(notePath);
         }
     } catch (const std::system_error&) {
@@ -45,19 +78,45 @@ void RemoveNote(const std::u16string& notePath) {
     platform::RemoveFile(notePath);
 }
 
-// The first byte of a "Content-Range: bytes first-last/total" value.
-std::optional<std::int64_t> RangeStart(std::string_view value) {
+// "Content-Range: bytes first-last/total" (RFC 9110, section 14.4); the
+// total is empty when the server wrote "*".
+struct TContentRange {
+    std::int64_t First = 0;
+    std::int64_t Last = 0;
+    std::optional<std::int64_t> Total;
+};
+
+std::optional<TContentRange> ParseContentRange(std::string_view value) {
     constexpr std::string_view Unit = "bytes ";
     if (!value.starts_with(Unit)) {
         return std::nullopt;
     }
     value.remove_prefix(Unit.size());
-    std::int64_t first = -1;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), first);
-    if (error != std::errc{} || end == value.data() + value.size() || *end != '-') {
+    const char* at = value.data();
+    const char* const end = value.data() + value.size();
+    // A run of digits followed by the separator, which is taken too.
+    const auto number = [&](std::int64_t& out, char separator) {
+        const auto [stop, error] = std::from_chars(at, end, out);
+        if (error != std::errc{} || stop == at || *at < '0' || *at > '9' ||
+            (separator != '\0' && (stop == end || *stop != separator))) {
+            return false;
+        }
+        at = separator != '\0' ? stop + 1 : stop;
+        return true;
+    };
+    TContentRange range;
+    if (!number(range.First, '-') || !number(range.Last, '/') || range.Last < range.First) {
         return std::nullopt;
     }
-    return first;
+    if (std::string_view(at, static_cast<std::size_t>(end - at)) == "*") {
+        return range;
+    }
+    std::int64_t total = 0;
+    if (!number(total, '\0') || at != end || total <= range.Last) {
+        return std::nullopt;
+    }
+    range.Total = total;
+    return range;
 }
 
 // The progress events of every try shown as one transfer's: the client's
@@ -67,12 +126,13 @@ public:
     explicit TOneTransferEvents(THttpClient& http)
         : http_(http), begin_(http.OnWorkBegin), work_(http.OnWork), end_(http.OnWorkEnd) {
         http.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) {
-            // A try that carries on the same body goes on under the same total.
-            if (begun_ && continuing_ && length == total_) {
+            // A try that carries on the same body goes on under the same
+            // total, also when its part comes without a length (its total
+            // was checked against the first answer's).
+            if (begun_ && continuing_) {
                 return;
             }
             begun_ = true;
-            total_ = length;
             if (begin_) {
                 begin_(mode, length);
             }
@@ -106,23 +166,20 @@ private:
     bool begun_ = false;
     bool continuing_ = false;
     bool ended_ = false;
-    std::int64_t total_ = 0;
 };
 
 // One try's destination: decides from the head whether the body continues
-// the file or fills it again, and keeps the validator for later tries.
+// the file or fills it again, and keeps the validator and the announced
+// length for later tries and runs.
 class TResumingSink final : public THttpSink {
 public:
-    TResumingSink(TFileSink& file, const std::optional<THttpRange>& range, std::string& validator,
+    TResumingSink(TFileSink& file, const std::optional<THttpRange>& range, TPartNote& note,
                   const std::u16string& notePath, TOneTransferEvents& events)
-        : file_(file), range_(range), validator_(validator), notePath_(notePath), events_(events) {}
+        : file_(file), range_(range), note_(note), notePath_(notePath), events_(events) {}
 
     void Start(const THttpReplyHead& head) override {
         if (range_ && head.Status == 206) {
-            if (RangeStart(head.ContentRange) != range_->From) {
-                throw EPartRefused("the rest came as \"" + head.ContentRange + "\", not from " +
-                                   std::to_string(range_->From));
-            }
+            TakePart(head);
             events_.Continuing(true);
             return;
         }
@@ -131,20 +188,59 @@ public:
         if (file_.Length() > 0) {
             file_.Restart();
         }
-        validator_ =
+        note_.Validator =
             !head.ETag.empty() && !head.ETag.starts_with("W/") ? head.ETag : head.LastModified;
-        if (validator_.empty()) {
+        note_.Length = head.ContentLength;
+        if (note_.Validator.empty()) {
             RemoveNote(notePath_);
         } else {
-            WriteNote(notePath_, validator_);
+            WriteNote(notePath_, note_);
         }
     }
-    void Write(std::span<const char> piece) override { file_.Write(piece); }
+    void Write(std::span<const char> piece) override {
+        if (note_.Length >= 0 && file_.Length() + std::ssize(piece) > note_.Length) {
+            throw EPartRefused("more bytes came than the " + std::to_string(note_.Length) +
+                               " announced");
+        }
+        file_.Write(piece);
+    }
 
 private:
+    // A part is the rest of the file only when it starts where the file
+    // ends, runs to the end of the length the first answer announced, and
+    // belongs to the same version of the file: anything else would make a
+    // file that is none of the server's.
+    void TakePart(const THttpReplyHead& head) {
+        const std::optional<TContentRange> range = ParseContentRange(head.ContentRange);
+        const std::string refused = "the rest came as \"" + head.ContentRange + "\"";
+        if (!range || range->First != range_->From || !range->Total) {
+            throw EPartRefused(refused + ", not from " + std::to_string(range_->From));
+        }
+        if ((note_.Length >= 0 && *range->Total != note_.Length) ||
+            range->Last != *range->Total - 1) {
+            throw EPartRefused(refused + ", not to the end of " + std::to_string(note_.Length) +
+                               " bytes");
+        }
+        if (head.ContentLength >= 0 && head.ContentLength != range->Last - range->First + 1) {
+            throw EPartRefused(refused + " with a length of " + std::to_string(head.ContentLength));
+        }
+        // The validator of the kind noted, where the answer gives one: a
+        // server that does not heed If-Range sends a part of another file.
+        const bool etag = note_.Validator.starts_with('"');
+        const std::string& validator = etag ? head.ETag : head.LastModified;
+        if (!validator.empty() && validator != note_.Validator) {
+            throw EPartRefused(refused + " of " + validator + ", not of " + note_.Validator);
+        }
+        if (note_.Length < 0) {
+            // A note from before lengths were kept: the part's total is the length.
+            note_.Length = *range->Total;
+            WriteNote(notePath_, note_);
+        }
+    }
+
     TFileSink& file_;
     const std::optional<THttpRange>& range_;
-    std::string& validator_;
+    TPartNote& note_;
     const std::u16string& notePath_;
     TOneTransferEvents& events_;
 };
@@ -203,17 +299,22 @@ std::u16string ResumeNotePath(std::u16string_view path) {
 
 TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path) {
     const std::u16string notePath = ResumeNotePath(path);
-    std::string validator;
+    TPartNote note;
     std::optional<TFileSink> file;
     if (platform::IsExistingFile(path)) {
-        validator = ReadNote(notePath);
+        note = ReadNote(notePath);
     }
-    if (!validator.empty()) {
+    if (!note.Validator.empty()) {
         try {
             file.emplace(path, TContinueFile{});
         } catch (const ECreateFileError&) {
-            validator.clear();
+            note = {};
         }
+    }
+    if (file && note.Length >= 0 && file->Length() >= note.Length) {
+        // A part as long as the whole (or longer) is no part to go on from.
+        note = {};
+        file.reset();
     }
     if (!file) {
         RemoveNote(notePath);
@@ -224,42 +325,62 @@ TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16st
 
     TOneTransferEvents events(http);
     const std::vector<std::chrono::milliseconds> waits = http.ResumeWaits;
-    for (std::size_t tries = 0;; ++tries) {
+    const auto end = [&events](TRequestOutcome outcome) {
+        events.Finish();
+        return outcome;
+    };
+    std::size_t retries = 0;
+    bool firstTry = true;
+    bool startedAgain = false;
+    for (;;) {
         std::optional<THttpRange> range;
-        if (!validator.empty() && file->Length() > 0) {
-            range = THttpRange{file->Length(), validator};
+        if (!note.Validator.empty() && file->Length() > 0) {
+            range = THttpRange{file->Length(), note.Validator};
         }
-        TResumingSink sink(*file, range, validator, notePath, events);
+        TResumingSink sink(*file, range, note, notePath, events);
+        bool worthAnotherTry = false;
         try {
             http.Get(url, sink, range ? &*range : nullptr);
-            events.Finish();
-            RemoveNote(notePath);
-            return TRequestOutcome::Completed;
+            if (note.Length < 0 || file->Length() == note.Length) {
+                RemoveNote(notePath);
+                return end(TRequestOutcome::Completed);
+            }
+            // A part that ended short of the length (its own end was the
+            // connection's close) is a cut transfer.
+            worthAnotherTry = true;
         } catch (const EHttpAborted&) {
-            events.Finish();
-            return TRequestOutcome::Aborted;
+            return end(TRequestOutcome::Aborted);
         } catch (const EPartRefused&) {
-            // The server's parts do not fit this file: the next run starts anew.
-            events.Finish();
+            // The server's parts do not fit this file: once, the whole file
+            // is asked for again; after that the next run starts anew.
             RemoveNote(notePath);
-            return TRequestOutcome::Failed;
+            if (startedAgain) {
+                return end(TRequestOutcome::Failed);
+            }
+            startedAgain = true;
+            note = {};
+            try {
+                file->Restart();
+            } catch (const EWriteFileError&) {
+                return end(TRequestOutcome::Failed);
+            }
+            firstTry = false;
+            continue;
         } catch (const EWriteFileError&) {
-            events.Finish();
-            return TRequestOutcome::Failed;
+            return end(TRequestOutcome::Failed);
         } catch (const EHttpError& error) {
             if (range && error.Status() == 416) {
-                events.Finish();
                 RemoveNote(notePath);
-                return TRequestOutcome::Failed;
+                return end(TRequestOutcome::Failed);
             }
-            if (!WorthAnotherTry(error, tries == 0) || tries >= waits.size()) {
-                events.Finish();
-                return TRequestOutcome::Failed;
-            }
+            worthAnotherTry = WorthAnotherTry(error, firstTry);
         }
-        if (!WaitBeforeRetry(http, waits[tries])) {
-            events.Finish();
-            return TRequestOutcome::Aborted;
+        firstTry = false;
+        if (!worthAnotherTry || retries >= waits.size()) {
+            return end(TRequestOutcome::Failed);
+        }
+        if (!WaitBeforeRetry(http, waits[retries++])) {
+            return end(TRequestOutcome::Aborted);
         }
     }
 }

@@ -28,7 +28,8 @@ enum class TRequestOutcome {
 TRequestOutcome GetIntoNewFile(THttpClient& http, std::string_view url, std::u16string_view path);
 
 // The small file beside a partly downloaded package that keeps the validator
-// its part belongs to: the package's path with ".resume" added.
+// its part belongs to, and the length the first answer announced: the
+// package's path with ".resume" added.
 std::u16string ResumeNotePath(std::u16string_view path);
 
 // As GetIntoNewFile, and besides:
@@ -37,14 +38,23 @@ std::u16string ResumeNotePath(std::u16string_view path);
 //   note's validator).
 // - A transfer that breaks or stalls is tried again after each of the
 //   client's ResumeWaits in turn, asking for the rest in the same way; the
-//   window stays live meanwhile and Abort ends the wait. A 206 whose
-//   Content-Range starts at N is appended; a 200 (the file changed, or the
-//   server ignores ranges) fills the file again from its start; any other
-//   answer fails. Without a validator every try starts from the beginning.
+//   window stays live meanwhile and Abort ends the wait. A 200 (the file
+//   changed, or the server ignores ranges) fills the file again from its
+//   start. A 206 is appended only when it is the rest: its Content-Range
+//   starts at N and runs to the end of the length the first answer
+//   announced, its total is that length, its length (if given) that of the
+//   range, and its validator (if given) the one noted; any other 206 starts
+//   the download again from the beginning, once, and fails after that. Any
+//   other answer fails. Without a validator every try starts from the
+//   beginning.
+// - The download is complete only when the file holds the announced length
+//   (where one was announced): a part that ends short of it is a cut
+//   transfer, tried again as a break is.
 // - The progress events are those of one transfer: one OnWorkBegin (another
 //   only when a try starts the body again), OnWork counts of the whole body,
 //   one OnWorkEnd at the very end.
 // - The note is written as soon as the first answer names its validator and
 //   removed once the body is complete, so a failed or interrupted download
-//   leaves the part and its note for the next run.
+//   leaves the part and its note for the next run (a note that holds the
+//   validator alone, as older runs wrote it, is read too).
 TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path);

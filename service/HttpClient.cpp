@@ -23,7 +23,7 @@ void THttpClient::Get(std::string_view url, THttpSink& destination, const THttpR
     } busyReset{busy_};
 
     const THttpUrl target = ParseHttpUrl(RequestLineForm(url));
-    THttpResponse response(target, destination, *this, cookies_, range ? range->From : 0);
+    THttpResponse response(target, destination, *this, cookies_, range);
     const auto fields = RequestFieldLines(Request, cookies_.Header(target), range);
     try {
         transport_->Exchange(target, fields, response);

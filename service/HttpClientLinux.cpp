@@ -5,6 +5,7 @@
 #include "service/HttpClientTransport.h"
 
 #include "service/CurlHandles.h"
+#include "service/CurlTls.h"
 
 #include <algorithm>
 #include <exception>
@@ -59,6 +60,10 @@ THttpFailure FailureOf(CURLcode result) {
 } // namespace
 
 struct THttpClient::TTransport::TState {
+    // Set once the server's close_notify has come on this request's TLS
+    // connection (CurlTls.h). First, so that it outlives the connections
+    // that the multi handle keeps.
+    bool CloseNotify = false;
     curlraii::TEasyHandle Easy = curlraii::MakeEasy();
     curlraii::TMultiHandle Multi = curlraii::MakeMulti();
     curlraii::TSlist Headers;
@@ -110,6 +115,7 @@ void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::millisecon
     SetOption(handle, CURLOPT_TIMEOUT_MS, 0L);
     SetOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curltls::UseOnEachConnection(handle, CloseNotify);
     SetOption(handle, CURLOPT_BUFFERSIZE, ReceiveBuffer);
     SetOption(handle, CURLOPT_HEADERFUNCTION, &TState::HeaderCallback);
     SetOption(handle, CURLOPT_HEADERDATA, this);
@@ -136,6 +142,7 @@ void THttpClient::TTransport::TState::PrepareRequest(const THttpUrl& url,
     Headers = std::move(lines);
     SetOption(Easy.get(), CURLOPT_URL, url.Address.c_str());
     ErrorBuffer[0] = '\0';
+    CloseNotify = false;
     CallbackError = nullptr;
     LastData.reset();
     PendingBody.clear();
@@ -265,5 +272,10 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
     if (stalled) {
         throw EHttpError(THttpFailure::Transfer,
                          "no data came for " + std::to_string(client_.StallLimit.count()) + " ms");
+    }
+    if (url.Secure && response.HeadComplete() && response.Framing() == TBodyFraming::UntilClose &&
+        !s.CloseNotify) {
+        throw EHttpError(THttpFailure::Transfer,
+                         "the body ended with a close without TLS close_notify: it may be cut");
     }
 }

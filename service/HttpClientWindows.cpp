@@ -298,7 +298,9 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
     const std::string origin = (url.Secure ? "https://" : "http://") + url.HostField;
     auto known = s.Proxies.find(origin);
     if (known == s.Proxies.end()) {
-        known = s.Proxies.emplace(origin, SystemProxyFor(url)).first;
+        // Found once per origin: a discovery that took too long counts as
+        // one that found nothing, and is not waited for again.
+        known = s.Proxies.emplace(origin, SystemProxyFor(url, step)).first;
     }
     const std::optional<TProxyServer>& proxy = known->second;
     // Plain http through a proxy goes to it in absolute form, and its 407 is

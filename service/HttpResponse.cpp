@@ -32,17 +32,19 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool IsSuccess(int status) {
-    return status >= 200 && status < 300;
-}
-
 } // namespace
 
 THttpResponse::THttpResponse(const THttpUrl& url, THttpSink& destination,
                              const THttpWorkEvents& events, THttpCookieJar& cookies,
-                             std::int64_t resumeFrom)
+                             const THttpRange* range)
     : url_(url), destination_(destination), events_(events), cookies_(cookies),
-      resumeFrom_(resumeFrom) {}
+      ranged_(range != nullptr), resumeFrom_(range ? range->From : 0) {}
+
+// A 206 answers a request for a range and nothing else (RFC 9110, section
+// 15.3.7): to a plain request it is not the body asked for.
+bool THttpResponse::Succeeded() const noexcept {
+    return status_ >= 200 && status_ < 300 && (status_ != 206 || ranged_);
+}
 
 bool THttpResponse::EndsHead(std::string_view line) {
     return TrimBlanks(line).empty();
@@ -87,6 +89,7 @@ void THttpResponse::StatusLine(std::string_view line) {
     headComplete_ = false;
     chunked_ = false;
     contentLength_ = -1;
+    lengthInvalid_ = false;
     // HTTP/1.0 closes after each response unless asked to keep the connection.
     keepAlive_ = !StartsWithNoCase(line, "HTTP/1.0");
 }
@@ -96,12 +99,7 @@ void THttpResponse::FieldLine(std::string_view line) {
     const std::string_view value =
         colon == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(colon + 1));
     if (StartsWithNoCase(line, "Content-Length:")) {
-        std::int64_t length = -1;
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), length);
-        if (error == std::errc{} && end == value.data() + value.size() && length >= 0) {
-            contentLength_ = length;
-        }
+        ContentLengthField(value);
     } else if (StartsWithNoCase(line, "Transfer-Encoding:")) {
         chunked_ = ContainsNoCase(value, "chunked");
     } else if (StartsWithNoCase(line, "Connection:")) {
@@ -121,6 +119,30 @@ void THttpResponse::FieldLine(std::string_view line) {
     }
 }
 
+// RFC 9112, section 6.3: a length that is not a string of digits, or one
+// that differs from another, leaves the body's end unknown. The same value
+// repeated, in one field as a list or in several, counts once (RFC 9110,
+// section 8.6).
+void THttpResponse::ContentLengthField(std::string_view value) {
+    std::size_t at = 0;
+    do {
+        const std::size_t comma = std::min(value.find(',', at), value.size());
+        const std::string_view item = TrimBlanks(value.substr(at, comma - at));
+        at = comma + 1;
+        std::int64_t length = -1;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), length);
+        const bool digits = !item.empty() && std::all_of(item.begin(), item.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        if (!digits || error != std::errc{} || end != item.data() + item.size() ||
+            (contentLength_ >= 0 && length != contentLength_)) {
+            lengthInvalid_ = true;
+            return;
+        }
+        contentLength_ = length;
+    } while (at <= value.size());
+}
+
 TBodyFraming THttpResponse::Framing() const noexcept {
     if (status_ == 204 || status_ == 304) {
         return TBodyFraming::None;
@@ -136,12 +158,19 @@ TBodyFraming THttpResponse::Framing() const noexcept {
 
 void THttpResponse::HeadEnded() {
     headComplete_ = true;
+    if (lengthInvalid_) {
+        // Whatever framing the rest would get, the server's idea of the body
+        // is not ours: nothing of it is taken (as libcurl does for a length
+        // it cannot read; one beyond 64 bits, and two, it would take).
+        throw EHttpError(THttpFailure::Transfer,
+                         "Invalid Content-Length: value: no number, or two that differ");
+    }
     head_.ContentLength = contentLength_;
     const TBodyFraming framing = Framing();
     if (framing == TBodyFraming::UntilClose) {
         keepAlive_ = false;
     }
-    if (IsSuccess(status_)) {
+    if (Succeeded()) {
         destination_.Start(head_);
     }
     // The rest of a body asked for from resumeFrom_: progress goes on from
@@ -171,7 +200,7 @@ void THttpResponse::BodyData(std::string_view data) {
         return; // bytes a response without a body does not own
     }
     RaiseBegin();
-    const bool keep = IsSuccess(status_);
+    const bool keep = Succeeded();
     while (!data.empty()) {
         const std::string_view piece = data.substr(0, MaxPiece);
         data.remove_prefix(piece.size());
@@ -198,8 +227,10 @@ void THttpResponse::EndWork() {
 }
 
 void THttpResponse::CheckStatus() const {
-    if (!IsSuccess(status_)) {
+    if (!Succeeded()) {
         throw EHttpError(THttpFailure::Status,
-                         "the server answered with status " + std::to_string(status_), status_);
+                         "the server answered with status " + std::to_string(status_) +
+                             (status_ == 206 ? " to a request for the whole body" : ""),
+                         status_);
     }
 }

@@ -8,6 +8,7 @@
 // raises the progress events.
 
 #include "service/HttpCookieJar.h"
+#include "service/HttpRequestHead.h"
 #include "service/HttpSink.h"
 #include "service/HttpUrl.h"
 #include "service/HttpWorkEvents.h"
@@ -28,15 +29,17 @@ public:
     // The largest piece of body written to the destination at once.
     static constexpr std::size_t MaxPiece = 32'768;
 
-    // resumeFrom: the first byte asked for with "Range" (0 for the whole
-    // body); a 206 answer's progress counts then start there.
+    // range: what the request asked for with "Range" (none for the whole
+    // body); a 206 answer's progress counts then start at its first byte. A
+    // 206 to a request without one fails as a status other than 2xx does.
     THttpResponse(const THttpUrl& url, THttpSink& destination, const THttpWorkEvents& events,
-                  THttpCookieJar& cookies, std::int64_t resumeFrom = 0);
+                  THttpCookieJar& cookies, const THttpRange* range = nullptr);
 
     // A line of the head: a status line ("HTTP/1.1 200 OK"), a header field,
     // or the empty line that ends the head. A line break at its end is
     // allowed. Once the final head is complete, lines are trailer fields and
-    // are ignored.
+    // are ignored. Throws EHttpError(Transfer) at the end of a head whose
+    // Content-Length is no length or two that differ.
     void HeaderLine(std::string_view line);
     // Whether the line is the (empty) one that ends a head; blanks and a line
     // break do not count.
@@ -47,7 +50,8 @@ public:
     // Raises OnWorkEnd when the body was begun; call once the body ends,
     // whether it ended well or not.
     void EndWork();
-    // Throws EHttpError(Status) unless the final status is 2xx.
+    // Throws EHttpError(Status) unless the final status is 2xx (and a 206
+    // answers a range).
     void CheckStatus() const;
 
     int Status() const noexcept { return status_; }
@@ -64,8 +68,10 @@ public:
 private:
     void StatusLine(std::string_view line);
     void FieldLine(std::string_view line);
+    void ContentLengthField(std::string_view value);
     void HeadEnded();
     void RaiseBegin();
+    bool Succeeded() const noexcept;
 
     const THttpUrl& url_;
     THttpSink& destination_;
@@ -76,8 +82,10 @@ private:
     bool chunked_ = false;
     bool keepAlive_ = true;
     std::int64_t contentLength_ = -1;
+    bool lengthInvalid_ = false; // a Content-Length that is no length, or two that differ
     bool workBegun_ = false;
     std::int64_t count_ = 0;
+    bool ranged_ = false;
     std::int64_t resumeFrom_ = 0;
     std::int64_t countBase_ = 0;     // what the progress counts add to count_
     std::int64_t pendingBegin_ = -1; // the expected length OnWorkBegin is yet to give

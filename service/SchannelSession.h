@@ -32,9 +32,9 @@ public:
     TSchannelSession& operator=(const TSchannelSession&) = delete;
 
     void Send(std::string_view plain, const TWaitStep& step);
-    // Waits for data; returns how many plain bytes came, 0 when the server
-    // closed the session or the connection between two records. Throws
-    // EHttpError(Transfer) when the connection closes inside a record.
+    // Waits for data; returns how many plain bytes came, 0 once the server
+    // has closed the session with its close_notify. Throws
+    // EHttpError(Transfer) when the connection closes without it.
     std::size_t Receive(std::span<char> buffer, const TWaitStep& step);
 
 private:

@@ -340,15 +340,15 @@ std::size_t TSchannelSession::ReceiveMore(const TWaitStep& step) {
 std::size_t TSchannelSession::Receive(std::span<char> buffer, const TWaitStep& step) {
     while (plain_.empty() && !closed_ && !Decrypt(step)) {
         if (ReceiveMore(step) == 0) {
-            // A close between records ends the stream, with or without the
-            // server's close_notify, as libcurl takes it on Linux; a close
-            // in the middle of one has lost the rest of it.
-            if (!incoming_.empty()) {
-                throw EHttpError(THttpFailure::Transfer,
-                                 "Failure when receiving data from the peer: the connection "
-                                 "closed in the middle of a TLS record");
-            }
-            closed_ = true;
+            // Only the server's close_notify ends the stream (RFC 8446,
+            // section 6.1): a close without it, between records or in the
+            // middle of one, may have lost the rest.
+            throw EHttpError(THttpFailure::Transfer,
+                             incoming_.empty()
+                                 ? "Failure when receiving data from the peer: the connection "
+                                   "closed without TLS close_notify"
+                                 : "Failure when receiving data from the peer: the connection "
+                                   "closed in the middle of a TLS record");
         }
     }
     const std::size_t size = std::min(buffer.size(), plain_.size());

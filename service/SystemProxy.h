@@ -8,7 +8,9 @@
 
 #include "service/HttpUrl.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,15 @@ std::optional<TProxyServer> ProxyFromList(std::string_view list, bool secure);
 // named so.
 bool ProxyBypassed(std::string_view bypassList, const THttpUrl& url);
 
+// How long the system's proxy discovery (automatic detection, a
+// configuration script) may take before the request goes direct.
+inline constexpr std::chrono::seconds ProxyLookupLimit{5};
+
 // The proxy that the system names for url; none for a direct connection.
-// Never throws: settings that cannot be read mean a direct connection.
-std::optional<TProxyServer> SystemProxyFor(const THttpUrl& url);
+// Settings that cannot be read mean a direct connection. A discovery that
+// takes longer than ProxyLookupLimit counts as one that found nothing: the
+// manual settings apply, and without them the connection is direct. The
+// discovery runs off the calling thread, which meanwhile calls step at least
+// every 20 ms (the client's pump); what step throws (the abort) ends the
+// wait at once and leaves here. Nothing else is thrown.
+std::optional<TProxyServer> SystemProxyFor(const THttpUrl& url, const std::function<void()>& step);

@@ -1,8 +1,16 @@
 // The user's proxy from WinHTTP's proxy functions. winhttp.dll is loaded
 // from System32 when a request first asks (it is no KnownDLL, so a copy
 // beside the program must not be taken), and the program does not import it.
+//
+// WinHttpGetProxyForUrl waits for a configuration script's server, or for
+// the answers of automatic detection, without a limit unless given one, and
+// offers no way to end the wait: the lookup runs on a helper thread of its
+// own (BoundedLookup.h), with WinHTTP's own time limits set too, so that the
+// helper does not outlive the caller's wait for long.
 
 #include "service/SystemProxy.h"
+
+#include "service/BoundedLookup.h"
 
 #include "platform/Win32Text.h"
 
@@ -34,7 +42,7 @@ private:
     LPWSTR text_;
 };
 
-// winhttp.dll and the four functions taken from it; unloaded when it goes.
+// winhttp.dll and the five functions taken from it; unloaded when it goes.
 class TWinHttpLibrary {
 public:
     TWinHttpLibrary()
@@ -45,6 +53,7 @@ public:
             Open = Function<decltype(&WinHttpOpen)>("WinHttpOpen");
             GetProxyForUrl = Function<decltype(&WinHttpGetProxyForUrl)>("WinHttpGetProxyForUrl");
             CloseHandle = Function<decltype(&WinHttpCloseHandle)>("WinHttpCloseHandle");
+            SetTimeouts = Function<decltype(&WinHttpSetTimeouts)>("WinHttpSetTimeouts");
         }
     }
     ~TWinHttpLibrary() {
@@ -59,6 +68,7 @@ public:
     decltype(&WinHttpOpen) Open = nullptr;
     decltype(&WinHttpGetProxyForUrl) GetProxyForUrl = nullptr;
     decltype(&WinHttpCloseHandle) CloseHandle = nullptr;
+    decltype(&WinHttpSetTimeouts) SetTimeouts = nullptr;
 
 private:
     template <typename TFunction> TFunction Function(const char* name) const {
@@ -81,6 +91,13 @@ std::optional<std::optional<TProxyServer>> AutomaticProxy(TWinHttpLibrary& winHt
                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     if (session == nullptr) {
         return std::nullopt;
+    }
+    if (winHttp.SetTimeouts != nullptr) {
+        // For finding, connecting to and hearing from a script's server:
+        // the caller waits no longer than ProxyLookupLimit anyway.
+        const int limit = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(ProxyLookupLimit).count());
+        winHttp.SetTimeouts(session, limit, limit, limit, limit);
     }
     const std::wstring script = platform::WideFromUtf8(scriptUrl);
     WINHTTP_AUTOPROXY_OPTIONS options{};
@@ -111,7 +128,7 @@ std::optional<std::optional<TProxyServer>> AutomaticProxy(TWinHttpLibrary& winHt
 
 } // namespace
 
-std::optional<TProxyServer> SystemProxyFor(const THttpUrl& url) {
+std::optional<TProxyServer> SystemProxyFor(const THttpUrl& url, const std::function<void()>& step) {
     TWinHttpLibrary winHttp;
     if (winHttp.GetIEProxyConfig == nullptr) {
         return std::nullopt;
@@ -124,8 +141,17 @@ std::optional<TProxyServer> SystemProxyFor(const THttpUrl& url) {
     const TGlobalText proxy(config.lpszProxy);
     const TGlobalText bypass(config.lpszProxyBypass);
     if (config.fAutoDetect || !scriptUrl.Empty()) {
-        if (auto automatic = AutomaticProxy(winHttp, url, config.fAutoDetect, scriptUrl.Utf8())) {
-            return *automatic;
+        // The helper has its own copies and its own hold on winhttp.dll,
+        // which stays loaded until it ends, however long after the wait.
+        const bool detect = config.fAutoDetect;
+        const auto automatic = LookUpWithin<std::optional<std::optional<TProxyServer>>>(
+            ProxyLookupLimit, step, [url, detect, script = scriptUrl.Utf8()] {
+                TWinHttpLibrary own;
+                return AutomaticProxy(own, url, detect, script);
+            });
+        // A discovery that gave no answer in time is one that gave none.
+        if (automatic && *automatic) {
+            return **automatic;
         }
     }
     if (proxy.Empty() || ProxyBypassed(bypass.Utf8(), url)) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -18,7 +19,7 @@ TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
     : Flow(*this, std::move(folders), std::move(urls)) {
     CreateControls();
     ConnectHandlers();
-    setStyleSheet(SkinStyleSheet());
+    ApplyColours(SystemColourScheme());
     RunHandler("FormCreate", [this] { FormCreate(); });
 }
 
@@ -45,6 +46,44 @@ void TForm1::FormCreate() {
     Flow.FormCreate();
 }
 
+// As a screen comes, its main control takes the focus; within a screen the
+// focus stays where the user put it, unless it went with a hidden control.
+void TForm1::FocusScreensControl() {
+    QWidget* target = nullptr;
+    for (TControl control : ScreenFocus) {
+        if (ControlOf(control)->isVisibleTo(this)) {
+            target = ControlOf(control);
+            break;
+        }
+    }
+    const QWidget* focused = focusWidget();
+    const bool lost = !focused || !focused->isVisibleTo(this);
+    if (target && (target != screenFocus_ || lost)) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+    screenFocus_ = target;
+}
+
+// The keys a focused control leaves to the window. Return and Enter click the
+// focused button, as on Windows (Qt does so only in dialogs; the default
+// button and the edits answer them themselves); Escape is "Cerrar".
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+                button && button->isVisibleTo(this)) {
+                button->click();
+                return;
+            }
+        } else if (event->key() == Qt::Key_Escape) {
+            BitBtn1->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends with the window: a request still waiting ends now,
     // and its operation shows nothing.
@@ -56,6 +95,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (LabelNota) {
         PlaceStretched();
+        ShowUncovered();
     }
 }
 
@@ -63,6 +103,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // on one where only Qt's own ratio differs, the icon is drawn again.
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // A theme or palette of the system's changed: the colours follow, the
+    // system's ones whatever they are now, the skin's once it is back.
+    if ((event->type() == QEvent::ApplicationPaletteChange ||
+         event->type() == QEvent::ThemeChange) &&
+        LabelNota && (SystemColourScheme() != scheme_ || scheme_ == TColourScheme::System)) {
+        ApplyColours(SystemColourScheme());
+    }
+    if (event->type() == QEvent::WindowActivate) {
+        Launcher.WindowActivated();
+    }
     if (event->type() == QEvent::ScreenChangeInternal && LabelNota) {
         if (ScreenScale() != scale_) {
             ApplyLayout(ScreenScale());
@@ -78,6 +128,10 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shownBefore_ && !event->spontaneous()) {
         shownBefore_ = true;
+        // With its frame known the window may need a smaller scale to fit.
+        if (ScreenScale() != scale_) {
+            ApplyLayout(ScreenScale());
+        }
         CentreOnScreen();
     }
 }

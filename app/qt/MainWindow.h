@@ -19,6 +19,12 @@
 // - The handlers FormCreate (run by the constructor), ButComprarClick,
 //   BotControlClick (also Enter in an edit of the panel) and BitBtn1Click;
 //   ShowFinishedScreen() sets the finished screen at the end of the run.
+// - The keyboard: as each screen comes its main control takes the focus
+//   (ScreenFocus); Return and Enter click the focused button, or "Bajar
+//   Ficheros" in an edit of the panel; Escape is "Cerrar".
+// - Outside the window: the launcher entry follows the bar and turns urgent
+//   when a box, a question or the finished screen comes after a run while
+//   the window is not active (Launcher).
 // - Every click reaches its handler through RunHandler, which turns an
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
@@ -27,6 +33,8 @@
 #include "app/InstallationView.h"
 #include "app/WindowLayout.h"
 #include "app/qt/ArchivePromptDialogs.h"
+#include "app/qt/LauncherProgress.h"
+#include "app/qt/Skin.h"
 
 #include <QWidget>
 #include <array>
@@ -110,6 +118,8 @@ public:
     QPushButton* BotControl = nullptr;
 
     TArchivePromptDialogs ArchivePrompts{this};
+    // The launcher entry that follows the bar.
+    TLauncherProgress Launcher{*this};
     TInstallationFlow Flow;
 
 signals:
@@ -120,6 +130,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // MainWindowLayout.cpp: the widgets made from the window's layout table
@@ -128,21 +139,30 @@ private:
     void CreateControls();
     QWidget* CreateControl(const TControlLayout& row);
     void BindMembers();
+    void StackInReadingOrder();
+    void ApplyColours(TColourScheme scheme);
     void SetTabOrder();
     // Places every control and sets every font for the given scale.
     void ApplyLayout(TScale scale);
     void PlaceStretched();
+    void ShowUncovered();
     void PlaceIcon();
     // The layout's scale on the window's screen, beyond what Qt scales itself.
     TScale ScreenScale() const;
     void ConnectHandlers();
     void CentreOnScreen();
+    void FocusScreensControl();
 
     std::array<QWidget*, ControlCount> controls_{};
     // Where each control lies at 96 DPI (the panel moves at start-up).
     std::array<TBounds, ControlCount> bounds_{};
     // The controls whose font SetBold made bold.
     std::array<bool, ControlCount> bold_{};
+    // The controls the flow has shown (those the panel covers are hidden).
+    std::array<bool, ControlCount> shown_{};
     TScale scale_;
+    TColourScheme scheme_ = TColourScheme::Skin;
+    // The control that took the focus as the screen came.
+    QWidget* screenFocus_ = nullptr;
     bool shownBefore_ = false;
 };

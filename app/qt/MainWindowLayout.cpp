@@ -3,6 +3,7 @@
 #include "app/qt/MainWindow.h"
 
 #include "app/qt/ShortcutIcon.h"
+#include "app/qt/Skin.h"
 #include "app/qt/WidgetText.h"
 
 #include <QFrame>
@@ -39,13 +40,16 @@ QPalette::ColorRole TextRole(TControlKind kind) {
     }
 }
 
-void SetColour(QWidget* control, TControlKind kind, TTextColour colour) {
-    if (colour == TTextColour::Default) {
+// With the skin a control's text takes the layout's colour, whatever the
+// palette's; with the system's colours it takes the palette's again.
+void SetTextColour(QWidget* control, const TControlLayout& row, TColourScheme scheme) {
+    if (scheme == TColourScheme::System) {
+        control->setPalette(QPalette());
         return;
     }
-    const TRgb rgb = RgbOf(colour);
-    QPalette palette = control->palette();
-    palette.setColor(TextRole(kind), QColor(rgb.Red, rgb.Green, rgb.Blue));
+    const TRgb rgb = RgbOf(row.Colour);
+    QPalette palette;
+    palette.setColor(TextRole(row.Kind), QColor(rgb.Red, rgb.Green, rgb.Blue));
     control->setPalette(palette);
 }
 
@@ -132,8 +136,18 @@ void TForm1::CreateControls() {
         }
     }
     BindMembers();
+    StackInReadingOrder();
     SetTabOrder();
     ApplyLayout(ScreenScale());
+}
+
+// Qt stacks the widgets in the table's order, which is also the order in
+// which a screen reader reads them. The labels, the image and the bar stay
+// behind the panel, in reading order; none of them overlaps another.
+void TForm1::StackInReadingOrder() {
+    for (TControl control : BehindThePanelInReadingOrder()) {
+        ControlOf(control)->stackUnder(PanelControl);
+    }
 }
 
 QWidget* TForm1::CreateControl(const TControlLayout& row) {
@@ -161,11 +175,28 @@ QWidget* TForm1::CreateControl(const TControlLayout& row) {
     }
     control->setObjectName(
         QString::fromLatin1(row.Name.data(), static_cast<qsizetype>(row.Name.size())));
-    SetColour(control, row.Kind, row.Colour);
+    if (!row.AccessibleName.empty()) {
+        control->setAccessibleName(CaptionText(row.AccessibleName));
+    }
+    shown_[IndexOf(row.Control)] = row.Visible;
     if (!row.Visible) {
         control->hide();
     }
     return control;
+}
+
+// Texts and their backgrounds from one source: the skin's style sheet with
+// the layout's text colours, or the system's palette for both. The style
+// sheet is set again for each palette, so that its palette colours are the
+// new ones.
+void TForm1::ApplyColours(TColourScheme scheme) {
+    scheme_ = scheme;
+    setStyleSheet(SkinStyleSheet(scheme));
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Kind != TControlKind::Window) {
+            SetTextColour(ControlOf(row.Control), row, scheme);
+        }
+    }
 }
 
 void TForm1::BindMembers() {
@@ -206,11 +237,19 @@ void TForm1::SetTabOrder() {
 
 // Qt already multiplies every size by its own device pixel ratio, and the
 // logical DPI it reports has that ratio taken out: what is left above 96 DPI
-// is for the window to scale.
+// is for the window to scale. Where the window would not fit the screen's
+// work area at that scale (a scaled laptop screen), it is scaled down until
+// it does, its frame counted once the system has drawn one.
 TScale TForm1::ScreenScale() const {
     const QScreen* screen = this->screen();
-    return TScale(screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch()))
-                         : TScale::LayoutDpi);
+    if (!screen) {
+        return TScale();
+    }
+    const TScale wanted(static_cast<int>(std::lround(screen->logicalDotsPerInch())));
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = screen->availableGeometry().size() - frame;
+    const TBounds& layout = LayoutOf(TControl::Form1).Bounds;
+    return FittingScale(wanted, layout, TBounds{0, 0, room.width(), room.height()});
 }
 
 void TForm1::ApplyLayout(TScale scale) {
@@ -233,6 +272,27 @@ void TForm1::ApplyLayout(TScale scale) {
     }
     PlaceIcon();
     PlaceStretched();
+    ShowUncovered();
+}
+
+// A control that the shown panel covers whole is hidden too, so that no
+// screen reader reads it; it shows again as the flow asked once the panel
+// goes or the window grows wider than the panel.
+void TForm1::ShowUncovered() {
+    const bool panelShown = shown_[IndexOf(TControl::PanelControl)];
+    const QRect panel = PanelControl->geometry();
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Kind == TControlKind::Window) {
+            continue;
+        }
+        QWidget* control = ControlOf(row.Control);
+        const bool covered =
+            panelShown && LiesBehindThePanel(row.Control) && panel.contains(control->geometry());
+        const bool show = shown_[IndexOf(row.Control)] && !covered;
+        if (show == control->isHidden()) {
+            control->setVisible(show);
+        }
+    }
 }
 
 // The icon drawn at its size in the screen's own pixels, so that neither the

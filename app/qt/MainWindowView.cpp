@@ -34,7 +34,15 @@ std::string TForm1::EditText(TControl edit) const {
 }
 
 void TForm1::SetVisible(TControl control, bool visible) {
-    ControlOf(control)->setVisible(visible);
+    shown_[IndexOf(control)] = visible;
+    ShowUncovered();
+    FocusScreensControl();
+    // The bar goes when the run has ended: so does its progress on the
+    // launcher, and the window asks for the user.
+    if (control == TControl::ProgressBar1 && !visible) {
+        Launcher.Clear();
+        Launcher.AskForAttention();
+    }
 }
 
 void TForm1::SetBold(TControl control) {
@@ -49,17 +57,21 @@ void TForm1::SetBold(TControl control) {
 // the bar stays empty instead, as a bar without a known total should.
 void TForm1::SetBarRange(int minimum, int maximum) {
     ProgressBar1->setRange(minimum, maximum > minimum ? maximum : minimum + 1);
+    Launcher.SetRange(minimum, maximum);
 }
 
 void TForm1::SetBarPosition(int position) {
     ProgressBar1->setValue(position);
+    Launcher.SetPosition(position);
 }
 
 void TForm1::ShowMessage(std::string_view ansi) {
+    Launcher.AskForAttention();
     ::ShowMessage(ansi);
 }
 
 void TForm1::ShowErrorBox(std::string_view utf8) {
+    Launcher.AskForAttention();
     ::ShowErrorBox(utf8);
 }
 
@@ -113,14 +125,17 @@ void TForm1::OnHandlerRan(std::string_view name) {
 }
 
 TZFOverwriteAnswer TForm1::ConfirmOverwrite(const std::u16string& text) {
+    Launcher.AskForAttention();
     return ArchivePrompts.ConfirmOverwrite(text);
 }
 
 bool TForm1::AskPassword(const std::u16string& caption, const std::u16string& prompt,
                          std::string& password) {
+    Launcher.AskForAttention();
     return ArchivePrompts.AskPassword(caption, prompt, password);
 }
 
 TZFFailureAnswer TForm1::ConfirmFailure(const std::u16string& text, bool withRetry) {
+    Launcher.AskForAttention();
     return ArchivePrompts.ConfirmFailure(text, withRetry);
 }

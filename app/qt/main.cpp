@@ -1,5 +1,6 @@
 // ActualizarSendara: downloads and installs this school year's Sendara.
 #include "app/qt/MainWindow.h"
+#include "app/qt/QtTranslations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main() {
     char* arguments[] = {name, nullptr};
     int count = 1;
     QApplication application(count, arguments);
+    const auto qtTexts = InstallQtTranslations();
     TForm1 form;
     form.show();
     return application.exec();

@@ -31,11 +31,6 @@ void TForm1::FormCreate() {
 
 void TForm1::ButComprarClick() {
     Run(Handlers.ButComprarClick);
-    // The button that had the focus may be gone: the panel's first edit
-    // takes it.
-    if (IsWindowVisible(PanelControl)) {
-        SetFocus(id);
-    }
 }
 
 void TForm1::BotControlClick() {

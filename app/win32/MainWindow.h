@@ -19,8 +19,14 @@
 //   ButComprarClick, BotControlClick (also Enter in an edit of the panel)
 //   and BitBtn1Click, each run through RunHandler, which turns an escaping
 //   exception into the error box and then tells HandlerRan.
-// - Close(): what "Cerrar", the close box and the flow's CloseWindow and
-//   Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
+// - The keyboard: as each screen comes its main control takes the focus
+//   (ScreenFocus); Enter clicks the focused button, or "Bajar Ficheros" in
+//   the panel; Escape is "Cerrar".
+// - Outside the window: the taskbar button follows the bar, and flashes when
+//   a box, a question or the finished screen comes after a run while the
+//   window is not in front (Taskbar()).
+// - Close(): what "Cerrar", Escape, the close box and the flow's CloseWindow
+//   and Terminate do: Handlers.WindowClosing first (it aborts what is waiting),
 //   then the window goes and the message loop is asked to end.
 
 #include "app/InstallationView.h"
@@ -29,6 +35,7 @@
 #include "app/win32/Arial.h"
 #include "app/win32/Handles.h"
 #include "app/win32/Skin.h"
+#include "app/win32/TaskbarProgress.h"
 
 #include <array>
 #include <functional>
@@ -99,6 +106,8 @@ public:
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     HWND ControlOf(TControl control) const;
+    // The taskbar button that follows the bar.
+    TTaskbarProgress& Taskbar() { return taskbar_; }
 
     THandlers Handlers;
     // Told the name of each handler that has run, after its error box.
@@ -135,10 +144,12 @@ private:
     void ApplyLayout(TScale scale);
     void PlaceControl(TControl control);
     void PlaceStretched();
+    void ShowUncovered();
     HFONT FontOf(TControl control);
     HWND& Member(TControl control);
     // The window's outer size for its layout at its scale.
     SIZE LayoutOuterSize() const;
+    TScale FittedScale(int dpi, HMONITOR screen) const;
     TIconHandle LoadShortcutIcon() const;
     void OnDpiChanged(int dpi, const RECT& suggested);
 
@@ -155,6 +166,7 @@ private:
     bool OnSetCursor(HWND under);
     LRESULT OnCtlColor(HDC dc, HWND control);
     void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnSystemColoursChanged();
     void OnSize();
     LRESULT DefaultButton() const;
     bool IsPushButton(HWND control) const;
@@ -163,22 +175,28 @@ private:
     // again (after a message box, a dialog or another program).
     void NoteFocus(HWND control);
     bool RestoreFocus();
+    void FocusScreensControl();
 
     HINSTANCE instance_;
     TSkin skin_;
-    TScale scale_;
+    int dpi_ = TScale::LayoutDpi; // the window's screen's
+    TScale scale_;                // the layout's: dpi_'s, or less to fit the screen
     TArialFonts fonts_{scale_};
     TIconHandle icon_;
     TWindowHandle window_;
     TArchivePromptDialogs archivePrompts_;
+    TTaskbarProgress taskbar_{nullptr};
     std::array<HWND, ControlCount> controls_{};
     // Where each control lies at 96 DPI (the panel moves at start-up).
     std::array<TBounds, ControlCount> bounds_{};
     // The controls whose font SetBold made bold.
     std::array<bool, ControlCount> bold_{};
+    // The controls the flow has shown (those the panel covers are hidden).
+    std::array<bool, ControlCount> shown_{};
     // The client area's width at the layout's size and the window's scale.
     int layoutClientWidth_ = 0;
     HWND hot_ = nullptr;
     HWND lastFocused_ = nullptr; // the last of the window's controls that had the focus
+    HWND screenFocus_ = nullptr; // the control that took the focus as the screen came
     bool closing_ = false;
 };

@@ -46,16 +46,24 @@ void FitToCaption(HWND label, HFONT font, bool wordWrap) {
 }
 
 // Windows stacks a parent's children in the order they are made, the first on
-// top, and the dialog manager tabs through them in that order. So a parent's
-// controls are made from the front to the back: those that Tab reaches in
-// their tab order, then the rest from the last in the layout's control order
-// to the first (the progress bar, which the panel covers on the sign-in
-// screen, and last the labels and the image, behind everything).
+// top; the dialog manager tabs through them in that order, and a screen
+// reader reads them in it and names an edit after the text just before it.
+// So a parent's controls are made from the front to the back. On the window:
+// those that Tab reaches in their tab order, with the labels, the image and
+// the bar right behind the panel, which covers them on the sign-in screen, in
+// reading order. On the panel, where nothing overlaps, the layout's order,
+// which is its reading order and its tab order, each edit's label just
+// before it.
 std::vector<TControl> FrontToBack(TControl parent) {
-    std::vector<TControl> order = InTabOrder(parent);
-    for (auto row = WindowLayout.rbegin(); row != WindowLayout.rend(); ++row) {
-        if (row->Control != parent && row->Parent == parent && !TakesFocus(row->Kind)) {
-            order.push_back(row->Control);
+    if (LayoutOf(parent).Kind == TControlKind::Panel) {
+        return ChildrenOf(parent);
+    }
+    std::vector<TControl> order;
+    for (TControl control : InTabOrder(parent)) {
+        order.push_back(control);
+        if (LayoutOf(control).Kind == TControlKind::Panel) {
+            const std::vector<TControl> behind = BehindThePanelInReadingOrder();
+            order.insert(order.end(), behind.begin(), behind.end());
         }
     }
     return order;
@@ -120,11 +128,13 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
                         FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, stored.cx, stored.cy, nullptr,
                         nullptr, instance, this),
         "CreateWindowExW"));
-    scale_ = TScale(WindowDpi(Handle()));
+    dpi_ = WindowDpi(Handle());
+    scale_ = FittedScale(dpi_, MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY));
     const SIZE outer = LayoutOuterSize();
     SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     archivePrompts_ = TArchivePromptDialogs(Handle());
+    taskbar_ = TTaskbarProgress(Handle());
     RECT client;
     GetClientRect(Handle(), &client);
     layoutClientWidth_ = client.right;
@@ -134,7 +144,24 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
 
 SIZE TForm1::LayoutOuterSize() const {
     return OuterSize(ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale_),
-                     FormStyle, FormExtendedStyle, scale_.Dpi());
+                     FormStyle, FormExtendedStyle, dpi_);
+}
+
+// The layout's scale at dpi on a screen: dpi's, or less where the window,
+// with the frame drawn at dpi, would not fit the screen's work area (a scaled
+// laptop screen).
+TScale TForm1::FittedScale(int dpi, HMONITOR screen) const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(screen, &monitor)) {
+        return TScale(dpi);
+    }
+    const RECT& area = monitor.rcWork;
+    const SIZE frame = OuterSize(SIZE{0, 0}, FormStyle, FormExtendedStyle, dpi);
+    const SIZE layout = ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, TScale());
+    return FittingScale(
+        TScale(dpi), TBounds{0, 0, layout.cx, layout.cy},
+        TBounds{0, 0, area.right - area.left - frame.cx, area.bottom - area.top - frame.cy});
 }
 
 // The icon at the image's size on this screen, from the largest picture of
@@ -145,10 +172,12 @@ TIconHandle TForm1::LoadShortcutIcon() const {
         LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SHORTCUT), IMAGE_ICON, pixels, pixels, 0)));
 }
 
-// On a screen of another DPI: the size Windows suggests, the fonts made again
-// at their new height, every control placed again.
+// On a screen of another DPI: the size Windows suggests (or the layout's, at
+// the smaller scale that fits that screen), the fonts made again at their
+// new height, every control placed again.
 void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
-    const TScale scale(dpi);
+    dpi_ = dpi;
+    const TScale scale = FittedScale(dpi, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
     layoutClientWidth_ =
         ScaledClientSize(StoredOuterSize(), FormStyle, FormExtendedStyle, scale).cx;
     ApplyLayout(scale);
@@ -156,8 +185,11 @@ void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
     SendMessageW(ImageFin, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     icon_ = std::move(icon);
     PlaceControl(TControl::ImageFin);
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE outer = scale == TScale(dpi) ? SIZE{suggested.right - suggested.left,
+                                                   suggested.bottom - suggested.top}
+                                            : LayoutOuterSize();
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The messages that destroying the window sends find no window object any
@@ -179,8 +211,34 @@ void TForm1::CreateControls() {
     }
     ApplyLayout(scale_);
     for (const TControlLayout& row : WindowLayout) {
-        if (row.Visible) {
-            ShowWindow(ControlOf(row.Control), SW_SHOW);
+        shown_[IndexOf(row.Control)] = row.Visible;
+    }
+    ShowUncovered();
+}
+
+// A control that the shown panel covers whole is hidden too, so that no
+// screen reader reads it; it shows again as the flow asked once the panel
+// goes or the window grows wider than the panel.
+void TForm1::ShowUncovered() {
+    if (!PanelControl) {
+        return; // the window is still being made
+    }
+    const bool panelShown = shown_[IndexOf(TControl::PanelControl)];
+    RECT panel{};
+    GetWindowRect(PanelControl, &panel);
+    for (const TControlLayout& row : WindowLayout) {
+        if (row.Kind == TControlKind::Window) {
+            continue;
+        }
+        HWND control = ControlOf(row.Control);
+        RECT bounds{};
+        GetWindowRect(control, &bounds);
+        RECT both{};
+        const bool covered = panelShown && LiesBehindThePanel(row.Control) &&
+                             IntersectRect(&both, &panel, &bounds) && EqualRect(&both, &bounds);
+        const bool show = shown_[IndexOf(row.Control)] && !covered;
+        if (show != static_cast<bool>(GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE)) {
+            ShowWindow(control, show ? SW_SHOW : SW_HIDE);
         }
     }
 }
@@ -233,9 +291,11 @@ HWND TForm1::CreateControl(const TControlLayout& row) {
 HWND TForm1::CreateWindowChild(const TControlLayout& row, const wchar_t* className, DWORD style,
                                DWORD extendedStyle) {
     const TBounds bounds = scale_(bounds_[IndexOf(row.Control)]);
+    // A control without a caption of its own carries its accessible name as
+    // its text, which it does not draw and a screen reader reads.
+    const std::string_view text = row.Caption.empty() ? row.AccessibleName : row.Caption;
     return CheckedHandle(
-        CreateWindowExW(extendedStyle, className,
-                        platform::WideFromAnsi(WithCrLf(row.Caption)).c_str(),
+        CreateWindowExW(extendedStyle, className, platform::WideFromAnsi(WithCrLf(text)).c_str(),
                         WS_CHILD | WS_CLIPSIBLINGS | style, bounds.Left, bounds.Top, bounds.Width,
                         bounds.Height, ControlOf(row.Parent),
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(row.Control))),

@@ -129,6 +129,11 @@ LRESULT TForm1::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SIZE:
         OnSize();
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        OnSystemColoursChanged();
+        break;
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -154,6 +159,44 @@ void TForm1::NoteFocus(HWND control) {
     lastFocused_ = control;
 }
 
+namespace {
+
+// Shown within its window, whether the window itself shows yet or not.
+bool ShownWithin(HWND window, HWND control) {
+    for (HWND inner = control; inner && inner != window; inner = GetParent(inner)) {
+        if (!(GetWindowLongPtrW(inner, GWL_STYLE) & WS_VISIBLE)) {
+            return false;
+        }
+    }
+    return control != nullptr;
+}
+
+} // namespace
+
+// As a screen comes, its main control takes the focus; within a screen the
+// focus stays where the user put it, unless it went with a hidden control
+// (Windows leaves it there, and Tab would go on from it to hidden ones).
+// While the window is not active the control takes it on activation.
+void TForm1::FocusScreensControl() {
+    HWND target = nullptr;
+    for (TControl control : ScreenFocus) {
+        if (ShownWithin(Handle(), ControlOf(control))) {
+            target = ControlOf(control);
+            break;
+        }
+    }
+    const bool active = GetActiveWindow() == Handle();
+    HWND focused = active ? GetFocus() : lastFocused_;
+    const bool lost = !focused || !IsChild(Handle(), focused) || !ShownWithin(Handle(), focused);
+    if (target && (target != screenFocus_ || lost)) {
+        NoteFocus(target);
+        if (active) {
+            SetFocus(target);
+        }
+    }
+    screenFocus_ = target;
+}
+
 // A control that has gone, or that is hidden or disabled now, does not take
 // the focus: the system's choice stands.
 bool TForm1::RestoreFocus() {
@@ -167,6 +210,12 @@ bool TForm1::RestoreFocus() {
 
 void TForm1::OnCommand(int controlId, int notification) {
     if (notification != BN_CLICKED) {
+        return;
+    }
+    // Escape: the dialog manager asks for the window's cancel, which is
+    // "Cerrar".
+    if (controlId == IDCANCEL) {
+        RunHandler("BitBtn1Click", [this] { BitBtn1Click(); });
         return;
     }
     switch (ControlWithId(controlId)) {
@@ -205,18 +254,6 @@ bool TForm1::IsPushButton(HWND control) const {
            LayoutOf(named).Kind == TControlKind::PushButton;
 }
 
-namespace {
-
-COLORREF ColourOf(TTextColour colour, int systemColour) {
-    if (colour == TTextColour::Default) {
-        return GetSysColor(systemColour);
-    }
-    const TRgb rgb = RgbOf(colour);
-    return RGB(rgb.Red, rgb.Green, rgb.Blue);
-}
-
-} // namespace
-
 // The hourglass over every control while a wait lasts; otherwise the
 // hand-point over the push buttons. The controls ask their parent first.
 bool TForm1::OnSetCursor(HWND under) {
@@ -231,26 +268,39 @@ bool TForm1::OnSetCursor(HWND under) {
     return false;
 }
 
-// Labels lie on their parent's surface; the edits are white.
+// Labels lie on their parent's surface, the edits on their own; each text
+// takes its colour from the same scheme as its background.
 LRESULT TForm1::OnCtlColor(HDC dc, HWND control) {
     const TControlLayout& row = LayoutOf(ControlWithId(GetDlgCtrlID(control)));
-    SetTextColor(dc, ColourOf(row.Colour, COLOR_WINDOWTEXT));
+    const TSkinColours& colours = skin_.Colours();
+    SetTextColor(dc, skin_.TextColour(row.Colour, row.Kind));
     if (row.Kind == TControlKind::Edit) {
-        SetBkColor(dc, skin::EditBackground);
+        SetBkColor(dc, colours.Edit);
         return reinterpret_cast<LRESULT>(skin_.EditBrush());
     }
     const bool onPanel = GetParent(control) == PanelControl;
-    SetBkColor(dc, onPanel ? skin::PanelBackground : skin::WindowBackground);
+    SetBkColor(dc, onPanel ? colours.Panel : colours.Window);
     return reinterpret_cast<LRESULT>(onPanel ? skin_.PanelBrush() : skin_.WindowBrush());
 }
 
 void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const TControlLayout& row = LayoutOf(ControlWithId(static_cast<int>(item.CtlID)));
     const bool onPanel = row.Parent == TControl::PanelControl;
-    const TButtonLook look{FontOf(row.Control), ColourOf(row.Colour, COLOR_BTNTEXT),
-                           onPanel ? skin::PanelBackground : skin::WindowBackground,
+    const TButtonLook look{FontOf(row.Control), skin_.TextColour(row.Colour, row.Kind),
+                           onPanel ? skin_.Colours().Panel : skin_.Colours().Window,
                            row.DefaultButton, item.hwndItem == hot_};
     skin_.DrawButton(item, look);
+}
+
+// The system's colours or its high-contrast setting changed: the window
+// draws again in the scheme it asks for now.
+void TForm1::OnSystemColoursChanged() {
+    if (!skin_.Update()) {
+        return;
+    }
+    skin_.StyleProgressBar(ProgressBar1);
+    RedrawWindow(Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TForm1::SetHot(HWND button, bool hot) {
@@ -266,4 +316,5 @@ void TForm1::SetHot(HWND button, bool hot) {
 // Widening the window stretches the size label and the progress bar.
 void TForm1::OnSize() {
     PlaceStretched();
+    ShowUncovered();
 }

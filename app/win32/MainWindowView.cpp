@@ -23,7 +23,15 @@ std::string TForm1::EditText(TControl edit) const {
 }
 
 void TForm1::SetVisible(TControl control, bool visible) {
-    ShowWindow(ControlOf(control), visible ? SW_SHOW : SW_HIDE);
+    shown_[IndexOf(control)] = visible;
+    ShowUncovered();
+    FocusScreensControl();
+    // The bar goes when the run has ended: so does its progress on the
+    // taskbar, and the window asks for the user.
+    if (control == TControl::ProgressBar1 && !visible) {
+        taskbar_.Clear();
+        taskbar_.AskForAttention();
+    }
 }
 
 void TForm1::SetBold(TControl control) {
@@ -33,17 +41,21 @@ void TForm1::SetBold(TControl control) {
 
 void TForm1::SetBarRange(int minimum, int maximum) {
     SendMessageW(ProgressBar1, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+    taskbar_.SetRange(minimum, maximum);
 }
 
 void TForm1::SetBarPosition(int position) {
     SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    taskbar_.SetPosition(position);
 }
 
 void TForm1::ShowMessage(std::string_view ansi) {
+    taskbar_.AskForAttention();
     ::ShowMessage(ansi);
 }
 
 void TForm1::ShowErrorBox(std::string_view utf8) {
+    taskbar_.AskForAttention();
     ::ShowErrorBox(utf8);
 }
 
@@ -89,14 +101,17 @@ void TForm1::OnHandlerRan(std::string_view name) {
 }
 
 TZFOverwriteAnswer TForm1::ConfirmOverwrite(const std::u16string& text) {
+    taskbar_.AskForAttention();
     return archivePrompts_.ConfirmOverwrite(text);
 }
 
 bool TForm1::AskPassword(const std::u16string& caption, const std::u16string& prompt,
                          std::string& password) {
+    taskbar_.AskForAttention();
     return archivePrompts_.AskPassword(caption, prompt, password);
 }
 
 TZFFailureAnswer TForm1::ConfirmFailure(const std::u16string& text, bool withRetry) {
+    taskbar_.AskForAttention();
     return archivePrompts_.ConfirmFailure(text, withRetry);
 }

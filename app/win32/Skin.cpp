@@ -1,5 +1,6 @@
 #include "app/win32/Skin.h"
 
+#include "app/WindowColours.h"
 #include "app/win32/ControlText.h"
 #include "app/win32/Win32Error.h"
 #include "platform/Win32Text.h"
@@ -9,15 +10,63 @@
 
 namespace {
 
-constexpr COLORREF ButtonTop = RGB(0xfe, 0xfd, 0xf8);
-constexpr COLORREF ButtonBottom = RGB(0xdd, 0xd5, 0xb8);
-constexpr COLORREF HotTop = RGB(0xff, 0xff, 0xff);
-constexpr COLORREF HotBottom = RGB(0xeb, 0xe4, 0xc8);
-constexpr COLORREF PressedTop = RGB(0xd6, 0xce, 0xb0);
-constexpr COLORREF PressedBottom = RGB(0xf2, 0xee, 0xdf);
-constexpr COLORREF ButtonBorder = RGB(0x8f, 0x84, 0x63);
-constexpr COLORREF HotBorder = RGB(0xc2, 0x8a, 0x2c);
-constexpr COLORREF DefaultBorder = RGB(0x6e, 0x65, 0x4a);
+constexpr TSkinColours SkinColours{
+    .Window = RGB(0xec, 0xe9, 0xd8),
+    .WindowText = RGB(0x00, 0x00, 0x00),
+    .Panel = RGB(0xe3, 0xdf, 0xca),
+    .PanelBorder = RGB(0xa5, 0x9c, 0x7b),
+    .Edit = RGB(0xff, 0xff, 0xff),
+    .EditText = RGB(0x00, 0x00, 0x00),
+    .BarBackground = RGB(0xff, 0xff, 0xff),
+    // A flat bar cannot show the style sheet's gradient: its middle colour.
+    .BarChunk = RGB(0x56, 0xb6, 0x47),
+    .ButtonTop = RGB(0xfe, 0xfd, 0xf8),
+    .ButtonBottom = RGB(0xdd, 0xd5, 0xb8),
+    .HotTop = RGB(0xff, 0xff, 0xff),
+    .HotBottom = RGB(0xeb, 0xe4, 0xc8),
+    .PressedTop = RGB(0xd6, 0xce, 0xb0),
+    .PressedBottom = RGB(0xf2, 0xee, 0xdf),
+    .ButtonText = RGB(0x00, 0x00, 0x00),
+    .ButtonBorder = RGB(0x8f, 0x84, 0x63),
+    .HotBorder = RGB(0xc2, 0x8a, 0x2c),
+    .DefaultBorder = RGB(0x6e, 0x65, 0x4a),
+};
+
+// The system's colours in the skin's shapes: flat buttons, every border in
+// the colour of the text it surrounds, the highlight for the focus and the
+// bar.
+TSkinColours SystemColours() {
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF buttonText = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    return TSkinColours{
+        .System = true,
+        .Window = window,
+        .WindowText = text,
+        .Panel = window,
+        .PanelBorder = text,
+        .Edit = window,
+        .EditText = text,
+        .BarBackground = window,
+        .BarChunk = highlight,
+        .ButtonTop = face,
+        .ButtonBottom = face,
+        .HotTop = face,
+        .HotBottom = face,
+        .PressedTop = highlight,
+        .PressedBottom = highlight,
+        .ButtonText = buttonText,
+        .ButtonBorder = buttonText,
+        .HotBorder = highlight,
+        .DefaultBorder = buttonText,
+    };
+}
+
+TRgb RgbOf(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
 
 constexpr int ButtonRadius = 4;
 constexpr int PanelRadius = 5;
@@ -69,31 +118,76 @@ void FillRounded(HDC dc, const RECT& rect, int radius, COLORREF top, COLORREF bo
 
 } // namespace
 
-TSkin::TSkin()
-    : window_(SolidBrush(skin::WindowBackground)), panel_(SolidBrush(skin::PanelBackground)),
-      edit_(SolidBrush(skin::EditBackground)) {}
+bool SystemAsksForItsColours() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+        (contrast.dwFlags & HCF_HIGHCONTRASTON)) {
+        return true;
+    }
+    return IsDark(RgbOf(GetSysColor(COLOR_WINDOW)));
+}
+
+TSkin::TSkin() : colours_(SystemAsksForItsColours() ? SystemColours() : SkinColours) {
+    MakeBrushes();
+}
+
+bool TSkin::Update() {
+    const TSkinColours colours = SystemAsksForItsColours() ? SystemColours() : SkinColours;
+    if (colours == colours_) {
+        return false;
+    }
+    colours_ = colours;
+    MakeBrushes();
+    return true;
+}
+
+void TSkin::MakeBrushes() {
+    window_ = SolidBrush(colours_.Window);
+    panel_ = SolidBrush(colours_.Panel);
+    edit_ = SolidBrush(colours_.Edit);
+}
+
+COLORREF TSkin::TextColour(TTextColour layout, TControlKind kind) const {
+    if (!colours_.System) {
+        const TRgb rgb = ::RgbOf(layout);
+        return RGB(rgb.Red, rgb.Green, rgb.Blue);
+    }
+    switch (kind) {
+    case TControlKind::PushButton:
+        return colours_.ButtonText;
+    case TControlKind::Edit:
+        return colours_.EditText;
+    default:
+        return colours_.WindowText;
+    }
+}
 
 void TSkin::DrawButton(const DRAWITEMSTRUCT& item, const TButtonLook& look) const {
     HDC dc = item.hDC;
     const RECT& rect = item.rcItem;
     const bool pressed = item.itemState & ODS_SELECTED;
     const bool focused = item.itemState & ODS_FOCUS;
+    const TSkinColours& c = colours_;
     FillRect(dc, rect, look.ParentBackground);
     FillRounded(dc, rect, ButtonRadius,
-                pressed    ? PressedTop
-                : look.Hot ? HotTop
-                           : ButtonTop,
-                pressed    ? PressedBottom
-                : look.Hot ? HotBottom
-                           : ButtonBottom);
-    const COLORREF border = look.Hot || focused ? HotBorder
-                            : look.IsDefault    ? DefaultBorder
-                                                : ButtonBorder;
-    DrawRoundedBorder(dc, rect, ButtonRadius, border, look.IsDefault ? 2 : 1);
+                pressed    ? c.PressedTop
+                : look.Hot ? c.HotTop
+                           : c.ButtonTop,
+                pressed    ? c.PressedBottom
+                : look.Hot ? c.HotBottom
+                           : c.ButtonBottom);
+    const COLORREF border = look.Hot || focused ? c.HotBorder
+                            : look.IsDefault    ? c.DefaultBorder
+                                                : c.ButtonBorder;
+    // With the system's colours the focus shows as clearly as the default.
+    const int width = look.IsDefault || (c.System && (focused || look.Hot)) ? 2 : 1;
+    DrawRoundedBorder(dc, rect, ButtonRadius, border, width);
 
     const TSelectedObject font(dc, look.Font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, look.TextColour);
+    // Pressed, the system's button shows the highlight, and its text with it.
+    SetTextColor(dc, pressed && c.System ? GetSysColor(COLOR_HIGHLIGHTTEXT) : look.TextColour);
     RECT text = rect;
     if (pressed) {
         OffsetRect(&text, 1, 1);
@@ -111,7 +205,9 @@ void TSkin::DrawEditBorder(HWND edit) const {
     RECT outer;
     GetWindowRect(edit, &outer);
     OffsetRect(&outer, -outer.left, -outer.top);
-    const TBrushHandle border = SolidBrush(GetFocus() == edit ? HotBorder : ButtonBorder);
+    const TBrushHandle border = SolidBrush(GetFocus() == edit ? colours_.HotBorder
+                                           : colours_.System  ? colours_.EditText
+                                                              : colours_.ButtonBorder);
     FrameRect(dc, &outer, border.get());
     ReleaseDC(edit, dc);
 }
@@ -119,9 +215,9 @@ void TSkin::DrawEditBorder(HWND edit) const {
 void TSkin::PaintPanel(HWND panel, HDC dc) const {
     RECT rect;
     GetClientRect(panel, &rect);
-    FillRect(dc, rect, skin::WindowBackground);
-    FillRounded(dc, rect, PanelRadius, skin::PanelBackground, skin::PanelBackground);
-    DrawRoundedBorder(dc, rect, PanelRadius, skin::PanelBorder, 1);
+    FillRect(dc, rect, colours_.Window);
+    FillRounded(dc, rect, PanelRadius, colours_.Panel, colours_.Panel);
+    DrawRoundedBorder(dc, rect, PanelRadius, colours_.PanelBorder, 1);
 }
 
 void TSkin::PaintWindow(HWND window, HDC dc) const {
@@ -130,10 +226,10 @@ void TSkin::PaintWindow(HWND window, HDC dc) const {
     ::FillRect(dc, &rect, window_.get());
 }
 
-void TSkin::StyleProgressBar(HWND bar) {
+void TSkin::StyleProgressBar(HWND bar) const {
     // A visual style would draw its own colours over these; a blank name
     // matches no style, where an empty one may still give the default.
     SetWindowTheme(bar, L" ", L" ");
-    SendMessageW(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(skin::BarBackground));
-    SendMessageW(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(skin::BarChunk));
+    SendMessageW(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(colours_.BarBackground));
+    SendMessageW(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(colours_.BarChunk));
 }

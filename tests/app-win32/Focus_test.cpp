@@ -3,28 +3,13 @@
 // user has been in another program.
 #include "app/win32/QuestionDialog.h"
 #include "support/DialogAnswerer.h"
+#include "support/OtherWindow.h"
 #include "support/ShownForm.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A top-level window of "another program" that takes the activation away.
-class TOtherWindow {
-public:
-    TOtherWindow()
-        : window_(CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE, 0, 0,
-                                  100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {
-    }
-    ~TOtherWindow() { DestroyWindow(window_); }
-    TOtherWindow(const TOtherWindow&) = delete;
-    TOtherWindow& operator=(const TOtherWindow&) = delete;
-    HWND Handle() const { return window_; }
-
-private:
-    HWND window_;
-};
 
 struct TInterruption {
     const char* Name;

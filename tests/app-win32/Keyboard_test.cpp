@@ -1,6 +1,11 @@
 // The keyboard through the real message loop's dialog manager: Enter in any
-// edit of the panel clicks "Bajar Ficheros"; Tab follows the tab order.
+// edit of the panel clicks "Bajar Ficheros", on a focused button that button;
+// Escape is "Cerrar"; Tab follows the tab order over what shows; each screen
+// comes with its main control focused.
 #include "support/ShownForm.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +47,13 @@ TEST(Keyboard, EnterOnAFocusedButtonClicksThatButton) {
     EXPECT_EQ(shown.HandlersRan, (std::vector<std::string>{"ButComprarClick"}));
 }
 
+// With no button focused, Enter clicks nothing there: not the hidden panel's
+// "Bajar Ficheros". (The window itself hands the focus to its control.)
 TEST(Keyboard, EnterOnTheWelcomeScreenOutsideAButtonDoesNothing) {
     ShownForm shown;
     SetFocus(shown.Form.Handle());
+    EXPECT_EQ(GetFocus(), shown.Form.ButComprar);
+    SetFocus(nullptr);
     PostMessageA(shown.Form.Handle(), WM_KEYDOWN, VK_RETURN, 1);
     shown.Form.ProcessMessages();
     EXPECT_TRUE(shown.HandlersRan.empty());
@@ -70,4 +79,74 @@ TEST(Keyboard, TabOnTheWelcomeScreenGoesBetweenItsTwoButtons) {
     EXPECT_EQ(GetFocus(), form.ButComprar);
     PressKey(form, form.ButComprar, VK_TAB);
     EXPECT_EQ(GetFocus(), form.BitBtn1);
+}
+
+namespace {
+
+// A key pressed and released on whatever has the focus.
+void PressOnFocus(TForm1& form, WPARAM key) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    PostMessageA(focus, WM_KEYDOWN, key, 1);
+    PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+    form.ProcessMessages();
+}
+
+// The flow's screens behind the handlers: "Continuar" shows the panel, an
+// accepted sign-in hides it.
+struct FlowScreens : ShownForm {
+    FlowScreens() {
+        Form.Handlers.ButComprarClick = [this] { GoToScreen(Form, TScreen::SignIn); };
+        Form.Handlers.BotControlClick = [this] { GoToScreen(Form, TScreen::Working); };
+        Form.Handlers.BitBtn1Click = [this] { ++Closes; };
+    }
+    int Closes = 0;
+};
+
+} // namespace
+
+TEST(Keyboard, TheWholeJobByKeysAlone) {
+    FlowScreens screens;
+    TForm1& form = screens.Form;
+    EXPECT_EQ(GetFocus(), form.ButComprar);
+    PressOnFocus(form, VK_RETURN);
+    EXPECT_EQ(GetFocus(), form.id);
+    for (int tab = 0; tab < 3; ++tab) {
+        PressOnFocus(form, VK_TAB);
+    }
+    EXPECT_EQ(GetFocus(), form.BotControl);
+    PressOnFocus(form, VK_RETURN);
+    // The panel went with the focus in it: "Cerrar" has it, and Tab finds no
+    // hidden control.
+    ASSERT_FALSE(IsWindowVisible(form.PanelControl));
+    EXPECT_EQ(GetFocus(), form.BitBtn1);
+    PressOnFocus(form, VK_TAB);
+    EXPECT_EQ(GetFocus(), form.BitBtn1);
+    PressOnFocus(form, VK_ESCAPE);
+    EXPECT_EQ(screens.Closes, 1);
+    EXPECT_EQ(screens.HandlersRan,
+              (std::vector<std::string>{"ButComprarClick", "BotControlClick", "BitBtn1Click"}));
+}
+
+// On every screen, whatever has the focus, an edit included.
+TEST(Keyboard, EscapeIsCerrarOnEveryScreen) {
+    for (TScreen screen :
+         {TScreen::Welcome, TScreen::SignIn, TScreen::Working, TScreen::Finished}) {
+        SCOPED_TRACE(static_cast<int>(screen));
+        FlowScreens screens;
+        GoToScreen(screens.Form, screen);
+        screens.Form.ProcessMessages();
+        ASSERT_NE(GetFocus(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(GetFocus()));
+        PressOnFocus(screens.Form, VK_ESCAPE);
+        EXPECT_EQ(screens.Closes, 1);
+        EXPECT_EQ(screens.HandlersRan, (std::vector<std::string>{"BitBtn1Click"}));
+    }
+}
+
+// The window comes up with "Continuar" focused, also when it becomes active
+// only after another window.
+TEST(Keyboard, TheFirstFocusIsTheWelcomeScreensContinuar) {
+    ShownForm shown;
+    EXPECT_EQ(GetFocus(), shown.Form.ButComprar);
 }

@@ -67,8 +67,8 @@ TEST(Screens, SignInShowsThePanelAndItsFirstEditTakesTheFocus) {
     TForm1& form = shown.Form;
     form.Handlers.ButComprarClick = [&] { GoToScreen(form, TScreen::SignIn); };
     SendMessageA(form.ButComprar, BM_CLICK, 0, 0);
-    EXPECT_EQ(ShownControls(form),
-              (Names{"LabelNota", "lblSize", "ProgressBar1", "PanelControl", "BitBtn1"}));
+    // The note, the size label and the bar lie under the panel, hidden.
+    EXPECT_EQ(ShownControls(form), (Names{"PanelControl", "BitBtn1"}));
     EXPECT_EQ(ControlText(form.LabelNota), texts::Downloading);
     EXPECT_EQ(Describe(BoundsInParent(form.PanelControl)), "10,10 511x321");
     for (HWND control : {form.Label1, form.IdLabel, form.id, form.ConLabel, form.con, form.Label6,

@@ -62,21 +62,24 @@ TEST(WelcomeScreen, ShowsTheWindows1252CharactersAsThemselves) {
     EXPECT_EQ(Find<QLabel>(*started.Form, "con.EditLabel")->text(), u"Contrase\u00f1a");
 }
 
-TEST(SignInScreen, ContinueShowsThePanelInFrontOfTheNoteAndTheProgress) {
+// The panel lies over the note, the size label and the bar, which the flow
+// has shown: while it covers them whole they are hidden, so that no screen
+// reader reads them; what sticks out of it shows.
+TEST(SignInScreen, ContinueShowsThePanelOverTheNoteAndTheProgress) {
     StartedForm started;
     TForm1& form = *started.Form;
     form.show();
     ClickContinue(form);
-    EXPECT_EQ(ShownControls(form),
-              (Names{"LabelNota", "lblSize", "ProgressBar1", "PanelControl", "BitBtn1"}));
+    EXPECT_EQ(ShownControls(form), (Names{"PanelControl", "BitBtn1"}));
     EXPECT_EQ(Find<QLabel>(form, "LabelNota")->text(), "....Descargando....");
-    QWidget* panel = Find<QWidget>(form, "PanelControl");
+    const QRect panel = Find<QWidget>(form, "PanelControl")->geometry();
     for (const char* behind : {"LabelNota", "lblSize", "ProgressBar1"}) {
-        const QWidget* control = Find<QWidget>(form, behind);
-        const QPoint inside = control->geometry().center();
-        const QWidget* top = form.childAt(inside);
-        EXPECT_TRUE(top == panel || panel->isAncestorOf(top)) << behind;
+        EXPECT_TRUE(panel.contains(Find<QWidget>(form, behind)->geometry())) << behind;
     }
+    form.resize(form.width() + 120, form.height());
+    EXPECT_EQ(ShownControls(form), (Names{"lblSize", "ProgressBar1", "PanelControl", "BitBtn1"}));
+    form.SetVisible(TControl::PanelControl, false);
+    EXPECT_EQ(ShownControls(form), (Names{"LabelNota", "lblSize", "ProgressBar1", "BitBtn1"}));
 }
 
 TEST(SignInScreen, PasswordEditShowsAMaskForEachCharacter) {
@@ -149,7 +152,7 @@ TEST(FinishedScreen, ShowsTheFinishTextTheIconAndCloseOnly) {
     TForm1& form = *started.Form;
     form.show();
     ClickContinue(form);
-    form.PanelControl->hide(); // as an accepted sign-in leaves it
+    form.SetVisible(TControl::PanelControl, false); // as an accepted sign-in leaves it
     form.ShowFinishedScreen();
     EXPECT_EQ(ShownControls(form),
               (Names{"LabelNota", "LabelNota2", "ImageFin", "Labelfin2", "BitBtn1"}));

@@ -43,6 +43,21 @@ std::string Rewritten(const std::string& head, TFault fault) {
     return out;
 }
 
+// The response head without its Content-Length field.
+std::string WithoutLength(std::string_view head) {
+    std::string out;
+    for (std::size_t at = 0; at < head.size();) {
+        std::size_t end = head.find("\r\n", at);
+        end = end == std::string_view::npos ? head.size() : end + 2;
+        const std::string_view line = head.substr(at, end - at);
+        at = end;
+        if (!StartsWithNoCase(line, "Content-Length:")) {
+            out += line;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string RequestField(std::string_view head, std::string_view name) {
@@ -131,8 +146,10 @@ void TFaultRelay::Serve(testsock::TSocket client, TPlannedFault fault) {
         return;
     }
     const bool cuts = fault.Fault == TFault::CloseAfter || fault.Fault == TFault::ResetAfter ||
-                      fault.Fault == TFault::StallAfter;
+                      fault.Fault == TFault::StallAfter ||
+                      fault.Fault == TFault::UnframedCloseAfter;
     std::string responseHead; // until its end is seen
+    std::string unframedHead;
     bool inBody = false;
     std::uint64_t body = 0;
     while (!stopping_) {
@@ -154,6 +171,10 @@ void TFaultRelay::Serve(testsock::TSocket client, TPlannedFault fault) {
             inBody = true;
             const std::size_t bodyInThis = responseHead.size() - (end + 4);
             headPart = std::string_view(responseHead).substr(0, end + 4);
+            if (fault.Fault == TFault::UnframedCloseAfter) {
+                unframedHead = WithoutLength(headPart);
+                headPart = unframedHead;
+            }
             bytes = bytes.substr(bytes.size() - bodyInThis);
         }
         std::size_t pass = bytes.size();

@@ -2,8 +2,9 @@
 
 // A relay on 127.0.0.1 between the client and an HTTP server (the demo
 // service) that lets a planned fault happen on a chosen connection: the
-// connection closed or reset after some bytes of the response's body, the
-// response stalled there, a request for a range passed on without its range
+// connection closed or reset after some bytes of the response's body (with
+// or without its length), the response stalled there, a request for a range
+// passed on without its range
 // fields (so the server answers with the whole file), or with its range
 // moved one byte on (so the part does not continue where the client stopped).
 // Connections beyond the plan, and those planned without a fault, pass
@@ -33,11 +34,15 @@ enum class TFault {
     StallAfter,    // nothing more after After body bytes, until the client goes
     WholeForRange, // "Range" and "If-Range" removed from the request
     ShiftedRange,  // "Range: bytes=N-" sent on as "Range: bytes=N+1-"
+    // The response's Content-Length left out (its body then ends with the
+    // connection), and an orderly close after After body bytes: a body cut
+    // short that no framing shows to be short.
+    UnframedCloseAfter,
 };
 
 struct TPlannedFault {
     TFault Fault = TFault::None;
-    std::uint64_t After = 0; // body bytes, for the three faults that cut
+    std::uint64_t After = 0; // body bytes, for the faults that cut
 };
 
 class TFaultRelay {

@@ -40,3 +40,9 @@ void ExpectPartKept(const std::filesystem::path& package, std::uint64_t part) {
     note += ".resume";
     EXPECT_TRUE(std::filesystem::exists(note));
 }
+
+std::uint64_t ItemBoundaryPastTheMiddle(std::string_view package) {
+    const std::size_t at = package.find("PK\x03\x04", package.size() / 2);
+    EXPECT_NE(at, std::string_view::npos);
+    return at;
+}

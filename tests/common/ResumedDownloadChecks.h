@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 // Two requests reached the relay: the first for the whole package, the second
 // for the rest ("Range: bytes=N-" from where the cut was, or before it after a
@@ -26,3 +27,7 @@ bool CutAndStored(const testrelay::TFaultRelay& relay, const std::filesystem::pa
 // The part of a download that ended early stays as the package file, with its
 // resume note beside it for the next run.
 void ExpectPartKept(const std::filesystem::path& package, std::uint64_t part);
+
+// The first local header at or past the middle of package: a cut there
+// leaves whole items before it and no sign of damage in them.
+std::uint64_t ItemBoundaryPastTheMiddle(std::string_view package);

@@ -1,8 +1,9 @@
 // The package download through the Win32 window when the connection lets it
 // down: the fault relay, in this process over Winsock, stands between the
 // window and the demo service that with-demo-service.sh started, and breaks,
-// resets or stalls the transfer. The download asks for the rest and installs
-// exactly the package, within one run of the program or across two.
+// resets or stalls the transfer, or cuts it where no framing shows it. The
+// download asks for the rest and installs exactly the package, within one
+// run of the program or across two.
 #include "platform/ComApartment.h"
 #include "service/ServiceMessages.h"
 #include "support/DemoSignIn.h"
@@ -15,7 +16,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,7 +108,8 @@ TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
 }
 
 // The service's answer to the request for the rest: the whole file again
-// installs the package; a part that starts elsewhere ends the program.
+// installs the package, and so does a part that starts elsewhere, after
+// which the whole file is asked for.
 TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
     {
         const TTempUserFolders folders;
@@ -120,11 +124,52 @@ TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
     const TFaultRelay relay(
         DemoServicePort(), {{TFault::CloseAfter, PercentOfPackage(50)}, {TFault::ShiftedRange, 0}});
     const TRelayedRun run(folders, relay);
-    EXPECT_TRUE(run.Ended());
-    EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
-    EXPECT_EQ(fs::file_size(folders.InstallFolder() / "sendara.zip"), PercentOfPackage(50))
-        << "nothing of the misplaced part";
-    EXPECT_FALSE(fs::exists(folders.InstallFolder() / "SendaraWindows23_24.exe"));
+    ASSERT_TRUE(run.Finished());
+    ExpectInstalled(folders);
+    const auto heads = relay.RequestHeads();
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_EQ(RequestField(heads[2], "Range"), "") << "the misplaced part is not taken";
+    EXPECT_EQ(run.Progress().Begins(), 2) << "the display starts again with the whole file";
+}
+
+std::string PackageBytes() {
+    std::ifstream in(fs::path(Setting("SENDARA_DEMO_PACKAGE")), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The rest comes without its length and the connection closes exactly
+// between two items: the items before the cut would install, and nothing
+// would show that the others are missing. The download is complete only at
+// the length the first answer announced, so the program asks again.
+TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
+    const std::uint64_t first = PercentOfPackage(30);
+    const std::uint64_t boundary = ItemBoundaryPastTheMiddle(PackageBytes());
+    const testrelay::TPlannedFault cut{TFault::CloseAfter, first};
+    const testrelay::TPlannedFault toTheBoundary{TFault::UnframedCloseAfter, boundary - first};
+    const testrelay::TPlannedFault nothing{TFault::UnframedCloseAfter, 0};
+    {
+        // Every later rest is cut too: the program gives up, not finished.
+        const TTempUserFolders folders;
+        const TFaultRelay relay(DemoServicePort(),
+                                {cut, toTheBoundary, nothing, nothing, nothing, nothing});
+        const TRelayedRun run(folders, relay);
+        EXPECT_FALSE(run.Finished());
+        EXPECT_TRUE(run.Ended());
+        EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
+        EXPECT_EQ(relay.RequestHeads().size(), 6u);
+        EXPECT_FALSE(fs::exists(folders.InstallFolder() / "sendara23_24")) << "nothing extracted";
+        ExpectPartKept(folders.InstallFolder() / "sendara.zip", boundary);
+    }
+    // The next rest is whole: the package installs.
+    const TTempUserFolders folders;
+    const TFaultRelay relay(DemoServicePort(), {cut, toTheBoundary});
+    const TRelayedRun run(folders, relay);
+    ASSERT_TRUE(run.Finished());
+    ExpectInstalled(folders);
+    const auto heads = relay.RequestHeads();
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_EQ(RequestField(heads[2], "Range"), RangeFrom(boundary));
+    EXPECT_EQ(run.Progress().Begins(), 1);
 }
 
 // "Cerrar" while the download waits to ask for the rest ends the program at

@@ -113,7 +113,8 @@ TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
 }
 
 // The service's answer to the request for the rest: the whole file again
-// installs the package; a part that starts elsewhere ends the program.
+// installs the package, and so does a part that starts elsewhere, after
+// which the whole file is asked for.
 TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
     {
         const testrelay::TFaultRelay relay(
@@ -130,11 +131,48 @@ TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
             service_.Port(),
             {{TFault::CloseAfter, PercentOfPackage(50)}, {TFault::ShiftedRange, 0}});
         const ProgramRun run(service_, relay);
+        ASSERT_TRUE(run.Finished());
+        ExpectInstalledPackage();
+        const auto heads = relay.RequestHeads();
+        ASSERT_EQ(heads.size(), 3u);
+        EXPECT_EQ(RequestField(heads[2], "Range"), "") << "the misplaced part is not taken";
+        EXPECT_EQ(run.Progress().Begins(), 2) << "the display starts again with the whole file";
+    }
+}
+
+// The rest comes without its length and the connection closes exactly
+// between two items: the items before the cut would install, and nothing
+// would show that the others are missing. The download is complete only at
+// the length the first answer announced, so the program asks again.
+TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
+    const std::uint64_t first = PercentOfPackage(30);
+    const std::uint64_t boundary = ItemBoundaryPastTheMiddle(Package());
+    const TPlannedFault cut{TFault::CloseAfter, first};
+    const TPlannedFault toTheBoundary{TFault::UnframedCloseAfter, boundary - first};
+    const TPlannedFault nothing{TFault::UnframedCloseAfter, 0};
+    {
+        // Every later rest is cut too: the program gives up, not finished.
+        const testrelay::TFaultRelay relay(
+            service_.Port(), {cut, toTheBoundary, nothing, nothing, nothing, nothing});
+        const ProgramRun run(service_, relay);
+        EXPECT_FALSE(run.Finished());
         EXPECT_TRUE(run.Ended());
         EXPECT_EQ(run.Shown(), std::vector<QString>{AnsiToQString(ConnectionFailedMessage)});
-        EXPECT_EQ(fs::file_size(installFolder_ / "sendara.zip"), PercentOfPackage(50))
-            << "nothing of the misplaced part";
+        EXPECT_EQ(relay.RequestHeads().size(), 6u);
         EXPECT_FALSE(fs::exists(installFolder_ / "SendaraWindows23_24.exe"));
+        ExpectPartKept(installFolder_ / "sendara.zip", boundary);
+    }
+    fs::remove_all(installFolder_);
+    {
+        // The next rest is whole: the package installs.
+        const testrelay::TFaultRelay relay(service_.Port(), {cut, toTheBoundary});
+        const ProgramRun run(service_, relay);
+        ASSERT_TRUE(run.Finished());
+        ExpectInstalledPackage();
+        const auto heads = relay.RequestHeads();
+        ASSERT_EQ(heads.size(), 3u);
+        EXPECT_EQ(RequestField(heads[2], "Range"), "bytes=" + std::to_string(boundary) + "-");
+        EXPECT_EQ(run.Progress().Begins(), 1);
     }
 }
 

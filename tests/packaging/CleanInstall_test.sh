@@ -29,8 +29,9 @@ user_home_inside=/home/maría
 documents=Documentos
 desktop=Escritorio
 
-# Everything after the system is made runs in new network and mount
-# namespaces, entered by this script calling itself with --inside.
+# Everything after the system is made runs in new network, mount and process
+# namespaces, entered by this script calling itself with --inside; the process
+# namespace ends every program started inside when the script ends there.
 run_inside() {
     local root=$1 work=$2
     ip link set lo up
@@ -38,7 +39,8 @@ run_inside() {
     mount --rbind /dev "$root/dev"
     mount -t proc proc "$root/proc"
 
-    local pids=()
+    # Global, not local: the EXIT trap runs after this function has returned.
+    pids=()
     trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -fbdir "$work" >"$work/xvfb.log" 2>&1 &
@@ -198,7 +200,7 @@ chmod 700 "$root/tmp/runtime-maria"
 
 echo "== the installed program, clicked through an installation"
 start=$SECONDS
-unshare --net --mount --fork --kill-child bash "$0" --inside "$deb_dir" "$demo_service" "$screens" \
+unshare --net --mount --pid --fork --kill-child bash "$0" --inside "$deb_dir" "$demo_service" "$screens" \
     "$root" "$work"
 echo "installed in $((SECONDS - start)) s"
 

@@ -218,6 +218,69 @@ TEST_F(HttpClientResponses, CloseBeforeContentLengthKeepsEveryByteThatArrived) {
     EXPECT_TRUE(sink_.Data == reply.Body.substr(0, 50'000));
 }
 
+// The Content-Length fields of a head, and whether they frame a body
+// (RFC 9112, section 6.3; a list of one value repeated counts as that value,
+// RFC 9110, section 8.6). A length that is no number, or two that differ,
+// leave the body's end unknown: the answer fails before a byte of its body
+// reaches the destination, however the server then ends the body. (libcurl
+// itself reads a length beyond 64 bits as none, and takes the last of two.)
+struct TLengthCase {
+    const char* Name;
+    TFraming Framing;                 // ContentLength adds the body's own length last
+    std::vector<std::string> Lengths; // Content-Length fields before it
+    bool Taken;
+};
+
+void PrintTo(const TLengthCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class HttpClientContentLength : public HttpClientResponses,
+                                public ::testing::WithParamInterface<TLengthCase> {};
+
+TEST_P(HttpClientContentLength, AnInvalidOrConflictingLengthFailsTheAnswer) {
+    const TLengthCase& c = GetParam();
+    TReply reply = TReply::Text(PatternBody(5000));
+    reply.Framing = c.Framing;
+    for (const std::string& length : c.Lengths) {
+        reply.Headers.emplace_back("Content-Length", length);
+    }
+    server_.Reply(reply);
+    const auto failure = Fetch();
+    if (c.Taken) {
+        ASSERT_FALSE(failure) << failure->what();
+        EXPECT_TRUE(sink_.Data == reply.Body);
+        return;
+    }
+    ASSERT_TRUE(failure) << "the body counted as complete";
+    EXPECT_EQ(failure->Failure(), THttpFailure::Transfer) << failure->what();
+    EXPECT_TRUE(sink_.Pieces.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, HttpClientContentLength,
+    ::testing::Values(
+        TLengthCase{
+            "TwentyDigitsReadUntilClose", TFraming::UntilClose, {"99999999999999999999"}, false},
+        TLengthCase{"NineteenDigitsPastTheLargestReadUntilClose",
+                    TFraming::UntilClose,
+                    {"9223372036854775808"},
+                    false},
+        TLengthCase{"MinusOneReadUntilClose", TFraming::UntilClose, {"-1"}, false},
+        TLengthCase{"PlusSignReadUntilClose", TFraming::UntilClose, {"+5000"}, false},
+        TLengthCase{"NotANumberReadUntilClose", TFraming::UntilClose, {"5000 bytes"}, false},
+        TLengthCase{"EmptyReadUntilClose", TFraming::UntilClose, {""}, false},
+        TLengthCase{"TwoFieldsThatDiffer", TFraming::ContentLength, {"4000"}, false},
+        TLengthCase{"AListOfTwoValues", TFraming::UntilClose, {"5000, 4000"}, false},
+        TLengthCase{"TheSameValueTwice", TFraming::ContentLength, {"5000"}, true},
+        TLengthCase{"AListOfTheSameValue", TFraming::UntilClose, {"5000, 5000"}, true},
+        TLengthCase{"LeadingZeros", TFraming::UntilClose, {"005000"}, true},
+        // Chunked framing wins over a length (RFC 9112, section 6.3, rule 3),
+        // but a length that is no length still marks the answer as broken.
+        TLengthCase{"ChunkedWithAnotherLength", TFraming::Chunked, {"4000"}, true},
+        TLengthCase{"ChunkedWithAnInvalidLength", TFraming::Chunked, {"-1"}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 class HttpClientHangup : public HttpClientResponses,
                          public ::testing::WithParamInterface<TEnding> {};
 

@@ -1,11 +1,11 @@
 // The Windows client's TLS against a server that a trusted test authority
-// vouches for: how the end of a stream read until close is taken, which
-// certificates are good for a server, and the protocol versions it speaks.
+// vouches for: which certificates are good for a server, and the protocol
+// versions it speaks.
 
 #include "service/HttpClient.h"
 #include "service/SchannelSession.h"
+#include "support/TlsFetch.h"
 #include "support/TrustedTlsServer.h"
-#include "tests/common/TlsRecordRelay.h"
 
 #include <windows.h>
 
@@ -14,71 +14,7 @@
 #include <optional>
 #include <string>
 
-using testrelay::TTlsEnd;
-using testrelay::TTlsRecordRelay;
-
 namespace {
-
-// s_server's status page ends so; it has no Content-Length and ends when the
-// server closes.
-constexpr std::string_view PageEnd = "</HTML>\r\n\r\n";
-
-// What one request to url got: the page, or how it failed and the
-// client's words for it.
-struct TOutcome {
-    std::string Page;
-    std::optional<THttpFailure> Failure;
-    std::string Reason;
-};
-
-TOutcome Fetch(const std::string& url) {
-    THttpClient client;
-    TMemorySink sink;
-    TOutcome outcome;
-    try {
-        client.Get(url, sink);
-    } catch (const EHttpError& error) {
-        outcome.Failure = error.Failure();
-        outcome.Reason = error.what();
-    }
-    outcome.Page = sink.Data();
-    return outcome;
-}
-
-struct TEndCase {
-    const char* Name;
-    std::optional<TTlsEnd> End; // none: straight to the server
-    std::size_t CutAt;
-    bool Succeeds;
-};
-
-// A body read until close ends with the server's close_notify (also when the
-// server then waits for the client's before it closes), or, as libcurl takes
-// it too, with a close at a record boundary. A close in the middle of a
-// record has lost bytes: the transfer fails.
-TEST(HttpClientTls, BodyReadUntilCloseEndsOnlyAtARecordBoundary) {
-    for (const TEndCase& c : {
-             TEndCase{"close_notify_kept_open", std::nullopt, 0, true},
-             TEndCase{"close_notify_then_closed", TTlsEnd::Whole, 0, true},
-             TEndCase{"closed_without_close_notify", TTlsEnd::NoCloseNotify, 0, true},
-             TEndCase{"cut_in_the_record_header", TTlsEnd::CutInRecord, 3, false},
-             TEndCase{"cut_after_the_record_header", TTlsEnd::CutInRecord, 5, false},
-             TEndCase{"cut_in_the_record_payload", TTlsEnd::CutInRecord, 40, false},
-         }) {
-        SCOPED_TRACE(c.Name);
-        const TTrustedTlsServer server({.KeyUsage = "serverAuth", .Protocol = "-tls1_2"});
-        std::optional<TTlsRecordRelay> relay;
-        if (c.End) {
-            relay.emplace(server.Port(), *c.End, c.CutAt);
-        }
-        const TOutcome got = Fetch(relay ? relay->Url() : server.Url());
-        if (got.Failure) {
-            EXPECT_EQ(got.Failure, THttpFailure::Transfer) << got.Reason;
-        }
-        EXPECT_EQ(!got.Failure, c.Succeeds) << got.Reason;
-        EXPECT_EQ(got.Page.ends_with(PageEnd), c.Succeeds) << got.Page;
-    }
-}
 
 struct TUsageCase {
     const char* Name;
@@ -99,9 +35,9 @@ TEST(HttpClientTls, CertificateMustBeGoodForAServer) {
          }) {
         SCOPED_TRACE(c.Name);
         const TTrustedTlsServer server({.KeyUsage = c.KeyUsage, .Protocol = ""});
-        const TOutcome got = Fetch(server.Url());
+        const TTlsOutcome got = FetchOverTls(server.Url());
         EXPECT_EQ(got.Failure, c.Failure) << got.Reason;
-        EXPECT_EQ(got.Page.ends_with(PageEnd), !c.Failure);
+        EXPECT_EQ(got.Page.ends_with(StatusPageEnd), !c.Failure);
     }
 }
 
@@ -158,7 +94,7 @@ TEST(HttpClientTls, SpeaksTls13WhereOfferedAndTls12ButNothingOlder) {
              }) {
             SCOPED_TRACE(c.Name);
             const TTrustedTlsServer server({.KeyUsage = "serverAuth", .Protocol = c.ServerOptions});
-            const TOutcome got = Fetch(server.Url());
+            const TTlsOutcome got = FetchOverTls(server.Url());
             if (got.Failure) {
                 EXPECT_EQ(got.Failure, THttpFailure::Transfer) << got.Reason;
             }

@@ -201,13 +201,34 @@ const std::vector<TParseCase>& Cases() {
          {}},
         {"NotHttpFails", "SSH-2.0-OpenSSH\r\n\r\n", false, F::Transfer, 0, "", {}},
         {"StatusWithoutCodeFails", "HTTP/1.1 OK\r\n\r\n", false, F::Transfer, 0, "", {}},
-        {"BadContentLengthMeansUntilClose",
+        {"NegativeContentLengthFails",
          "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nrest",
          true,
+         F::Transfer,
+         200,
+         "",
+         {}},
+        {"ContentLengthBeyondSixtyFourBitsFails",
+         "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nrest",
+         true,
+         F::Transfer,
+         200,
+         "",
+         {}},
+        {"TwoDifferentContentLengthsFail",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nContent-Length: 3\r\n\r\nrest",
+         true,
+         F::Transfer,
+         200,
+         "",
+         {}},
+        {"ARepeatedContentLengthCountsOnce",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nContent-Length: 4, 4\r\n\r\nrest",
+         false,
          {},
          200,
          "rest",
-         Work(0, {4})},
+         Work(4, {4})},
     };
     return cases;
 }
@@ -280,8 +301,9 @@ TEST(HttpResponseParser, TheHeadAsAWholeIsCapped) {
         std::size_t TrailerFields;
         bool Fails;
     };
-    for (const TCase& c : {TCase{"head within", fit, 0, false}, TCase{"head beyond", fit + 1, 0, true},
-                           TCase{"head and trailer beyond", fit / 2, fit / 2 + 2, true}}) {
+    for (const TCase& c :
+         {TCase{"head within", fit, 0, false}, TCase{"head beyond", fit + 1, 0, true},
+          TCase{"head and trailer beyond", fit / 2, fit / 2 + 2, true}}) {
         SCOPED_TRACE(c.Name);
         std::string raw = "HTTP/1.1 200 OK\r\n";
         for (std::size_t i = 0; i < c.HeadFields; ++i) {

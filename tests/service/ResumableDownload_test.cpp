@@ -7,9 +7,11 @@
 #include "tests/common/TestHttpServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -205,14 +207,178 @@ TEST_F(ResumableDownload, AWholeBodyForARangeFillsTheFileAgain) {
     EXPECT_EQ(events_[events_.size() - 2].Value, 150'000);
 }
 
-TEST_F(ResumableDownload, ARestThatDoesNotStartWhereThePartEndsFails) {
-    const std::string body = Body(200'000);
-    server_.Replies({Whole(body, 120'000), Rest(body, 120'001, 120'001)});
+// A 206 for the rest of a body of 100,000 bytes, ETag "v1", of which the
+// first 40,000 have come; each field can be set to something else. The bytes
+// are those of Body from 40,000 on.
+struct TPart {
+    std::string Range = "bytes 40000-99999/100000";
+    std::string ETag = "\"v1\"";
+    std::size_t Bytes = 60'000; // body bytes sent
+    bool Length = true;         // with a Content-Length of Bytes
+};
+
+TReply PartReply(const TPart& part) {
+    static const std::string source = Body(200'000);
+    TReply reply = TReply::Text(source.substr(40'000, part.Bytes));
+    reply.Status = 206;
+    reply.Reason = "Partial Content";
+    if (!part.Range.empty()) {
+        reply.Headers.emplace_back("Content-Range", part.Range);
+    }
+    if (!part.ETag.empty()) {
+        reply.Headers.emplace_back("ETag", part.ETag);
+    }
+    if (!part.Length) {
+        reply.Framing = testhttp::TFraming::UntilClose;
+    }
+    return reply;
+}
+
+// Answers a request for a range with part, the first plain request with the
+// body cut at 40,000 bytes, and every later plain request with the whole body.
+void ServeBadPart(testhttp::TTestHttpServer& server, const std::string& body, const TPart& part,
+                  bool cutEveryWhole = false) {
+    auto plain = std::make_shared<std::atomic<int>>(0);
+    server.OnRequest([&body, part, plain, cutEveryWhole](const testhttp::TRecordedRequest& r) {
+        if (r.Field("Range")) {
+            return PartReply(part);
+        }
+        return ++*plain == 1 || cutEveryWhole ? Whole(body, 40'000) : Whole(body);
+    });
+}
+
+// The answers to the request for the rest that are no rest of the part:
+// another range, another total, another file (a validator that differs: the
+// server did not heed If-Range), or more bytes than the range holds. None is
+// taken: the download starts again from zero, once, and then completes.
+TEST_F(ResumableDownload, APartThatIsNotTheRestStartsAgainFromZero) {
+    struct TCase {
+        const char* Name;
+        TPart Part;
+    };
+    const TCase cases[] = {
+        {"too_short_a_range", {.Range = "bytes 40000-40009/100000", .Bytes = 10}},
+        {"another_validator", {.ETag = "\"v2\""}},
+        {"another_total", {.Range = "bytes 40000-199999/200000", .Bytes = 160'000}},
+        {"another_start", {.Range = "bytes 40001-99999/100000", .Bytes = 59'999}},
+        {"unknown_total", {.Range = "bytes 40000-99999/*"}},
+        {"no_content_range", {.Range = ""}},
+        {"unreadable_content_range", {.Range = "bytes 40000-99999"}},
+        {"a_length_beyond_the_range", {.Bytes = 70'000}},
+        {"more_bytes_than_the_range_without_a_length", {.Bytes = 70'000, .Length = false}},
+    };
+    const std::string body = Body(100'000);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testhttp::TTestHttpServer server;
+        events_.clear();
+        ServeBadPart(server, body, c.Part);
+        EXPECT_EQ(GetResumable(client_, server.Url("sendara.zip"), path()),
+                  TRequestOutcome::Completed);
+        EXPECT_TRUE(ReadAll(file_) == body);
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[1].Field("Range"), "bytes=40000-");
+        EXPECT_EQ(requests[2].Field("Range"), std::nullopt) << "from zero";
+        EXPECT_EQ(requests[2].Field("If-Range"), std::nullopt);
+        EXPECT_FALSE(fs::exists(note_));
+        ASSERT_GE(events_.size(), 2u);
+        EXPECT_EQ(events_.back().Kind, 'E');
+        EXPECT_EQ(events_[events_.size() - 2].Value, 100'000);
+    }
+}
+
+// Once the download has started again from zero, a second part that is no
+// rest of the file fails the download; the next run starts anew.
+TEST_F(ResumableDownload, ASecondPartThatIsNotTheRestFails) {
+    const std::string body = Body(100'000);
+    ServeBadPart(server_, body, {.ETag = "\"v2\""}, true);
     EXPECT_EQ(Get(), TRequestOutcome::Failed);
-    EXPECT_EQ(ReadAll(file_), body.substr(0, 120'000)) << "nothing of the misplaced part";
-    EXPECT_EQ(server_.RequestCount(), 2u);
-    EXPECT_FALSE(fs::exists(note_)) << "the next run starts anew";
+    const auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[2].Field("Range"), std::nullopt);
+    EXPECT_EQ(requests[3].Field("Range"), "bytes=40000-");
+    EXPECT_TRUE(ReadAll(file_) == body.substr(0, 40'000)) << "nothing of a refused part";
+    EXPECT_FALSE(fs::exists(note_));
     EXPECT_EQ(events_.back().Kind, 'E');
+}
+
+// A 206 without a length ends when the server closes, which tells nothing of
+// whether the part is all there: the download is complete only when the file
+// holds the length the first answer announced. A shorter file is a cut
+// transfer: the rest is asked for again.
+TEST_F(ResumableDownload, ARestThatEndsShortOfTheAnnouncedLengthIsNoCompleteDownload) {
+    const std::string body = Body(100'000);
+    server_.OnRequest([&](const testhttp::TRecordedRequest& request) {
+        const auto range = request.Field("Range");
+        if (!range) {
+            return Whole(body, 40'000);
+        }
+        const std::size_t from = std::stoul(range->substr(range->find('=') + 1));
+        TReply rest = Rest(body, from);
+        rest.Framing = testhttp::TFraming::UntilClose;
+        rest.CutAfter = 1'000;
+        return rest;
+    });
+    EXPECT_EQ(Get(), TRequestOutcome::Failed);
+    ASSERT_EQ(server_.RequestCount(), 6u);
+    EXPECT_EQ(Field(5, "Range"), "bytes=44000-");
+    EXPECT_TRUE(ReadAll(file_) == body.substr(0, 45'000));
+    EXPECT_EQ(ReadAll(note_), "\"v1\"\n100000\n") << "the next run carries on";
+
+    // The next run's rest is whole: now the download is complete.
+    THttpClient next;
+    server_.Reply(Rest(body, 45'000));
+    EXPECT_EQ(GetResumable(next, server_.Url("sendara.zip"), path()), TRequestOutcome::Completed);
+    EXPECT_TRUE(ReadAll(file_) == body);
+}
+
+// A 206 is only ever the answer to a request for a range: to a plain
+// request it is no body, and nothing of it reaches the file.
+TEST_F(ResumableDownload, APartForTheWholeFileFails) {
+    const std::string body = Body(100'000);
+    TReply part = Rest(body, 0);
+    server_.Reply(part);
+    EXPECT_EQ(Get(), TRequestOutcome::Failed);
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_TRUE(ReadAll(file_).empty());
+    EXPECT_FALSE(fs::exists(note_));
+
+    THttpClient invoice;
+    EXPECT_EQ(GetIntoNewFile(invoice, server_.Url("facturaDel.php"), path()),
+              TRequestOutcome::Failed);
+    EXPECT_TRUE(ReadAll(file_).empty());
+}
+
+// The length the first answer announced is kept in the note with the
+// validator, so that the next run checks its part against it too; a note
+// from before, with the validator alone, still resumes.
+TEST_F(ResumableDownload, TheAnnouncedLengthIsKeptForTheNextRun) {
+    const std::string body = Body(100'000);
+    client_.ResumeWaits = {};
+    server_.Reply(Whole(body, 40'000));
+    EXPECT_EQ(Get(), TRequestOutcome::Failed);
+    EXPECT_EQ(ReadAll(note_), "\"v1\"\n100000\n");
+
+    THttpClient next;
+    server_.OnRequest([&](const testhttp::TRecordedRequest& request) {
+        return request.Field("Range")
+                   ? PartReply({.Range = "bytes 40000-199999/200000", .Bytes = 160'000})
+                   : Whole(body);
+    });
+    EXPECT_EQ(GetResumable(next, server_.Url("sendara.zip"), path()), TRequestOutcome::Completed);
+    EXPECT_TRUE(ReadAll(file_) == body);
+    EXPECT_EQ(server_.RequestCount(), 3u);
+    EXPECT_EQ(Field(1, "Range"), "bytes=40000-");
+    EXPECT_EQ(Field(2, "Range"), std::nullopt);
+
+    std::ofstream(file_, std::ios::binary) << body.substr(0, 40'000);
+    std::ofstream(note_) << "\"v1\"\n";
+    THttpClient older;
+    server_.Reply(Rest(body, 40'000));
+    EXPECT_EQ(GetResumable(older, server_.Url("sendara.zip"), path()), TRequestOutcome::Completed);
+    EXPECT_EQ(Field(3, "Range"), "bytes=40000-");
+    EXPECT_TRUE(ReadAll(file_) == body);
 }
 
 TEST_F(ResumableDownload, AnErrorStatusForTheRestFailsAtOnce) {
@@ -245,7 +411,7 @@ TEST_F(ResumableDownload, FiveBrokenTriesAfterTheFirstFailAndKeepThePartForTheNe
     EXPECT_EQ(server_.RequestCount(), 6u);
     EXPECT_EQ(Field(5, "Range"), "bytes=90000-");
     EXPECT_EQ(ReadAll(file_), body.substr(0, 100'000));
-    EXPECT_EQ(ReadAll(note_), "\"v1\"\n");
+    EXPECT_EQ(ReadAll(note_), "\"v1\"\n200000\n");
 
     // The next run carries on from the part, and shows the progress from there.
     THttpClient next;

@@ -13,7 +13,8 @@
 
 namespace {
 
-void Save(TForm1& form, std::string_view screen, std::string_view suffix) {
+void Save(TForm1& form, std::string_view screen, std::string_view suffix,
+          const TScreenCheck& check) {
     form.ProcessMessages();
     const std::string name = "win32-" + std::string(screen) + std::string(suffix) + ".png";
     const std::filesystem::path path = std::filesystem::path(SENDARA_SCREENS_DIR) / name;
@@ -23,30 +24,33 @@ void Save(TForm1& form, std::string_view screen, std::string_view suffix) {
     EXPECT_EQ(size.cx, client.right) << name;
     EXPECT_EQ(size.cy, client.bottom) << name;
     EXPECT_TRUE(std::filesystem::file_size(path) > 0) << path;
+    if (check) {
+        check(form, screen);
+    }
 }
 
 } // namespace
 
-void SaveTheFourScreens(std::string_view suffix) {
+void SaveTheFourScreens(std::string_view suffix, const TScreenCheck& check) {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     std::filesystem::create_directories(SENDARA_SCREENS_DIR);
     {
         ShownForm shown;
         TForm1& form = shown.Form;
-        Save(form, "welcome", suffix);
+        Save(form, "welcome", suffix, check);
 
         GoToScreen(form, TScreen::SignIn);
         SetControlText(form.id, "colegio1");
         SetControlText(form.con, "ab12");
         SetControlText(form.EditPersona, "Mar\xED"
                                          "a Mu\xF1oz");
-        Save(form, "signin", suffix);
+        Save(form, "signin", suffix, check);
 
         GoToScreen(form, TScreen::Working);
-        Save(form, "working", suffix);
+        Save(form, "working", suffix, check);
 
         GoToScreen(form, TScreen::Finished);
-        Save(form, "finished", suffix);
+        Save(form, "finished", suffix, check);
         EXPECT_TRUE(shown.Messages.Shown().empty());
     }
     CoUninitialize();

@@ -80,10 +80,15 @@ void WritePng(const std::vector<BYTE>& pixels, SIZE size, const std::filesystem:
 
 } // namespace
 
-SIZE SaveClientPicture(HWND window, const std::filesystem::path& png) {
+TClientPicture TakeClientPicture(HWND window) {
     RECT client;
     CheckWin32(GetClientRect(window, &client), "GetClientRect");
     const SIZE size{client.right, client.bottom};
-    WritePng(ClientPixels(window, size), size, png);
-    return size;
+    return {size, ClientPixels(window, size)};
+}
+
+SIZE SaveClientPicture(HWND window, const std::filesystem::path& png) {
+    const TClientPicture picture = TakeClientPicture(window);
+    WritePng(picture.Pixels, picture.Size, png);
+    return picture.Size;
 }

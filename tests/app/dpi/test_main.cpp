@@ -3,7 +3,8 @@
 // QApplication is made. Built twice: once with Qt's own high-DPI scaling (Qt
 // then scales everything by its device pixel ratio and reports 96 DPI), once
 // with it turned off (Qt reports 144 DPI and the window scales its layout).
-// A dialog that no test answers fails its test.
+// The offscreen screen is one on which the window fits at that DPI. A dialog
+// that no test answers fails its test.
 #include "tests/QtTestMain/UnansweredDialogs.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" SENDARA_OFFSCREEN_SCREEN, 1);
     setenv("QT_FONT_DPI", "144", 1);
     setenv("QT_ENABLE_HIGHDPI_SCALING", SENDARA_QT_HIGHDPI_SCALING, 1);
     QApplication app(argc, argv);

@@ -15,7 +15,6 @@
 namespace {
 
 QSize Save(TForm1& form, std::string_view screen, std::string_view suffix) {
-    QApplication::processEvents();
     const std::string name = std::string(screen) + std::string(suffix) + ".png";
     const QString path =
         QDir(QStringLiteral(SENDARA_SCREENS_DIR)).filePath(QString::fromStdString(name));
@@ -27,28 +26,41 @@ QSize Save(TForm1& form, std::string_view screen, std::string_view suffix) {
 
 } // namespace
 
-std::vector<QSize> SaveTheFourScreens(std::string_view suffix) {
-    EXPECT_TRUE(QDir().mkpath(QStringLiteral(SENDARA_SCREENS_DIR)));
+void VisitTheFourScreens(const TScreenCheck& check) {
     StartedForm started;
     TForm1& form = *started.Form;
     form.show();
-    std::vector<QSize> sizes;
-    sizes.push_back(Save(form, "welcome", suffix));
+    const auto look = [&](std::string_view screen) {
+        QApplication::processEvents();
+        check(form, screen);
+    };
+    look("welcome");
 
     QTest::mouseClick(form.ButComprar, Qt::LeftButton);
     QTest::keyClicks(form.id, "colegio1");
     QTest::keyClicks(form.con, "ab12");
     form.EditPersona->setText(QString::fromUtf8("Mar\xC3\xAD"
                                                 "a Mu\xC3\xB1oz"));
-    sizes.push_back(Save(form, "signin", suffix));
+    look("signin");
 
     // What an accepted sign-in and a download under way leave on the screen.
-    form.PanelControl->hide();
+    form.SetVisible(TControl::PanelControl, false);
     form.ProgressBar1->setValue(40);
-    sizes.push_back(Save(form, "working", suffix));
+    look("working");
 
     form.ShowFinishedScreen();
-    sizes.push_back(Save(form, "finished", suffix));
+    look("finished");
     EXPECT_TRUE(started.Messages.Shown().empty());
+}
+
+std::vector<QSize> SaveTheFourScreens(std::string_view suffix, const TScreenCheck& check) {
+    EXPECT_TRUE(QDir().mkpath(QStringLiteral(SENDARA_SCREENS_DIR)));
+    std::vector<QSize> sizes;
+    VisitTheFourScreens([&](TForm1& form, std::string_view screen) {
+        sizes.push_back(Save(form, screen, suffix));
+        if (check) {
+            check(form, screen);
+        }
+    });
     return sizes;
 }

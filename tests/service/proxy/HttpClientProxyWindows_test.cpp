@@ -5,6 +5,7 @@
 
 #include "service/HttpClient.h"
 #include "service/ProxyAuthentication.h"
+#include "service/SystemProxy.h"
 #include "support/ProxyRoutes.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/service/proxy/support/InternetSettings.h"
@@ -13,10 +14,12 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testhttp::TRecordedRequest;
@@ -284,6 +287,70 @@ TEST(HttpClientWindowsProxy, AConfigurationScriptChoosesTheProxy) {
     ASSERT_EQ(proxy.RequestCount(), 1u);
     EXPECT_EQ(proxy.Requests()[0].RequestLine, "GET http://sendara.test/sendara.zip HTTP/1.1");
     EXPECT_GE(scripts.RequestCount(), 1u);
+}
+
+// The settings name a configuration script whose server takes the
+// connection and never answers; the origin answers "direct".
+class SilentScriptServer : public ::testing::Test {
+protected:
+    SilentScriptServer() {
+        TReply script = TReply::Text("function FindProxyForURL(url, host) {\n"
+                                     "  return \"PROXY 10.0.0.9:3128\";\n}\n");
+        script.Stall = true;
+        scripts_.Reply(script);
+        origin_.Reply(TReply::Text("direct"));
+    }
+    // Whether the script was asked for within the time given.
+    bool ScriptAsked(std::chrono::milliseconds within = {}) const {
+        return scripts_.WaitForRequests(1, within);
+    }
+
+    TTestHttpServer scripts_;
+    TTestHttpServer origin_;
+    const ScopedInternetSettings settings_{TInternetSettings("", "", scripts_.Url("proxy.pac"))};
+    THttpClient client_;
+};
+
+// The discovery waits for that server without end: the request goes direct
+// once the lookup's limit has passed, the window is pumped meanwhile, and a
+// later request to the same server does not wait again.
+TEST_F(SilentScriptServer, TheRequestGoesDirectOnceTheLookupsLimitHasPassed) {
+    int pumpsWhileLooking = 0;
+    client_.Pump = [&] {
+        if (ScriptAsked() && origin_.RequestCount() == 0) {
+            ++pumpsWhileLooking;
+        }
+    };
+    const auto started = std::chrono::steady_clock::now();
+    TMemorySink first;
+    client_.Get(origin_.Url("ficha2.php"), first);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(first.Data(), "direct");
+    EXPECT_TRUE(ScriptAsked()) << "the lookup asked for the script";
+    EXPECT_GT(pumpsWhileLooking, 0) << "the window was pumped during the lookup";
+    EXPECT_LT(took, ProxyLookupLimit + std::chrono::seconds(10)) << "the lookup had no limit";
+    TMemorySink second;
+    client_.Get(origin_.Url("ficha2.php"), second);
+    EXPECT_EQ(second.Data(), "direct");
+    EXPECT_EQ(origin_.RequestCount(), 2u);
+}
+
+// Closing the window (Abort, from another thread here, as from the window's
+// while the worker waits) ends a request that waits for the discovery at
+// once, before it could go direct.
+TEST_F(SilentScriptServer, AbortDuringTheLookupEndsTheRequestAtOnce) {
+    std::chrono::steady_clock::time_point aborted;
+    std::thread closer([&] {
+        ScriptAsked(std::chrono::seconds(30));
+        aborted = std::chrono::steady_clock::now();
+        client_.Abort();
+    });
+    TMemorySink sink;
+    EXPECT_THROW(client_.Get(origin_.Url("ficha2.php"), sink), EHttpAborted);
+    const auto ended = std::chrono::steady_clock::now();
+    closer.join();
+    EXPECT_LT(ended - aborted, ProxyLookupLimit) << "the abort waited for the lookup";
+    EXPECT_EQ(origin_.RequestCount(), 0u);
 }
 
 // A proxy that closes the connection after its 407 gets the answer on a new

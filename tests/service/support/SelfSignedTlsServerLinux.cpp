@@ -1,27 +1,8 @@
 #include "support/SelfSignedTlsServer.h"
 
+#include "support/OpensslServer.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"
-
-#include <QProcess>
-#include <stdexcept>
-#include <thread>
-
-namespace {
-
-void RunOpenssl(const QStringList& arguments) {
-    QProcess openssl;
-    openssl.start("openssl", arguments);
-    if (!openssl.waitForFinished(60'000) || openssl.exitCode() != 0) {
-        throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
-    }
-}
-
-bool Accepts(std::uint16_t port) {
-    return testsock::Connect(port).Valid();
-}
-
-} // namespace
 
 struct TSelfSignedTlsServer::TProcess {
     ziptest::TempDir Dir;
@@ -36,20 +17,10 @@ TSelfSignedTlsServer::TSelfSignedTlsServer() : process_(std::make_unique<TProces
                 "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
                 "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
     port_ = RefusingLoopbackPort();
-    QProcess& server = process_->Server;
-    server.start("openssl",
-                 {"s_server", "-quiet", "-www", "-accept", QString("127.0.0.1:%1").arg(port_),
-                  "-cert", certificate, "-key", key});
-    if (!server.waitForStarted(10'000)) {
-        throw std::runtime_error("openssl s_server does not start");
-    }
-    for (int attempt = 0; attempt < 500 && !Accepts(port_); ++attempt) {
-        if (server.state() == QProcess::NotRunning) {
-            throw std::runtime_error("openssl s_server ended: " +
-                                     server.readAllStandardError().toStdString());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    StartOpensslServer(process_->Server,
+                       {"-quiet", "-www", "-accept", QString("127.0.0.1:%1").arg(port_), "-cert",
+                        certificate, "-key", key},
+                       port_);
 }
 
 TSelfSignedTlsServer::~TSelfSignedTlsServer() {

@@ -3,11 +3,11 @@
 // An HTTPS server on 127.0.0.1, run as `openssl s_server -www`, whose
 // certificate for localhost (and 127.0.0.1) a test authority issued, an
 // authority that the test program trusts: it is made when the program starts
-// and put in the user's root store before the first test runs (the system's
-// chain engine reads the store once), and taken out again when the program
-// ends. Windows only (the Linux client trusts the system's authorities
-// alone), and meant for Wine: a real Windows asks the user to confirm a new
-// root in that store.
+// and trusted before the first test runs until the program ends. On Windows
+// it goes in the user's root store (the system's chain engine reads the
+// store once), which is meant for Wine: a real Windows asks the user to
+// confirm a new root in that store. On Linux the client's connections are
+// told to trust it besides the system's (curltls::TrustAlsoForTests).
 //
 // The server answers GET / with a status page (the negotiated protocol among
 // its lines), read until the server closes, and writes records of at most

@@ -1,6 +1,7 @@
 #include "support/TrustedTlsServer.h"
 
 #include "support/OpensslProcess.h"
+#include "support/TestCertificateConfig.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"
 
@@ -24,22 +25,6 @@ constexpr int Connections = 2; // the readiness probe's and the client's
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The openssl configuration for the authority's and the server's
-// certificates, with the server's extended key usage (none when empty).
-void WriteConfiguration(const std::filesystem::path& file, const std::string& keyUsage) {
-    std::ofstream out(file, std::ios::binary);
-    out << "[req]\ndistinguished_name = dn\n[dn]\n"
-           "[authority]\nbasicConstraints = critical,CA:TRUE\n"
-           "keyUsage = critical,keyCertSign,cRLSign\nsubjectKeyIdentifier = hash\n"
-           "[server]\nbasicConstraints = critical,CA:FALSE\n"
-           "keyUsage = critical,digitalSignature\n"
-           "subjectAltName = DNS:localhost,IP:127.0.0.1\n"
-           "subjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n";
-    if (!keyUsage.empty()) {
-        out << "extendedKeyUsage = " << keyUsage << "\n";
-    }
 }
 
 // Makes folder/name.key and folder/name.pem with openssl req: the
@@ -69,7 +54,7 @@ public:
     static const TTestAuthority* Instance;
 
     void SetUp() override {
-        WriteConfiguration(dir_ / "authority.cnf", "serverAuth");
+        WriteCertificateConfiguration(dir_ / "authority.cnf", "serverAuth");
         // A name of its own, so programs that run side by side in one Wine
         // prefix never take each other's authority out of the store.
         const std::string subject = "/CN=Sendara-test-authority-" +
@@ -136,7 +121,7 @@ TTrustedTlsServer::TTrustedTlsServer(const TTlsServerOptions& options)
         throw std::runtime_error("the test authority is not set up");
     }
     const ziptest::TempDir& dir = files_->Dir;
-    WriteConfiguration(dir / "server.cnf", options.KeyUsage);
+    WriteCertificateConfiguration(dir / "server.cnf", options.KeyUsage);
     MakeCertificate(dir.Path(), "server", "/CN=localhost", "server", authority->Files());
 
     port_ = RefusingLoopbackPort();
