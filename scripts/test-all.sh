@@ -56,7 +56,10 @@ done
 wait
 echo "== tests: Windows build under Wine"
 # The window's tests need a display: one virtual display for the whole run.
+# The build's prefix, in which tests run side by side, keeps one Wine session
+# for the run, whose system processes no test started (cmake/wine-session.sh).
 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    cmake/wine-session.sh "$root/build-windows/wine-prefix" \
     ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=1
 echo "== Windows build: $((windows_built - windows_start)) s to build," \
     "$((SECONDS - windows_built)) s to test under Wine"
