@@ -1,32 +1,31 @@
-// The flow's handlers of the HTTP client's and the archive component's
+// The flow's bindings of the HTTP client's and the archive component's
 // events, and the archive component's stored settings.
 #include "app/ArchiverSettings.h"
 #include "app/InstallationFlow.h"
 
 void TInstallationFlow::BindEvents() {
-    // A request on the window's thread (the sign-in, the invoice) serves the
-    // window's events while it waits; one on the worker (the package) leaves
-    // that to the window's own loop, and its events go to the window's thread.
-    HTTP.Pump = [this] {
-        if (worker_.OnWindowThread()) {
-            view_.ProcessMessages();
-        }
+    // Every request runs on the worker while the view's thread turns its own
+    // loop (TWindowWorker::Run); the progress events go to the view's thread
+    // in order. Nothing is pumped from inside a request.
+    HTTP.OnWorkBegin = [this](TWorkMode, std::int64_t length) {
+        worker_.Post([=, this] { view_.TransferBegin(length); });
     };
-    HTTP.OnWorkBegin = [this](TWorkMode mode, std::int64_t length) {
-        worker_.Post([=, this] { HTTPWorkBegin(mode, length); });
+    HTTP.OnWork = [this](TWorkMode, std::int64_t count) {
+        worker_.Post([=, this] { view_.TransferProgress(count); });
     };
-    HTTP.OnWork = [this](TWorkMode mode, std::int64_t count) {
-        worker_.Post([=, this] { HTTPWork(mode, count); });
-    };
-    HTTP.OnWorkEnd = [this](TWorkMode mode) { worker_.Post([=, this] { HTTPWorkEnd(mode); }); };
+    HTTP.OnWorkEnd = [this](TWorkMode) { worker_.Post([this] { view_.TransferEnd(); }); };
     ApplyStoredSettings(Archiver);
-    // The component may run on a worker: its questions go to the window's
-    // thread and wait there for the user.
+    // The component runs on the worker: its questions go to the view's thread
+    // and wait there for the answer.
     Archiver.SetPrompts(&prompts_);
-    Archiver.OnOverallProgress = [this](TZFBaseArchiver& sender, double progress,
-                                        TZFProcessOperation operation, TZFProgressPhase phase,
-                                        bool& cancel) {
-        ArchiverOverallProgress(sender, progress, operation, phase, cancel);
+    // The bar moves on the view's thread, in the events' order, while the
+    // extraction goes on; a cancelled flow stops the extraction here.
+    Archiver.OnOverallProgress = [this](TZFBaseArchiver&, double progress, TZFProcessOperation,
+                                        TZFProgressPhase, bool& cancel) {
+        worker_.Post([this, progress] { view_.ExtractionProgress(progress); });
+        if (Cancelled()) {
+            cancel = true;
+        }
     };
     // A full disk cancels the extraction, as it does unhandled; the run then
     // knows the items were not all written.

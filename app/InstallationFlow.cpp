@@ -1,57 +1,69 @@
 #include "app/InstallationFlow.h"
 
 #include "app/GuardedHandler.h"
-#include "app/WindowTexts.h"
+#include "archive/StreamIO.h"
+#include "archive/ZFException.h"
+#include "archive/ZFFileStream.h"
+#include "service/FileSink.h"
+#include "service/TextTrim.h"
 
 #include <utility>
 
-TInstallationFlow::TInstallationFlow(IInstallationView& view, TStartFolders folders,
-                                     TServiceUrls urls)
-    : Urls(std::move(urls)), view_(view), folders_(std::move(folders)) {
+TInstallationFlow::TInstallationFlow(IFlowView& view, TServiceUrls urls)
+    : Urls(std::move(urls)), view_(view) {
     BindEvents();
 }
 
-void TInstallationFlow::RunHandler(const char* name, const std::function<void()>& handler) {
-    RunGuarded(handler, [this](std::string_view text) { view_.ShowErrorBox(text); });
-    view_.OnHandlerRan(name);
-}
-
-void TInstallationFlow::FormCreate() {
-    State.Customer = {};
-    view_.SetCaption(TControl::Form1, texts::WindowCaption);
-    SetInstallFolders(State, folders_.Documents(), folders_.Home());
+void TInstallationFlow::UseBaseFolder(std::u16string_view baseFolder) {
+    SetInstallFolders(State, baseFolder, {});
     CreateInstallFolder(State);
-    ShowWelcomeScreen();
 }
 
-void TInstallationFlow::ShowWelcomeScreen() {
-    view_.SetVisible(TControl::ButComprar, true);
-    view_.SetVisible(TControl::ButBajarZip, false);
-    view_.SetCaption(TControl::LabelNota, texts::Welcome);
+platform::TFolderLock TInstallationFlow::HoldFolder(std::u16string_view folder) {
+    platform::TFolderLock lock(folder);
+    if (lock.State() == platform::TFolderLock::TState::HeldElsewhere) {
+        view_.ShowMessage(TFlowMessage::AnotherRunning);
+    }
+    return lock;
 }
 
-void TInstallationFlow::ButComprarClick() {
-    view_.SetVisible(TControl::ProgressBar1, true);
-    view_.SetVisible(TControl::PanelControl, true);
-    view_.SetCaption(TControl::LabelNota, texts::Downloading);
-    view_.SetVisible(TControl::ButComprar, false);
+std::u16string TInstallationFlow::PackagePath() const {
+    return InstallFolderFile(State, TInstallState::PackageFileName);
 }
 
-void TInstallationFlow::BitBtn1Click() {
-    view_.CloseWindow();
+namespace {
+
+// An archive error about the destination is one of writing; any other says
+// the package is not what it should be.
+TFlowOutcome OutcomeOf(const EZFException& error) {
+    const int native = error.NativeError();
+    return native == nativeerror::CannotCreateFile || native == nativeerror::CannotCreateDirectory
+               ? TFlowOutcome::CannotWrite
+               : TFlowOutcome::PackageDamaged;
 }
 
-void TInstallationFlow::ShowFinishedScreen() {
-    view_.SetVisible(TControl::LabelNota2, true);
-    view_.SetBold(TControl::LabelNota);
-    view_.SetCaption(TControl::LabelNota2, texts::Finished);
-    view_.SetVisible(TControl::lblSize, false);
-    view_.SetVisible(TControl::ProgressBar1, false);
-    view_.SetVisible(TControl::ImageFin, true);
-    view_.SetVisible(TControl::Labelfin2, true);
+} // namespace
+
+TFlowOutcome TInstallationFlow::Guarded(const std::function<TFlowOutcome()>& step) {
+    const auto failed = [this](const std::exception& error, TFlowOutcome outcome) {
+        view_.ShowError(WithFullStop(error.what()));
+        return outcome;
+    };
+    try {
+        return step();
+    } catch (const EZFException& error) {
+        return failed(error, OutcomeOf(error));
+    } catch (const ECreateFileError& error) {
+        return failed(error, TFlowOutcome::CannotWrite);
+    } catch (const EWriteFileError& error) {
+        return failed(error, TFlowOutcome::CannotWrite);
+    } catch (const EFCreateError& error) {
+        return failed(error, TFlowOutcome::CannotWrite);
+    } catch (const EStreamError& error) {
+        return failed(error, TFlowOutcome::PackageDamaged);
+    }
 }
 
-std::u16string TInstallationFlow::DesktopFolder() const {
-    std::u16string desktop = folders_.Desktop();
-    return desktop.empty() ? folders_.Home() : desktop;
+bool DownloadAllowed(const TCustomerRecord& customer) {
+    return !Trim(customer.DownloadGate).empty();
 }

@@ -1,13 +1,13 @@
-// The second half of "Bajar Ficheros"'s run: the downloaded package checked,
-// extracted and deleted, the marker written, the invoice fetched, the desktop
-// shortcut made and the finished screen shown.
+// The installation run: the package checked, extracted and deleted, the
+// marker written, the invoice fetched and the desktop shortcut made.
 #include "app/InstallationFlow.h"
-#include "app/InstallationTexts.h"
+#include "platform/CodePages.h"
 #include "platform/DesktopShortcut.h"
 #include "platform/FileSystem.h"
 #include "platform/Sleep.h"
 #include "platform/TextLineFile.h"
 #include "service/FileDownload.h"
+#include "service/InvoiceRequest.h"
 
 namespace {
 
@@ -17,69 +17,94 @@ bool PackageLooksDownloaded(const std::u16string& path) {
     return platform::FileSize(path).value_or(0) > 0;
 }
 
+// A failed invoice is reported and the run goes on; one whose file cannot be
+// made ends the run, as does a cancel.
+bool RunGoesOnAfterInvoice(TFlowOutcome outcome) {
+    return outcome == TFlowOutcome::Done || outcome == TFlowOutcome::Network;
+}
+
 } // namespace
 
-void TInstallationFlow::ButBajarZipClick() {
-    if (DownloadPackage() && !Closing()) {
-        RunInstallation();
-    }
+TFlowOutcome TInstallationFlow::Install(const TInstallRequest& request) {
+    return Guarded([&] { return RunInstallation(request); });
 }
 
-void TInstallationFlow::RunInstallation() {
-    const std::u16string package = InstallFolderFile(State, State.PackageFileName);
+TFlowOutcome TInstallationFlow::RunInstallation(const TInstallRequest& request) {
+    view_.StepBegins(TFlowStep::CheckPackage);
     // One second's pause before the package is looked at; events wait meanwhile.
     platform::SleepMilliseconds(1000);
-    if (!PackageLooksDownloaded(package)) {
-        view_.ShowMessage(texts::PackageProblem);
-        return;
+    if (!PackageLooksDownloaded(request.Package)) {
+        view_.ShowMessage(TFlowMessage::PackageProblem);
+        return TFlowOutcome::PackageDamaged;
     }
-    if (!ExtractPackage(package)) {
-        return;
+    if (const TFlowOutcome extracted = ExtractPackage(request); extracted != TFlowOutcome::Done) {
+        return extracted;
     }
-    RemovePackage(package);
-    if (!WriteMarker()) {
-        return;
+    if (request.DeletePackage) {
+        RemovePackage(request.Package);
     }
-    FetchInvoice();
-    if (Closing()) {
-        return;
+    if (const TFlowOutcome marked = WriteMarker(); marked != TFlowOutcome::Done) {
+        return marked;
     }
-    MakeShortcut();
-    ShowFinishedScreen();
+    if (request.FetchInvoice) {
+        const TFlowOutcome invoice = FetchInvoice(InstallFolderFile(
+            State, codepages::AnsiToWide(InvoiceFileName(TInstallState::SchoolYearEnd))));
+        if (!RunGoesOnAfterInvoice(invoice)) {
+            return invoice;
+        }
+    }
+    if (Cancelled()) {
+        return TFlowOutcome::Cancelled;
+    }
+    MakeShortcut(request.DesktopFolder);
+    return TFlowOutcome::Done;
 }
 
-// Returns false when the run is not to go on: the window was closed while the
-// items were extracted, or the disk filled up. Errors of the archive component
-// leave the run with the archive still open.
-bool TInstallationFlow::ExtractPackage(const std::u16string& package) {
+// Errors of the archive component leave the run with the archive still open.
+TFlowOutcome TInstallationFlow::ExtractPackage(const TInstallRequest& request) {
     Archiver.Options.OverwriteMode = omAlways;
     view_.ProcessMessages();
-    if (Closing()) {
-        return false;
+    if (Cancelled()) {
+        return TFlowOutcome::Cancelled;
     }
-    Archiver.FileName = package;
+    Archiver.FileName = request.Package;
     Archiver.OpenArchive(TZFBaseArchiver::ModeReadShareDenyNone);
     Archiver.BaseDir = State.InstallFolder;
+    // One entry each, whatever an earlier run of this flow added.
+    Archiver.FileMasks.Clear();
+    Archiver.ExclusionMasks.Clear();
     Archiver.FileMasks.Add(u"*.*");
     Archiver.ExclusionMasks.Add(u"*.dll");
-    view_.SetBarRange(0, 100); // the extraction is shown in percent
+    view_.StepBegins(TFlowStep::Extract);
     diskFull_ = false;
-    // Inflating a large item takes far longer than the window may wait.
+    prompts_.ForgetLeftOut();
+    // Inflating a large item takes far longer than the view may wait.
     worker_.Run([this] { Archiver.ExtractFiles(); });
     Archiver.CloseArchive();
-    if (Closing()) {
-        return false;
+    if (Cancelled()) {
+        return TFlowOutcome::Cancelled;
     }
     // Items are missing: an installation cut short is not reported as finished.
     if (diskFull_) {
-        view_.ShowMessage(texts::DiskFull);
+        view_.ShowMessage(TFlowMessage::DiskFull);
+        return TFlowOutcome::CannotWrite;
     }
-    return !diskFull_;
+    // A package that yields no item installs nothing, whatever its records
+    // claim (an end record's count of 2^63 reads as 0): it is not installed.
+    if (Archiver.SelectedCount == 0) {
+        view_.ShowMessage(TFlowMessage::PackageProblem);
+        return TFlowOutcome::PackageDamaged;
+    }
+    if (request.EveryItem && prompts_.ItemLeftOut()) {
+        return TFlowOutcome::PackageDamaged;
+    }
+    return TFlowOutcome::Done;
 }
 
 // Freeing the blocks of a large file takes the file system a while. A used
 // package leaves no resume note behind either.
 void TInstallationFlow::RemovePackage(const std::u16string& package) {
+    view_.StepBegins(TFlowStep::RemovePackage);
     worker_.Run([&package] {
         // A package that cannot be deleted is left behind.
         platform::RemoveFile(package);
@@ -88,35 +113,22 @@ void TInstallationFlow::RemovePackage(const std::u16string& package) {
 }
 
 // Any other failure of the marker is left alone: the run goes on without it.
-bool TInstallationFlow::WriteMarker() {
-    const TWriteLineOutcome outcome = WriteTextLine(MarkerFilePath(State), "");
-    if (outcome == TWriteLineOutcome::DiskFull) {
-        view_.ShowMessage(texts::DiskFull);
+TFlowOutcome TInstallationFlow::WriteMarker() {
+    view_.StepBegins(TFlowStep::WriteMarker);
+    if (WriteTextLine(MarkerFilePath(State), "") == TWriteLineOutcome::DiskFull) {
+        view_.ShowMessage(TFlowMessage::DiskFull);
+        return TFlowOutcome::CannotWrite;
     }
-    return outcome != TWriteLineOutcome::DiskFull;
+    return TFlowOutcome::Done;
 }
 
 // Without any folder to put it in, no shortcut is made: a link beside the
 // root folder would be no one's desktop.
-void TInstallationFlow::MakeShortcut() {
-    const std::u16string desktop = DesktopFolder();
-    if (desktop.empty()) {
+void TInstallationFlow::MakeShortcut(const std::u16string& desktopFolder) {
+    if (desktopFolder.empty()) {
         return;
     }
+    view_.StepBegins(TFlowStep::MakeShortcut);
     CreateShortcut(InstallFolderFile(State, State.ExecutableFileName), "", State.InstallFolder,
-                   desktop, State.ShortcutFileName);
-}
-
-// Runs on the extraction's worker: the bar moves on the window's thread, in
-// the events' order, while the extraction goes on; the window's events are
-// served there meanwhile.
-void TInstallationFlow::ArchiverOverallProgress(TZFBaseArchiver&, double Progress,
-                                                TZFProcessOperation, TZFProgressPhase,
-                                                bool& Cancel) {
-    const int position = static_cast<int>(Progress);
-    worker_.Post([this, position] { view_.SetBarPosition(position); });
-    // Closing the window ends the extraction and with it the program.
-    if (Closing()) {
-        Cancel = true;
-    }
+                   desktopFolder, State.ShortcutFileName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The messages of the package check, of a full disk and of the invoice, Windows-1252 bytes
+// The messages of the package check, of a full disk, of another run and of the
+// invoice, Windows-1252 bytes
 // ("\r" breaks a line). Bytes above 127 are escapes so the source stays ASCII.
 
 #include <string_view>
@@ -23,5 +24,11 @@ inline constexpr std::string_view InvoiceSaved =
 inline constexpr std::string_view DiskFull =
     " \xA1 El disco est\xE1 lleno ! \r La instalaci\xF3n no se ha completado. \r Libera espacio "
     "en el disco y repite la bajada... ";
+
+// Another copy of the program (or a deployment run) holds the installation
+// folder: this one stops before it touches anything.
+inline constexpr std::string_view AnotherRunning =
+    " \xA1 Ya hay otra copia del programa en marcha ! \r Est\xE1 bajando o instalando el "
+    "Sendara. \r Espera a que termine... ";
 
 } // namespace texts

@@ -1,22 +1,23 @@
 #pragma once
 
-// What the installation flow needs of a window: its controls by name, the
-// progress bar, the boxes, the cursor, the event pump and the end of the
-// program. The Qt window and the Win32 window each implement it in a few lines
-// per method; the flow never sees a widget. Texts are Windows-1252 and break
-// lines with "\r", as the window's code keeps them.
+// What a window offers the flow's handlers (app/FormHandlers.h): its controls
+// by name, the progress bar, the boxes, the cursor, its event loop and the end
+// of the program. The Qt window and the Win32 window each implement it in a
+// few lines per method; the handlers never see a widget. Texts are
+// Windows-1252 and break lines with "\r", as the window's code keeps them.
 //
 // The archive component's three questions (overwrite, password, failure) are
-// part of the view too: the flow hands the view to its archive component.
+// part of the window too: the handlers hand them on to the flow.
 
+#include "app/ViewThread.h"
 #include "app/WindowLayout.h"
 #include "archive/ZFEvents.h"
 
-#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
-class IInstallationView : public IZFPrompts {
+class IInstallationView : public IZFPrompts, public IViewThread {
 public:
     // A label's or button's caption, or the window's title.
     virtual void SetCaption(TControl control, std::string_view ansi) = 0;
@@ -38,16 +39,6 @@ public:
 
     // The hourglass for every window of the program, or the default cursor.
     virtual void SetHourglass(bool on) = 0;
-    // Processes the window's pending events until none is left.
-    virtual void ProcessMessages() = 0;
-    // Processes the window's events, first waiting for one when none is
-    // pending; returns early when WakeUp is called meanwhile.
-    virtual void WaitForEvents() = 0;
-    // The same, but waits no longer than atMost for an event.
-    virtual void WaitForEventsAtMost(std::chrono::milliseconds atMost) = 0;
-    // Makes a waiting WaitForEvents return. Safe from any thread: a worker
-    // calls it when it has something for the window's thread.
-    virtual void WakeUp() = 0;
     // Closes the window, which ends the program once the running handler has
     // returned.
     virtual void CloseWindow() = 0;
@@ -56,4 +47,7 @@ public:
 
     // A handler of the window has run, after its error box if it had one.
     virtual void OnHandlerRan(std::string_view name) = 0;
+
+    // Runs one handler guarded by the error box, then reports it ran.
+    void RunHandler(const char* name, const std::function<void()>& handler);
 };

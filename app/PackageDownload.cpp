@@ -1,30 +1,31 @@
-// The first half of "Bajar Ficheros"'s run: the package into the installation
-// folder, with the hourglass shown while it arrives.
+// The package download step: the package into a file of its own, resumed
+// where a part is left, with the hourglass shown while it arrives.
 #include "app/InstallationFlow.h"
 #include "app/ViewCursor.h"
-#include "app/WindowTexts.h"
 #include "platform/CodePages.h"
 #include "service/FileDownload.h"
-#include "service/ServiceMessages.h"
 
-bool TInstallationFlow::DownloadPackage() {
-    view_.SetVisible(TControl::ProgressBar1, true);
-    view_.SetCaption(TControl::LabelNota, texts::Downloading);
-    const THourglass hourglass(view_);
-    // Receiving and writing the body runs on the worker, so the window turns
-    // its event loop however fast the pieces come, also while a broken
-    // transfer waits to be resumed; the progress events come back to the
-    // window's thread.
-    TRequestOutcome outcome = TRequestOutcome::Failed;
-    worker_.Run([&] {
-        outcome =
-            GetResumable(HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName),
-                         InstallFolderFile(State, State.PackageFileName));
+TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path) {
+    return Guarded([&] {
+        view_.StepBegins(TFlowStep::Download);
+        const THourglass hourglass(view_);
+        // Receiving and writing the body runs on the worker, so the view's
+        // thread turns its loop however fast the pieces come, also while a
+        // broken transfer waits to be resumed.
+        TRequestOutcome outcome = TRequestOutcome::Failed;
+        worker_.Run([&] {
+            outcome = GetResumable(
+                HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName), path);
+        });
+        switch (outcome) {
+        case TRequestOutcome::Completed:
+            return TFlowOutcome::Done;
+        case TRequestOutcome::Failed:
+            view_.ShowMessage(TFlowMessage::ConnectionFailed);
+            return TFlowOutcome::Network;
+        case TRequestOutcome::Aborted:
+            break;
+        }
+        return TFlowOutcome::Cancelled;
     });
-    if (outcome == TRequestOutcome::Failed) {
-        view_.ShowMessage(ConnectionFailedMessage);
-        // The program ends once the running handler has returned.
-        view_.Terminate();
-    }
-    return outcome == TRequestOutcome::Completed;
 }

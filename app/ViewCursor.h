@@ -1,30 +1,28 @@
 #pragma once
 
-// The window's cursor around a step of the flow, put right on every path out
-// of the scope.
-
-#include "app/InstallationView.h"
+// The cursor around a step, put right on every path out of the scope. Any
+// view with SetHourglass(bool) will do: a window, or the flow's view.
 
 // The hourglass while the object lives.
-class THourglass {
+template <typename TView> class THourglass {
 public:
-    explicit THourglass(IInstallationView& view) : view_(view) { view_.SetHourglass(true); }
+    explicit THourglass(TView& view) : view_(view) { view_.SetHourglass(true); }
     ~THourglass() { view_.SetHourglass(false); }
     THourglass(const THourglass&) = delete;
     THourglass& operator=(const THourglass&) = delete;
 
 private:
-    IInstallationView& view_;
+    TView& view_;
 };
 
 // The default cursor when the scope ends, whatever was shown before.
-class TDefaultCursorAtEnd {
+template <typename TView> class TDefaultCursorAtEnd {
 public:
-    explicit TDefaultCursorAtEnd(IInstallationView& view) : view_(view) {}
+    explicit TDefaultCursorAtEnd(TView& view) : view_(view) {}
     ~TDefaultCursorAtEnd() { view_.SetHourglass(false); }
     TDefaultCursorAtEnd(const TDefaultCursorAtEnd&) = delete;
     TDefaultCursorAtEnd& operator=(const TDefaultCursorAtEnd&) = delete;
 
 private:
-    IInstallationView& view_;
+    TView& view_;
 };

@@ -22,11 +22,17 @@ bool TWindowThreadPrompts::AskPassword(const std::u16string& caption, const std:
                                        std::string& password) {
     bool entered = false;
     AskUnlessClosing([&] { entered = prompts_.AskPassword(caption, prompt, password); });
+    if (!entered) {
+        leftOut_ = true;
+    }
     return entered;
 }
 
 TZFFailureAnswer TWindowThreadPrompts::ConfirmFailure(const std::u16string& text, bool withRetry) {
     TZFFailureAnswer answer = TZFFailureAnswer::Closed;
     AskUnlessClosing([&] { answer = prompts_.ConfirmFailure(text, withRetry); });
+    if (answer != TZFFailureAnswer::Retry) {
+        leftOut_ = true;
+    }
     return answer;
 }

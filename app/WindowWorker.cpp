@@ -3,7 +3,7 @@
 #include <atomic>
 #include <utility>
 
-TWindowWorker::TWindowWorker(IInstallationView& view, TThreadStarter start)
+TWindowWorker::TWindowWorker(IViewThread& view, TThreadStarter start)
     : view_(view), start_(std::move(start)), windowThread_(std::this_thread::get_id()) {}
 
 namespace {

@@ -1,15 +1,16 @@
 #pragma once
 
-// Work that would hold the window too long (inflating a large item, deleting
-// a large file) runs on a worker thread while the window's thread keeps
+// The one way the flow waits without freezing the window: work that would
+// hold it (every request to the service, inflating a large item, deleting a
+// large file) runs on a worker thread while the window's thread keeps
 // turning its event loop. What the work has for the window (a bar position, a
 // question for the user) goes back to the window's thread through Post or
 // Call and runs there in the order it was given.
 //
-//   TWindowWorker worker(view); // made on the window's thread
+//   TWindowWorker worker(view); // made on the window's thread (IViewThread)
 //   worker.Run([&] { Archiver.ExtractFiles(); });
 
-#include "app/InstallationView.h"
+#include "app/ViewThread.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -32,7 +33,7 @@ class TWindowWorker {
 public:
     // The thread that makes the worker is the window's thread. start starts
     // the worker's thread (tests hand in their own).
-    explicit TWindowWorker(IInstallationView& view, TThreadStarter start = StartThread);
+    explicit TWindowWorker(IViewThread& view, TThreadStarter start = StartThread);
     TWindowWorker(const TWindowWorker&) = delete;
     TWindowWorker& operator=(const TWindowWorker&) = delete;
 
@@ -43,7 +44,6 @@ public:
     void Run(const std::function<void()>& work);
     // True while Run waits for work whose thread runs.
     bool Running() const { return running_; }
-    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
 
     // Runs task on the window's thread without waiting for it. Called on the
     // window's thread itself, it runs task at once.
@@ -54,6 +54,7 @@ public:
     void Call(const std::function<void()>& task);
 
 private:
+    bool OnWindowThread() const { return std::this_thread::get_id() == windowThread_; }
     // How long the window's thread lets posted tasks gather once it has run
     // some: short beside a screen's refresh, long beside a task.
     static constexpr std::chrono::milliseconds BatchSpacing{4};
@@ -66,7 +67,7 @@ private:
     bool Sleep();
     void Keep(std::exception_ptr error);
 
-    IInstallationView& view_;
+    IViewThread& view_;
     const TThreadStarter start_;
     const std::thread::id windowThread_;
     std::mutex mutex_;

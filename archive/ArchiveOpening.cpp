@@ -40,7 +40,14 @@ void TZFBaseArchiver::ReadDirectoryOf(std::unique_ptr<TStream> stream, bool cust
     dirManagerValue_->ReadDirectory();
 }
 
+void TZFBaseArchiver::RefuseDuringRun() const {
+    if (runDepth_ > 0) {
+        throw EZFException(nativeerror::ArchiveOpenDuringRun, this);
+    }
+}
+
 void TZFBaseArchiver::OpenArchive(std::uint16_t mode) {
+    RefuseDuringRun();
     CheckOpenPreconditions(mode);
     CloseArchive();
     OpenMode = mode;
@@ -54,6 +61,7 @@ void TZFBaseArchiver::OpenArchive(std::uint16_t mode) {
 }
 
 void TZFBaseArchiver::OpenArchiveStream(std::unique_ptr<TStream> stream) {
+    RefuseDuringRun();
     CloseArchive();
     OpenMode = ModeReadShareDenyNone;
     spanningModeValue_ = smNone;
@@ -84,7 +92,21 @@ void TZFBaseArchiver::CloseArchive() {
     // An archive that is only read has no pending changes and is never empty
     // once open, so nothing is written back.
     ArchiveOpen = false;
+    if (runDepth_ > 0) {
+        // The run under way still reads the stream and the directory; it
+        // ends at its next step, and the last run to return releases them.
+        closeAsked_ = true;
+        CancelRequested = true;
+        return;
+    }
     ReleaseArchive();
+}
+
+TZFBaseArchiver::TRunScope::~TRunScope() {
+    if (--archiver_.runDepth_ == 0 && archiver_.closeAsked_) {
+        archiver_.closeAsked_ = false;
+        archiver_.ReleaseArchive();
+    }
 }
 
 void TZFBaseArchiver::ExtractFiles() {

@@ -43,6 +43,15 @@ void TZFDirManager::TakeDataDescriptor(std::int64_t position, TDirEntry& item,
     item.UncompressedSize = descriptor.UncompressedSize;
 }
 
+namespace {
+
+// Whether the file holds the whole name that the local header at position gives.
+bool NameFits(std::int64_t position, const TLocalHeader& header, std::int64_t fileSize) {
+    return fileSize - position - static_cast<std::int64_t>(LocalHeaderLen) >= header.NameLength;
+}
+
+} // namespace
+
 void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& header,
                                    std::int64_t fileSize) {
     const int index = Directory.Count();
@@ -51,11 +60,10 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
     static_cast<zipformat::TCentralHeader&>(item) =
         zipformat::CentralHeaderFromLocal(header, static_cast<std::uint32_t>(position));
 
-    const std::int64_t nameStart = position + static_cast<std::int64_t>(LocalHeaderLen);
     std::u16string name;
-    if (header.NameLength != 0 && fileSize - nameStart >= header.NameLength) {
+    if (header.NameLength != 0 && NameFits(position, header, fileSize)) {
         std::vector<std::uint8_t> bytes(header.NameLength);
-        ReadBufferAt(ArchiveStream, nameStart, bytes);
+        ReadBufferAt(ArchiveStream, position + static_cast<std::int64_t>(LocalHeaderLen), bytes);
         name = DecodeName(bytes, header.Flags);
     }
     // A local header has no attributes: an empty item is a folder only when
@@ -80,11 +88,21 @@ void TZFDirManager::RebuildDirectory() {
     if (position < 0) {
         throw EZFException(nativeerror::InvalidArchiveFile);
     }
+    // The local headers and names of real items never overlap, so together
+    // they fit in the file. Hits whose headers and names overlap beyond that
+    // (names reaching over the headers after them) are no archive: they
+    // would hold the file many times over.
+    std::int64_t held = 0;
     while (position >= 0) {
         std::array<std::uint8_t, LocalHeaderLen> bytes{};
         ReadBufferAt(ArchiveStream, position, bytes);
         const TLocalHeader header = DecodeLocalHeader(bytes);
         if (header.CompressedSize < fileSize && header.ExtraLength <= MaxRebuildExtraLength) {
+            held += static_cast<std::int64_t>(LocalHeaderLen) +
+                    (NameFits(position, header, fileSize) ? header.NameLength : 0);
+            if (held > fileSize) {
+                throw EZFException(nativeerror::InvalidArchiveFile);
+            }
             AddRebuiltItem(position, header, fileSize);
         }
         position = FindLocalHeader(position + 4);

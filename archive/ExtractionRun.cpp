@@ -8,6 +8,7 @@
 #include "platform/CodePages.h"
 
 void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
+    const TRunScope scope(*this);
     ProcessedCount = 0;
     SelectedCount = 0;
     KeptCorruptedCount = 0;
@@ -20,12 +21,14 @@ void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
     }
     FireOverallProgress(operation, ppStart, 0.0, CancelRequested);
     TZFAction action = fxaIgnore;
-    if (!CancelRequested) {
+    if (!RunStopped()) {
         action = RunOverItems(operation);
-        const bool cancelled = CancelRequested;
+        const bool cancelled = RunStopped();
         FireOverallProgress(operation, ppEnd, 100.0, CancelRequested);
         CancelRequested = CancelRequested || cancelled;
     }
+    // A close asked for by a handler ended the run as a cancel would.
+    CancelRequested = RunStopped();
     if (CancelRequested || action == fxaAbort) {
         UpdateDepth = 0;
     }
@@ -34,7 +37,7 @@ void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
 
 void TZFBaseArchiver::ReleaseRunState() {
     workspace_.reset();
-    foldersMade_.clear();
+    outputFolders_.Clear();
 }
 
 TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
@@ -47,8 +50,8 @@ TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
         item.Operation = operation;
         do {
             action = AttemptItem(i, operation);
-        } while (action == fxaRetry);
-        if (action == fxaAbort || CancelRequested) {
+        } while (action == fxaRetry && !closeAsked_);
+        if (action == fxaAbort || RunStopped()) {
             break;
         }
     }
@@ -66,14 +69,14 @@ TZFAction TZFBaseArchiver::AttemptItem(int index, TZFProcessOperation operation)
         }
         const std::u16string folder = DestinationFolder();
         FireFileProgress(name, operation, 0.0, ppStart, CancelRequested);
-        if (CancelRequested) {
+        if (RunStopped()) {
             return action;
         }
         ExtractItemToFile(index, name, folder);
-        const bool cancelled = CancelRequested;
+        const bool cancelled = RunStopped();
         FireFileProgress(name, operation, 100.0, ppEnd, CancelRequested);
         CancelRequested = CancelRequested || cancelled;
-        if (CancelRequested) {
+        if (RunStopped()) {
             return action;
         }
         ++ProcessedCount;

@@ -28,13 +28,13 @@ public:
         a.ItemBytesTotal = total;
         const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0;
         a.FireFileProgress(name_, item_.Operation, share * 100.0, ppProcess, a.CancelRequested);
-        if (a.CancelRequested) {
+        if (a.RunStopped()) {
             return false;
         }
         a.FireOverallProgress(item_.Operation, ppProcess,
                               Percent(share + a.ProcessedCount, a.SelectedCount),
                               a.CancelRequested);
-        return !a.CancelRequested;
+        return !a.RunStopped();
     }
 
     std::string InitialPassword() override { return archiver_.Password; }
@@ -42,7 +42,8 @@ public:
     bool AskPassword(std::string& password) override {
         bool skip = false;
         archiver_.FirePassword(std::u16string(item_.ItemName), password, skip);
-        return !skip;
+        // A handler that closed the archive gets no more questions.
+        return !skip && !archiver_.RunStopped();
     }
 
     // A short write raises the disk-full event: cancel ends the item and the
@@ -109,10 +110,11 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
         throw EZFException(nativeerror::ItemIndexOutOfBounds, this);
     }
     const TDirEntry& item = directory.ItemAt(index);
+    const TRunScope scope(*this);
     TWorkspaceLease lease(workspace_);
     ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
     const bool verified = DecodeItemData(*ArchiveStream(), destination, item, lease.Workspace());
-    if (verified || CancelRequested || SkipCurrentItem) {
+    if (verified || RunStopped() || SkipCurrentItem) {
         return;
     }
     if (!ExtractCorruptedFiles) {

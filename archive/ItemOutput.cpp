@@ -3,6 +3,7 @@
 // behind.
 
 #include "archive/ItemPaths.h"
+#include "archive/OutputFolders.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
@@ -24,14 +25,15 @@ std::optional<std::uint32_t> UnixModeOf(const TDirEntry& item, std::uint32_t att
     return (attributes >> 16) & 0777;
 }
 
-bool IsFile(const std::optional<std::uint32_t>& attributes) {
-    return attributes && (*attributes & platform::faDirectory) == 0;
-}
-
-void CreateFolders(const std::u16string& folder, const TComponent* owner) {
-    if (!platform::CreateFolders(folder)) {
-        throw EZFException(nativeerror::CannotCreateDirectory, owner, {folder});
+// A path that the overwrite question named: its own folder, followed as the
+// handler gave it, and the name in it.
+TOutputSpot SpotOfPath(const std::u16string& path) {
+    const std::size_t last = path.find_last_of(std::u16string{u'/', platform::PathSeparator()});
+    if (last == std::u16string::npos) {
+        return {platform::TOutputFolder::Open(u"."), path};
     }
+    return {platform::TOutputFolder::Open(std::u16string_view(path).substr(0, last + 1)),
+            path.substr(last + 1)};
 }
 
 } // namespace
@@ -53,41 +55,85 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     std::u16string n = name;
     std::uint32_t attributes = item.ExternalAttributes;
     FireExtractFile(n, attributes, std::string(item.ItemComment()));
-    n = ConfineToDestination(n);
+    if (RunStopped()) {
+        return; // the handler closed the archive
+    }
+    n = StoredPath(ConfineToDestination(n));
     if (!Options.CreateDirs) {
         n = std::u16string(NamePart(n));
-    } else {
-        std::u16string folders = codepages::Utf8ToWide(ToFileSystemPath(folder, FolderPart(n)));
-        if (!foldersMade_.contains(folders)) {
-            CreateFolders(folders, this);
-            foldersMade_.insert(std::move(folders));
-        }
     }
+    const TOutputPath parts = SplitOutputPath(n);
+    const std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    const std::shared_ptr<const platform::TOutputFolder> place =
+        ReachFolders(folder, parts, target);
     if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {
         return; // a directory entry makes only its folders
     }
-    std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    if (!place) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
+    TOutputSpot spot{place, std::u16string(parts.Name)};
     // Most items land where nothing is yet: a file made new there needs no
-    // look first. Anything else (a file, a folder, a failure) goes the long
-    // way, which decides and fails as ever.
-    if (std::unique_ptr<TZFFileStream> output = TZFFileStream::CreateNew(target)) {
-        WriteOutput(index, target, attributes, std::move(output));
+    // look first. Anything else (a file, a folder, a link, a failure) goes
+    // the long way, which decides and fails as ever.
+    if (platform::TFileHandle file = spot.Folder->CreateNew(spot.Name); file.Valid()) {
+        WriteOutput(index, spot, target, attributes,
+                    std::make_unique<TZFFileStream>(target, std::move(file)));
         return;
     }
+    WriteOverExisting(index, n, std::move(spot), target, attributes);
+}
+
+std::shared_ptr<const platform::TOutputFolder>
+TZFBaseArchiver::ReachFolders(const std::u16string& folder, const TOutputPath& parts,
+                              const std::u16string& target) {
+    const auto folders = [&] {
+        return codepages::Utf8ToWide(ToFileSystemPath(folder, parts.Folders));
+    };
+    // A device or a stream is never written to, nor are folders made for it.
+    if (HasUnsafeName(parts.Folders)) {
+        throw EZFException(nativeerror::CannotCreateDirectory, this, {folders()});
+    }
+    if (HasUnsafeName(parts.Name)) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
+    // Every folder below the destination is reached without following a
+    // link; meeting one, the item fails as a file that cannot be created.
+    const TOutputFolders::TPlace place =
+        outputFolders_.Reach(folder, parts.Folders, Options.CreateDirs);
+    if (place.Outcome == TOutputFolders::TReach::Link) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
+    if (place.Outcome == TOutputFolders::TReach::Failed && Options.CreateDirs) {
+        throw EZFException(nativeerror::CannotCreateDirectory, this, {folders()});
+    }
+    return place.Folder;
+}
+
+void TZFBaseArchiver::WriteOverExisting(int index, const std::u16string& name, TOutputSpot spot,
+                                        std::u16string target, std::uint32_t attributes) {
+    const TDirEntry& item = DirManager()->Directory.ItemAt(index);
     // One look at what is there decides both questions: replace, and remove first.
-    const auto existing = platform::GetFileAttributes(codepages::WideToUtf8(target));
-    bool replacing = IsFile(existing);
-    if (replacing) {
+    platform::TEntry existing = spot.Folder->Look(spot.Name);
+    if (existing.Kind == platform::TEntryKind::File) {
         const std::u16string asked = target;
-        if (!MayReplace(item, n, target, *existing)) {
+        if (!MayReplace(item, name, target, existing.Attributes)) {
             return;
         }
-        // The overwrite question may name another file.
+        // The overwrite question may name another file, followed as it is named.
         if (target != asked) {
-            replacing = IsFile(platform::GetFileAttributes(codepages::WideToUtf8(target)));
+            try {
+                spot = SpotOfPath(target);
+            } catch (const std::exception&) {
+                throw EZFException(nativeerror::CannotCreateFile, this, {target});
+            }
+            existing = spot.Folder->Look(spot.Name);
         }
     }
-    WriteOutputFile(index, target, attributes, replacing);
+    if (existing.Kind == platform::TEntryKind::Link) {
+        throw EZFException(nativeerror::CannotCreateFile, this, {target});
+    }
+    WriteOutputFile(index, spot, target, attributes, existing.Kind == platform::TEntryKind::File);
 }
 
 bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& name,
@@ -104,7 +150,7 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
     case omPrompt: {
         bool confirm = false;
         FireConfirmOverwrite(name, target, confirm);
-        return confirm;
+        return confirm && !RunStopped();
     }
     case omIfNewer:
         return platform::FileDosStamp(path) < itemStamp;
@@ -115,23 +161,23 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
     }
 }
 
-void TZFBaseArchiver::WriteOutputFile(int index, const std::u16string& target,
-                                      std::uint32_t attributes, bool replacing) {
+void TZFBaseArchiver::WriteOutputFile(int index, const TOutputSpot& spot,
+                                      const std::u16string& target, std::uint32_t attributes,
+                                      bool replacing) {
     std::unique_ptr<TZFFileStream> output;
     try {
         if (replacing) {
-            platform::SetFileAttributes(codepages::WideToUtf8(target), 0);
-            platform::RemoveFile(target);
+            (void)spot.Folder->RemoveFile(spot.Name, true);
         }
-        output = std::make_unique<TZFFileStream>(target, TZFFileStream::fmCreate);
+        output = std::make_unique<TZFFileStream>(target, spot.Folder->Create(spot.Name));
     } catch (const std::exception&) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
-    WriteOutput(index, target, attributes, std::move(output));
+    WriteOutput(index, spot, target, attributes, std::move(output));
 }
 
-void TZFBaseArchiver::WriteOutput(int index, const std::u16string& target, std::uint32_t attributes,
-                                  std::unique_ptr<TZFFileStream> output) {
+void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std::u16string& target,
+                                  std::uint32_t attributes, std::unique_ptr<TZFFileStream> output) {
     const TDirEntry& item = DirManager()->Directory.ItemAt(index);
     std::exception_ptr failure;
     try {
@@ -146,20 +192,18 @@ void TZFBaseArchiver::WriteOutput(int index, const std::u16string& target, std::
     }
     // Attributes go on the open file, so no name is looked up again; a file
     // that is to go keeps its own, so nothing stands in the way of removing it.
-    const bool complete = !failure && !SkipCurrentItem && !CancelRequested;
+    const bool complete = !failure && !SkipCurrentItem && !RunStopped();
     const bool attributed = complete && Options.SetAttributes &&
                             output->SetAttributes(attributes, UnixModeOf(item, attributes));
     // A failed close is a delayed write error: the data may not be on the
     // disk, so the item fails as a short write does.
     if (!output->Close() && complete && !CancelForFullDisk()) {
-        failure = std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
+        failure =
+            std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
     }
-    if (SkipCurrentItem || CancelRequested || failure) {
-        if (attributed) {
-            // A read-only file cannot go on Windows.
-            platform::SetFileAttributes(codepages::WideToUtf8(target), 0);
-        }
-        platform::RemoveFile(target);
+    if (SkipCurrentItem || RunStopped() || failure) {
+        // A read-only file cannot go on Windows: attributes given are cleared first.
+        (void)spot.Folder->RemoveFile(spot.Name, attributed);
     }
     if (failure) {
         std::rethrow_exception(failure);

@@ -90,7 +90,10 @@ bool TZFBaseArchiver::ItemMatchesMasks(int index, const TInternalSearchRec& sear
     if (!search.ByMaskLists) {
         return false; // the search by one mask is not part of this component
     }
-    const std::u16string name = WithBackslashes(DirManager()->Directory.ItemAt(index).ItemName);
+    // Matched as the system will store the name, so that no spelling of a
+    // name gets past an exclusion it is written under.
+    const std::u16string name =
+        StoredPath(WithBackslashes(DirManager()->Directory.ItemAt(index).ItemName));
     const auto matches = [&name](const std::u16string& mask) { return MatchesMask(name, mask); };
     // Exclusions count only once a file mask has matched.
     return std::any_of(FileMasks.begin(), FileMasks.end(), matches) &&

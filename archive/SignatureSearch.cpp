@@ -28,6 +28,16 @@ bool TSignatureSearch::Load(std::int64_t position) {
 
 std::int64_t TSignatureSearch::Find(std::int64_t start) {
     start = std::max<std::int64_t>(start, 0);
+    const bool answered =
+        lastStart_ >= 0 && start >= lastStart_ && (lastHit_ < 0 || start <= lastHit_);
+    if (!answered) {
+        lastHit_ = Search(start);
+        lastStart_ = start;
+    }
+    return lastHit_;
+}
+
+std::int64_t TSignatureSearch::Search(std::int64_t start) {
     const bool cached =
         windowLength_ > 0 && start >= windowStart_ && start < windowStart_ + windowLength_;
     if (!cached && !Load(start)) {

@@ -7,6 +7,8 @@
 
 #include "archive/Component.h"
 #include "archive/DecodeWorkspace.h"
+#include "archive/ItemPaths.h"
+#include "archive/OutputFolders.h"
 #include "archive/Streams.h"
 #include "archive/TntStrings.h"
 #include "archive/ZFArchiveItem.h"
@@ -20,10 +22,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 class TZFDirManager;
 struct TDirEntry;
+
+// Where one output file lies: its folder, held open, and its name there.
+struct TOutputSpot {
+    std::shared_ptr<const platform::TOutputFolder> Folder;
+    std::u16string Name;
+};
 
 // The record signatures the directory reader looks for. TZipArchiver selects
 // the standard ZIP ones; the base class starts with none.
@@ -124,7 +131,10 @@ public:
     // writing, else 64; 0xFFFF (a new archive) when it does not exist. A blank
     // name part is native error 9 here.
     void OpenArchive();
-    // Never raises; safe when nothing is open.
+    // Never raises; safe when nothing is open. Asked for during a run (from
+    // one of its handlers), the archive counts as closed at once and the run
+    // ends as a cancelled one does; the stream and directory that the run
+    // reads are released when it returns.
     void CloseArchive();
     // Extracts the selected items below BaseDir. Checks: an open archive (13),
     // no update transaction pending (26).
@@ -195,6 +205,8 @@ public:
     // ExtractCorruptedFiles is on: the run itself reports nothing for them.
     int KeptCorruptedCount = 0;
     bool CancelRequested = false; // the Cancel flag handed to every progress event
+    // True when the run is to end: cancelled, or the archive closed by a handler.
+    bool RunStopped() const { return CancelRequested || closeAsked_; }
     bool SkipCurrentItem = false;
     std::int64_t ItemBytesDone = 0;
     std::int64_t ItemBytesTotal = 0;
@@ -222,19 +234,48 @@ protected:
     std::u16string DestinationFolder();
     TZFAction RunOverItems(TZFProcessOperation operation);
     TZFAction AttemptItem(int index, TZFProcessOperation operation);
+    // The folders of an item's output path, made and reached without
+    // following a link (native error 20 or 19 when they cannot be); null
+    // when the destination itself is missing and folders are not made.
+    std::shared_ptr<const platform::TOutputFolder> ReachFolders(const std::u16string& folder,
+                                                                const TOutputPath& parts,
+                                                                const std::u16string& target);
+    // The long way to the output file: something is at spot already, or the
+    // file could not be made new there.
+    void WriteOverExisting(int index, const std::u16string& name, TOutputSpot spot,
+                           std::u16string target, std::uint32_t attributes);
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,
                     std::uint32_t existing);
-    // replacing: a file is already at target and goes first.
-    void WriteOutputFile(int index, const std::u16string& target, std::uint32_t attributes,
-                         bool replacing);
-    // Decodes item index into output, made at target, and finishes the file.
-    void WriteOutput(int index, const std::u16string& target, std::uint32_t attributes,
-                     std::unique_ptr<TZFFileStream> output);
+    // replacing: a file is already at spot and goes first. target is its path.
+    void WriteOutputFile(int index, const TOutputSpot& spot, const std::u16string& target,
+                         std::uint32_t attributes, bool replacing);
+    // Decodes item index into output, made at spot (whose path is target),
+    // and finishes the file.
+    void WriteOutput(int index, const TOutputSpot& spot, const std::u16string& target,
+                     std::uint32_t attributes, std::unique_ptr<TZFFileStream> output);
 
     std::optional<std::uint16_t> compressionMethodValue_;
 
 private:
+    // Counts the runs (and items decoded on their own) under way, so that a
+    // close asked for meanwhile waits for the last of them.
+    class TRunScope {
+    public:
+        explicit TRunScope(TZFBaseArchiver& archiver) : archiver_(archiver) {
+            ++archiver_.runDepth_;
+        }
+        ~TRunScope();
+        TRunScope(const TRunScope&) = delete;
+        TRunScope& operator=(const TRunScope&) = delete;
+
+    private:
+        TZFBaseArchiver& archiver_;
+    };
+    // Opening replaces the stream and directory that a run under way reads:
+    // native error 37 then.
+    void RefuseDuringRun() const;
+
     void CheckOpenPreconditions(std::uint16_t mode) const;
     void ReadDirectoryOf(std::unique_ptr<TStream> stream, bool customStream);
     void ReleaseArchive();
@@ -248,13 +289,16 @@ private:
     IZFPrompts* promptsValue_ = nullptr;
     std::unique_ptr<TStream> archiveStreamValue_;
     std::unique_ptr<TZFDirManager> dirManagerValue_;
+    int runDepth_ = 0;
+    bool closeAsked_ = false; // a close waits for the runs under way
     // Decoding's buffers and streams, kept from item to item of a run. The
     // item being decoded holds them; one decoded meanwhile (a run that a
     // progress handler starts) finds none here and makes its own.
     std::unique_ptr<TDecodeWorkspace> workspace_;
-    // Output folders made (or found) in this run, so an item's folders are
-    // made once, not again for every item below them.
-    std::unordered_set<std::u16string> foldersMade_;
+    // The output folders of this run, held open from item to item, so an
+    // item's folders are made and looked at once, not again for every item
+    // below them.
+    TOutputFolders outputFolders_;
 };
 
 // The text after the last "/", "\" or ":" of a file name.

@@ -6,19 +6,25 @@
 
 void TZFDirArray::SetCount(int n) {
     if (n <= 0) {
-        std::vector<TDirEntry>().swap(Entries);
+        decltype(Entries)().swap(Entries);
+        capacityValue_ = 0;
         countValue_ = 0;
         return;
     }
     if (n > Capacity()) {
         growStepValue_ = std::min(2 * growStepValue_, MaxGrowStep);
-        const auto capacity = static_cast<size_t>(std::max(Capacity() + growStepValue_, n));
-        Entries.reserve(capacity);
-        NameIndex.Reserve(capacity);
+        capacityValue_ = std::max(Capacity() + growStepValue_, n);
+        NameIndex.Reserve(static_cast<std::size_t>(capacityValue_));
     }
-    // Only counted items are made: the rest of a step stays untouched memory,
-    // and items counted again after a shrink start empty.
-    Entries.resize(static_cast<size_t>(n));
+    // Only the pages of counted items are made; items counted again after a
+    // shrink start empty.
+    const auto count = static_cast<std::size_t>(n);
+    while (Entries.size() * PageItems < count) {
+        Entries.push_back(std::make_unique<TDirEntry[]>(PageItems));
+    }
+    for (int i = countValue_; i < n; ++i) {
+        Entry(i) = TDirEntry{};
+    }
     countValue_ = n;
 }
 
@@ -32,21 +38,21 @@ TDirItem TZFDirArray::GetItem(int index) const {
     if (index < 0 || index >= countValue_) {
         throw EZFException(nativeerror::DirectoryGetItemOutOfBounds);
     }
-    return Entries[static_cast<size_t>(index)];
+    return Entry(index);
 }
 
 TDirEntry& TZFDirArray::ItemAt(int index) {
     if (index < 0 || index >= countValue_) {
         throw EZFException(nativeerror::DirectoryItemAtOutOfBounds);
     }
-    return Entries[static_cast<size_t>(index)];
+    return Entry(index);
 }
 
 const TDirEntry& TZFDirArray::ItemAt(int index) const {
     if (index < 0 || index >= countValue_) {
         throw EZFException(nativeerror::DirectoryItemAtOutOfBounds);
     }
-    return Entries[static_cast<size_t>(index)];
+    return Entry(index);
 }
 
 void TZFDirArray::SetItemName(int index, std::u16string_view name) {
@@ -85,7 +91,7 @@ void TZFDirArray::SetItemDetails(int index, const std::optional<TZip64Values>& z
 }
 
 void TZFDirArray::ClearMarks() {
-    for (TDirEntry& item : Entries) {
-        item.Selected = false;
+    for (int i = 0; i < countValue_; ++i) {
+        Entry(i).Selected = false;
     }
 }

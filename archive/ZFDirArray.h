@@ -3,7 +3,9 @@
 // TZFDirArray: the items of an open archive in directory order, grown in
 // steps, with the hashed list of their lower-cased names. Each item's name,
 // extra field and comment lie in one arena, so an item costs no heap
-// allocation of its own.
+// allocation of its own. The items themselves lie in pages of a fixed size:
+// growing never moves an item nor holds the array twice while it is copied,
+// and only the pages of counted items take memory, whatever the capacity.
 
 #include "archive/DirEntry.h"
 #include "archive/DirItem.h"
@@ -11,6 +13,7 @@
 #include "archive/ZFHashedStringList.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,8 +24,10 @@ public:
     static constexpr int InitialGrowStep = 500;
     static constexpr int MaxGrowStep = 10000;
 
+    static constexpr std::size_t PageItems = 4096;
+
     int Count() const { return countValue_; }
-    int Capacity() const { return static_cast<int>(Entries.capacity()); }
+    int Capacity() const { return capacityValue_; }
     int GrowStep() const { return growStepValue_; }
 
     // Grows the storage by a doubling step (at most MaxGrowStep) when n is
@@ -51,8 +56,14 @@ public:
     TZFHashedStringList NameIndex;
 
 private:
-    std::vector<TDirEntry> Entries;
-    TItemArena blocks_; // every item's name, extra field and comment
+    TDirEntry& Entry(int index) const {
+        const auto i = static_cast<std::size_t>(index);
+        return Entries[i / PageItems][i % PageItems];
+    }
+
+    std::vector<std::unique_ptr<TDirEntry[]>> Entries; // pages of PageItems items
+    TItemArena blocks_;                                // every item's name, extra field and comment
+    int capacityValue_ = 0;
     int countValue_ = 0;
     int growStepValue_ = InitialGrowStep;
 };

@@ -66,6 +66,7 @@ inline constexpr int InvalidArchiveFile = 35;
 inline constexpr int NoZip64EndRecord = 40;
 inline constexpr int RecoveryNotForVolumes = 44; // "Cannot open archive file. ..."
 inline constexpr int OpeningAborted = 45;        // the failure event answers Abort
+inline constexpr int ArchiveOpenDuringRun = 37;  // "Archive is open. You should close it ..."
 inline constexpr int ArchiveDamaged = 48;
 inline constexpr int Deflate64 = 55;
 inline constexpr int CompressedSizesTooLarge = 57; // "Archive is damaged. Open failed"

@@ -63,16 +63,6 @@ TZFFileStream::TZFFileStream(const std::u16string& fileName, std::uint16_t mode)
     }
 }
 
-std::unique_ptr<TZFFileStream> TZFFileStream::CreateNew(const std::u16string& fileName) {
-    try {
-        platform::TFileHandle file(fileName, platform::TFileAccess::ReadWrite, platform::ShareNone,
-                                   platform::TFileCreation::CreateNew);
-        return std::make_unique<TZFFileStream>(fileName, std::move(file));
-    } catch (const std::system_error&) {
-        return nullptr;
-    }
-}
-
 std::int64_t TZFFileStream::FileSize() const {
     try {
         return file_.Size();

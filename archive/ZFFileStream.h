@@ -46,9 +46,6 @@ public:
     // Takes over a file opened at fileName.
     TZFFileStream(const std::u16string& fileName, platform::TFileHandle file)
         : name_(fileName), file_(std::move(file)) {}
-    // A new file for reading and writing, with no sharing; nothing when
-    // anything is at the path already or the file cannot be made there.
-    static std::unique_ptr<TZFFileStream> CreateNew(const std::u16string& fileName);
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;

@@ -116,7 +116,7 @@ void TZFHashedStringList::EnsureTable() {
     }
     if (!inStep_) {
         NameHash->Clear();
-        NameHash->Reserve(keys_.capacity());
+        NameHash->Reserve(keys_.size());
         for (size_t i = 0; i < keys_.size(); ++i) {
             NameHash->Add(keys_[i], static_cast<std::int32_t>(i));
         }
@@ -164,5 +164,9 @@ void TZFHashedStringList::Clear() {
 }
 
 void TZFHashedStringList::Reserve(std::size_t count) {
-    keys_.reserve(count);
+    // A directory that grows step by step reserves again at every step: the
+    // room grows at least twofold then, so the keys are not moved each time.
+    if (count > keys_.capacity()) {
+        keys_.reserve(std::max(count, 2 * keys_.capacity()));
+    }
 }

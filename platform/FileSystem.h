@@ -15,6 +15,10 @@ namespace platform {
 // The separator of real file paths: "/" on Linux, "\" on Windows.
 char16_t PathSeparator();
 
+// Whether the file system stores names by Windows' rules (trailing dots and
+// spaces dropped, device names, streams after a colon): on Windows only.
+bool HasWindowsNameRules();
+
 // The path made absolute against the current folder (as given when that fails).
 std::u16string FullPathName(std::u16string_view path);
 

@@ -12,6 +12,10 @@ char16_t PathSeparator() {
     return u'/';
 }
 
+bool HasWindowsNameRules() {
+    return false;
+}
+
 std::u16string FullPathName(std::u16string_view path) {
     const std::string utf8 = codepages::WideToUtf8(path);
     std::error_code error;

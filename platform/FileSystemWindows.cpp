@@ -58,6 +58,10 @@ char16_t PathSeparator() {
     return u'\\';
 }
 
+bool HasWindowsNameRules() {
+    return true;
+}
+
 std::u16string FullPathName(std::u16string_view path) {
     const std::wstring wide = AsWide(path);
     const std::u16string full = CallWithBuffer(

@@ -1,9 +1,12 @@
 #pragma once
 
-// The window's one HTTP client: GET requests driven on the calling
-// (user-interface) thread, with a "pump" callback that keeps the window
-// answering while a request waits. On Linux libcurl carries the requests; on
-// Windows the client's own HTTP/1.1 over Winsock, with Schannel for https.
+// The window's one HTTP client: GET requests that block the calling thread
+// until they end. The program calls it from its installation worker only
+// (app/WindowWorker.h): the sign-in, the package and the invoice all run
+// there while the window's thread turns its own event loop, so no request
+// ever runs an event loop inside itself. Its progress events are raised on
+// the requesting thread. On Linux libcurl carries the requests; on Windows
+// the client's own HTTP/1.1 over Winsock, with Schannel for https.
 //
 // What goes on the wire is fixed: the request line, then "Host" first
 // (RFC 9112, section 3.2), "User-Agent", "Cookie" when cookies match,
@@ -53,11 +56,13 @@ public:
     void Get(std::string_view url, THttpSink& destination, const THttpRange* range = nullptr);
 
     // Ends the waiting request promptly and makes every later Get end at once:
-    // the window calls it (from inside Pump) when it is closing. Aborted may
-    // be asked from any thread.
+    // the window calls it from its own thread when it is closing, while the
+    // request waits on the worker. Abort and Aborted may be called from any
+    // thread.
     void Abort() noexcept { aborted_ = true; }
     bool Aborted() const noexcept { return aborted_; }
-    // True while a Get waits; a second Get from inside Pump is refused.
+    // True while a Get waits; a second Get from inside Pump is refused. Read
+    // it only on the requesting thread.
     bool Busy() const noexcept { return busy_; }
 
     THttpRequestSettings Request;
@@ -70,8 +75,10 @@ public:
         std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(4),
         std::chrono::seconds(8), std::chrono::seconds(16)};
 
-    // Called while a request waits, at least every 50 ms; the window
-    // processes its pending events here.
+    // Called on the requesting thread while a request waits, at least every
+    // 50 ms, before the client looks whether it was aborted. The program sets
+    // none: a window's event loop is never turned from here. Tests and the
+    // download benchmark watch the waits with it.
     std::function<void()> Pump;
 
 private:

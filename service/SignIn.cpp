@@ -1,13 +1,11 @@
 #include "service/SignIn.h"
 
 #include "service/QueryEncoding.h"
-#include "service/ServiceMessages.h"
 #include "service/SignInReply.h"
 #include "service/TextTrim.h"
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace {
 
@@ -30,51 +28,47 @@ std::string SignInUrl(std::string_view serviceBaseUrl, const TCustomerRecord& cu
     return BuildQueryUrl(serviceBaseUrl, "ficha2.php", params);
 }
 
-// The reply's body, or nothing when the request failed or was aborted (the
-// failure's message already shown).
-std::optional<std::string> RequestReply(ISignInPanel& panel, THttpClient& http,
-                                        const std::string& url) {
-    TMemorySink reply;
+// The reply's body, or the outcome of a request that failed or was aborted.
+TSignInOutcome RequestReply(THttpClient& http, const std::string& url, std::string& reply) {
+    TMemorySink body;
     try {
-        http.Get(url, reply);
+        http.Get(url, body);
     } catch (const EHttpAborted&) {
-        return std::nullopt;
+        return TSignInOutcome::Aborted;
     } catch (const EHttpError&) {
-        panel.ShowMessage(ConnectionFailedMessage);
-        return std::nullopt;
+        return TSignInOutcome::ConnectionFailed;
     }
-    return reply.Data();
+    reply = body.Data();
+    return TSignInOutcome::Accepted;
 }
 
 } // namespace
 
-void SignIn(ISignInPanel& panel, THttpClient& http, std::string_view serviceBaseUrl,
-            TCustomerRecord& customer) {
-    const std::string person = Trim(panel.PersonText());
-    customer.Identifier = Trim(LowerAsciiCapitals(panel.IdentifierText()));
-    customer.Password = Trim(panel.PasswordText());
+TSignInOutcome SignIn(const TSignInInputs& inputs, THttpClient& http,
+                      std::string_view serviceBaseUrl, TCustomerRecord& customer) {
+    const std::string person = Trim(inputs.Person);
+    customer.Identifier = Trim(LowerAsciiCapitals(inputs.Identifier));
+    customer.Password = Trim(inputs.Password);
 
     if (person.size() < MinPersonName) {
-        panel.ShowMessage(PersonNameMessage);
-        return;
+        return TSignInOutcome::PersonNameTooShort;
     }
     if (customer.Identifier.empty() || customer.Password.size() != PasswordLength) {
-        panel.ShowMessage(InvalidIdentifiersMessage);
-        return;
+        return TSignInOutcome::InvalidIdentifiers;
     }
 
-    const auto reply = RequestReply(panel, http, SignInUrl(serviceBaseUrl, customer, person));
-    if (!reply) {
-        return;
+    std::string reply;
+    const TSignInOutcome sent =
+        RequestReply(http, SignInUrl(serviceBaseUrl, customer, person), reply);
+    if (sent != TSignInOutcome::Accepted) {
+        return sent;
     }
-    if (reply->empty()) {
-        panel.ShowMessage(ConnectionFailedMessage);
-        return;
+    if (reply.empty()) {
+        return TSignInOutcome::ConnectionFailed;
     }
-    if (*reply == "no") {
-        panel.ShowMessage(InvalidIdentifiersMessage);
-        return;
+    if (reply == "no") {
+        return TSignInOutcome::Refused;
     }
-    ParseSignInReply(*reply, customer);
-    panel.HidePanel();
+    ParseSignInReply(reply, customer);
+    return TSignInOutcome::Accepted;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The customer sign-in: reads the sign-in panel, checks the inputs, asks the
-// service's "ficha2.php" and fills the customer record from its reply.
+// The customer sign-in: checks the three inputs, asks the service's
+// "ficha2.php" and fills the customer record from its reply. It shows
+// nothing itself: the outcome says which message, if any, the caller shows.
 
 #include "service/CustomerRecord.h"
 #include "service/HttpClient.h"
@@ -9,22 +10,25 @@
 #include <string>
 #include <string_view>
 
-// What the sign-in needs of the window. Texts are Windows-1252.
-class ISignInPanel {
-public:
-    virtual ~ISignInPanel() = default;
-    virtual std::string IdentifierText() const = 0;
-    virtual std::string PasswordText() const = 0;
-    virtual std::string PersonText() const = 0;
-    // A modal message; returns when the user has closed it.
-    virtual void ShowMessage(std::string_view text) = 0;
-    virtual void HidePanel() = 0;
+// What the person typed into the sign-in panel, Windows-1252.
+struct TSignInInputs {
+    std::string Identifier;
+    std::string Password;
+    std::string Person; // the full name of the person responsible for the download
+};
+
+enum class TSignInOutcome {
+    Accepted,           // the reply is in the record
+    PersonNameTooShort, // nothing was sent
+    InvalidIdentifiers, // nothing was sent: the identifier or the password is not valid
+    Refused,            // the service answered "no"
+    ConnectionFailed,   // the request failed, or the reply was empty
+    Aborted,            // the client was aborted (the program is closing)
 };
 
 // Stores the identifier (A-Z lowered, then trimmed) and the password
-// (trimmed) in customer at once, shows a message and stops when an input is
-// not valid or the request fails or is refused; otherwise parses the reply
-// into customer and hides the panel. Shows nothing when the request was
-// aborted because the program is closing.
-void SignIn(ISignInPanel& panel, THttpClient& http, std::string_view serviceBaseUrl,
-            TCustomerRecord& customer);
+// (trimmed) in customer at once; sends the request only when the inputs are
+// valid, and parses an accepted reply into customer. Runs on any thread: it
+// touches nothing but its arguments.
+TSignInOutcome SignIn(const TSignInInputs& inputs, THttpClient& http,
+                      std::string_view serviceBaseUrl, TCustomerRecord& customer);

@@ -13,14 +13,11 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
-#include <utility>
 
-TForm1::TForm1(TStartFolders folders, TServiceUrls urls)
-    : Flow(*this, std::move(folders), std::move(urls)) {
+TForm1::TForm1() {
     CreateControls();
     ConnectHandlers();
     ApplyColours(SystemColourScheme());
-    RunHandler("FormCreate", [this] { FormCreate(); });
 }
 
 void TForm1::BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)()) {
@@ -43,7 +40,19 @@ void TForm1::FormCreate() {
     resize(scale_(LayoutOf(TControl::Form1).Bounds.Width), height());
     bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
     PanelControl->move(scale_(PanelShownAt.Left), scale_(PanelShownAt.Top));
-    Flow.FormCreate();
+    RunAttached(Handlers.FormCreate);
+}
+
+void TForm1::ButComprarClick() {
+    RunAttached(Handlers.ButComprarClick);
+}
+
+void TForm1::BotControlClick() {
+    RunAttached(Handlers.BotControlClick);
+}
+
+void TForm1::BitBtn1Click() {
+    RunAttached(Handlers.BitBtn1Click);
 }
 
 // As a screen comes, its main control takes the focus; within a screen the
@@ -87,7 +96,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends with the window: a request still waiting ends now,
     // and its operation shows nothing.
-    Flow.WindowClosing();
+    RunAttached(Handlers.WindowClosing);
     QWidget::closeEvent(event);
 }
 

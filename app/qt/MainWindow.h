@@ -2,8 +2,9 @@
 
 // TForm1, the program's only window, and its four screens (welcome, sign-in,
 // working, finished): the layout, the widgets and one-line handlers. What the
-// handlers do is the installation flow's (app/InstallationFlow.h); the window
-// is its view.
+// handlers do beyond the window is the flow's handlers' (app/FormHandlers.h),
+// which the program attaches through Handlers (app/WindowProgram.h); the
+// window is their view.
 //
 // Public surface for the rest of the program:
 // - The controls, as public members named as in the window's layout; each
@@ -14,11 +15,9 @@
 //   EditPersona, BotControl. Their places, sizes, fonts and captions are the
 //   layout table's (app/WindowLayout.h), scaled by the screen's logical DPI
 //   where Qt does not scale them itself.
-// - Flow: the installation flow with its state, HTTP client and archive
-//   component.
-// - The handlers FormCreate (run by the constructor), ButComprarClick,
-//   BotControlClick (also Enter in an edit of the panel) and BitBtn1Click;
-//   ShowFinishedScreen() sets the finished screen at the end of the run.
+// - FormCreate (the window's part, then Handlers.FormCreate), and the clicks
+//   ButComprarClick, BotControlClick (also Enter in an edit of the panel) and
+//   BitBtn1Click, each calling its handler in Handlers.
 // - The keyboard: as each screen comes its main control takes the focus
 //   (ScreenFocus); Return and Enter click the focused button, or "Bajar
 //   Ficheros" in an edit of the panel; Escape is "Cerrar".
@@ -28,9 +27,10 @@
 // - Every click reaches its handler through RunHandler, which turns an
 //   escaping exception into the error box and then emits HandlerRan(name).
 //   Bind a new button with BindClick(button, "Name", &TForm1::Name).
+// - Closing the window (by any means) calls Handlers.WindowClosing first.
 
-#include "app/InstallationFlow.h"
 #include "app/InstallationView.h"
+#include "app/WindowHandlers.h"
 #include "app/WindowLayout.h"
 #include "app/qt/ArchivePromptDialogs.h"
 #include "app/qt/LauncherProgress.h"
@@ -52,32 +52,18 @@ class TForm1 : public QWidget, public IInstallationView {
     Q_OBJECT
 
 public:
-    explicit TForm1(TStartFolders folders = {}, TServiceUrls urls = {});
+    // Creates the window from its stored layout, hidden; FormCreate follows
+    // once the handlers are attached.
+    TForm1();
 
     void FormCreate();
-    void ButComprarClick() { Flow.ButComprarClick(); }
-    void BotControlClick() { Flow.BotControlClick(); }
-    void ButBajarZipClick() { Flow.ButBajarZipClick(); }
-    void BitBtn1Click() { Flow.BitBtn1Click(); }
-    void HTTPWorkBegin(TWorkMode mode, std::int64_t expectedLength) {
-        Flow.HTTPWorkBegin(mode, expectedLength);
-    }
-    void HTTPWork(TWorkMode mode, std::int64_t count) { Flow.HTTPWork(mode, count); }
-    void HTTPWorkEnd(TWorkMode mode) { Flow.HTTPWorkEnd(mode); }
-    void ArchiverOverallProgress(TZFBaseArchiver& Sender, double Progress,
-                                 TZFProcessOperation Operation, TZFProgressPhase ProgressPhase,
-                                 bool& Cancel) {
-        Flow.ArchiverOverallProgress(Sender, Progress, Operation, ProgressPhase, Cancel);
-    }
-    void ShowFinishedScreen() { Flow.ShowFinishedScreen(); }
+    void ButComprarClick();
+    void BotControlClick();
+    void BitBtn1Click();
 
-    // Runs one handler guarded by the error box, then reports it ran.
-    void RunHandler(const char* name, const std::function<void()>& handler) {
-        Flow.RunHandler(name, handler);
-    }
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
-    // The window as the flow's view (MainWindowView.cpp).
+    // The window as its handlers' view (MainWindowView.cpp).
     void SetCaption(TControl control, std::string_view ansi) override;
     std::string EditText(TControl edit) const override;
     void SetVisible(TControl control, bool visible) override;
@@ -120,7 +106,7 @@ public:
     TArchivePromptDialogs ArchivePrompts{this};
     // The launcher entry that follows the bar.
     TLauncherProgress Launcher{*this};
-    TInstallationFlow Flow;
+    TWindowHandlers Handlers;
 
 signals:
     void HandlerRan(const QString& name);

@@ -1,8 +1,8 @@
-// The window as the installation flow's view: each request of the flow on the
+// The window as its handlers' view: each request of the handlers on the
 // widget it names.
 #include "app/qt/MainWindow.h"
 
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
 #include "app/qt/QStringAnsi.h"
 #include "app/qt/WidgetText.h"
 

@@ -1,10 +1,12 @@
 // ActualizarSendara: downloads and installs this school year's Sendara.
-#include "app/qt/MainWindow.h"
+#include "app/qt/Program.h"
 #include "app/qt/QtTranslations.h"
+#include "platform/ProgramStart.h"
 
 #include <QApplication>
 
 int main() {
+    const platform::TProgramStart start;
     // The program reads no command line: Qt is given only the program's
     // name, so options such as -stylesheet, -style or -reverse change nothing.
     char name[] = "ActualizarSendara";
@@ -12,7 +14,7 @@ int main() {
     int count = 1;
     QApplication application(count, arguments);
     const auto qtTexts = InstallQtTranslations();
-    TForm1 form;
-    form.show();
+    TProgram program;
+    program.Form.show();
     return application.exec();
 }

@@ -1,23 +1,7 @@
 #include "app/win32/MainWindow.h"
 
-#include "app/GuardedHandler.h"
 #include "app/win32/Centring.h"
 #include "app/win32/ControlText.h"
-
-void TForm1::RunHandler(const char* name, const std::function<void()>& handler) {
-    RunGuarded(handler, [this](std::string_view utf8) { ShowErrorBox(utf8); });
-    OnHandlerRan(name);
-}
-
-namespace {
-
-void Run(const std::function<void()>& handler) {
-    if (handler) {
-        handler();
-    }
-}
-
-} // namespace
 
 void TForm1::FormCreate() {
     RECT outer;
@@ -26,19 +10,19 @@ void TForm1::FormCreate() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     bounds_[IndexOf(TControl::PanelControl)] = PanelShownAt;
     PlaceControl(TControl::PanelControl);
-    Run(Handlers.FormCreate);
+    RunAttached(Handlers.FormCreate);
 }
 
 void TForm1::ButComprarClick() {
-    Run(Handlers.ButComprarClick);
+    RunAttached(Handlers.ButComprarClick);
 }
 
 void TForm1::BotControlClick() {
-    Run(Handlers.BotControlClick);
+    RunAttached(Handlers.BotControlClick);
 }
 
 void TForm1::BitBtn1Click() {
-    Run(Handlers.BitBtn1Click);
+    RunAttached(Handlers.BitBtn1Click);
 }
 
 // The program ends with the window: what is waiting stops first, and the
@@ -48,7 +32,7 @@ void TForm1::Close() {
         return;
     }
     closing_ = true;
-    Run(Handlers.WindowClosing);
+    RunAttached(Handlers.WindowClosing);
     ShowWindow(Handle(), SW_HIDE);
     PostQuitMessage(0);
 }

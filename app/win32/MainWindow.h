@@ -5,7 +5,7 @@
 // window's stored positions, sizes, fonts and colours, and drawn with the
 // program's skin. It is the installation flow's view (app/InstallationView.h);
 // what its handlers do is the flow's (app/InstallationFlow.h), which the
-// program attaches through Handlers (app/win32/Program.h).
+// program attaches through Handlers (app/WindowProgram.h).
 //
 // Public surface:
 // - The controls, as public handles named as in the window's layout:
@@ -30,6 +30,7 @@
 //   then the window goes and the message loop is asked to end.
 
 #include "app/InstallationView.h"
+#include "app/WindowHandlers.h"
 #include "app/WindowLayout.h"
 #include "app/win32/ArchivePromptDialogs.h"
 #include "app/win32/Arial.h"
@@ -48,16 +49,6 @@ TControl ControlWithId(int controlId);
 
 class TForm1 final : public IInstallationView {
 public:
-    // What the window's handlers do beyond the window itself.
-    struct THandlers {
-        std::function<void()> FormCreate;
-        std::function<void()> ButComprarClick;
-        std::function<void()> BotControlClick;
-        std::function<void()> BitBtn1Click;
-        // The window is closing: what is waiting stops.
-        std::function<void()> WindowClosing;
-    };
-
     // The window class's name, for finding the window from outside.
     static constexpr const wchar_t* ClassName = L"TForm1";
 
@@ -80,10 +71,7 @@ public:
     void Close();
     bool Closing() const { return closing_; }
 
-    // Runs one handler guarded by the error box, then reports it ran.
-    void RunHandler(const char* name, const std::function<void()>& handler);
-
-    // The window as the flow's view (MainWindowView.cpp).
+    // The window as its handlers' view (MainWindowView.cpp).
     void SetCaption(TControl control, std::string_view ansi) override;
     std::string EditText(TControl edit) const override;
     void SetVisible(TControl control, bool visible) override;
@@ -109,7 +97,7 @@ public:
     // The taskbar button that follows the bar.
     TTaskbarProgress& Taskbar() { return taskbar_; }
 
-    THandlers Handlers;
+    TWindowHandlers Handlers;
     // Told the name of each handler that has run, after its error box.
     std::function<void(std::string_view name)> HandlerRan;
 

@@ -1,10 +1,10 @@
-// The window as the installation flow's view: each request of the flow on the
+// The window as its handlers' view: each request of the handlers on the
 // control it names.
 #include "app/win32/MainWindow.h"
 
+#include "app/MessageBoxes.h"
 #include "app/win32/ControlText.h"
 #include "app/win32/Hourglass.h"
-#include "app/win32/MessageBoxes.h"
 #include "app/win32/MessagePump.h"
 #include "app/win32/Win32Error.h"
 

@@ -1,22 +1,14 @@
 #pragma once
 
-// The program on Windows: the window and the installation flow it shows,
-// bound together, the window on its welcome screen.
+// The program with the Win32 window: the window, its handlers and the
+// installation flow, put together as app/WindowProgram.h does for both
+// windows; the window's own argument (the module) comes last.
 //
-//   TProgram program(instance);
+//   TProgram program({}, {}, instance);
 //   program.Form.Show();
 //   return RunMessageLoop(program.Form.Handle());
 
-#include "app/InstallationFlow.h"
+#include "app/WindowProgram.h"
 #include "app/win32/MainWindow.h"
 
-class TProgram {
-public:
-    explicit TProgram(HINSTANCE instance = GetModuleHandleW(nullptr), TStartFolders folders = {},
-                      TServiceUrls urls = {});
-    TProgram(const TProgram&) = delete;
-    TProgram& operator=(const TProgram&) = delete;
-
-    TForm1 Form;
-    TInstallationFlow Flow;
-};
+using TProgram = TWindowProgram<TForm1>;

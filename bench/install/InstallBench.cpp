@@ -6,8 +6,8 @@
 //
 // The installation goes to the XDG Documents folder of $HOME: run it in a
 // scratch home. Prints one line of key=value figures.
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    TForm1 form({}, {argv[1], argv[2]});
+    TProgram program({}, {argv[1], argv[2]});
+    TForm1& form = program.Form;
     form.show();
     const ScopedMessageHandler answerAtOnce([](const TShownMessage&) {});
     form.ButComprar->click();

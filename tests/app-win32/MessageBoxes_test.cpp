@@ -1,7 +1,7 @@
 // The real message boxes: the program's title, the text as plain text with
 // its line breaks, no icon but for the error box, one "OK".
+#include "app/MessageBoxes.h"
 #include "app/win32/MainWindow.h"
-#include "app/win32/MessageBoxes.h"
 #include "support/DialogAnswerer.h"
 
 #include <gtest/gtest.h>

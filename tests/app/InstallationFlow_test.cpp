@@ -1,11 +1,14 @@
-// The installation flow driven directly, without a window: a recording view,
-// real files in temporary folders and a real HTTP server on loopback.
+// The window's handlers over the installation flow, without a window: a
+// recording view, real files in temporary folders and a real HTTP server on
+// loopback.
+#include "app/FormHandlers.h"
 #include "app/InstallationFlow.h"
 #include "app/InstallationTexts.h"
 #include "platform/CodePages.h"
 #include "support/RecordingView.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"
 
 #include <filesystem>
@@ -35,14 +38,23 @@ TStartFolders Folders(std::string documents, std::string desktop, std::string ho
     return folders;
 }
 
+// The handlers on the recording view, with the flow they drive.
+struct THandledFlow {
+    THandledFlow(TStartFolders folders, TServiceUrls urls = {})
+        : Handlers(View, Flow, std::move(folders)), Flow(Handlers, std::move(urls)) {}
+
+    RecordingView View;
+    TFormHandlers Handlers;
+    TInstallationFlow Flow;
+};
+
 class DesktopFolder : public ::testing::TestWithParam<DesktopCase> {};
 
 // Like the Documents folder, the Desktop folder falls back to the home folder;
 // without either there is none, never the root folder.
 TEST_P(DesktopFolder, FallsBackToTheHomeFolder) {
-    RecordingView view;
-    const TInstallationFlow flow(view, Folders("/d", GetParam().Desktop, GetParam().Home));
-    EXPECT_EQ(flow.DesktopFolder(), codepages::Utf8ToWide(GetParam().Expected));
+    const THandledFlow flow(Folders("/d", GetParam().Desktop, GetParam().Home));
+    EXPECT_EQ(flow.Handlers.DesktopFolder(), codepages::Utf8ToWide(GetParam().Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,33 +73,25 @@ protected:
     // Starts the flow with the given Desktop and home folders and runs the
     // installation of a small package already in the installation folder.
     void Run(std::string desktop, std::string home) {
-        flow_ = std::make_unique<TInstallationFlow>(
-            view_, Folders(documents_.Ansi(), std::move(desktop), std::move(home)),
+        flow_ = std::make_unique<THandledFlow>(
+            Folders(documents_.Ansi(), std::move(desktop), std::move(home)),
             TServiceUrls{server_.Url("sendara/"), server_.Url()});
-        flow_->FormCreate();
-        ziptest::ZipSpec package;
-        for (const auto& [name, data] : {std::pair{"SendaraWindows23_24.exe", "MZ"},
-                                         std::pair{"sendara23_24/datos.csv", "1;2\r\n"}}) {
-            ziptest::ZipItem item;
-            item.Name = name;
-            item.Data = data;
-            package.Items.push_back(item);
-        }
-        ziptest::WriteFile(installFolder_ / "sendara.zip", ziptest::BuildZip(package).Bytes);
-        flow_->RunInstallation();
+        flow_->Handlers.FormCreate();
+        ziptest::WriteFile(installFolder_ / "sendara.zip", ziptest::SmallInstallablePackage());
+        flow_->Handlers.RunInstallation();
     }
+    const RecordingView& View() const { return flow_->View; }
 
     const ziptest::TempDir documents_;
     const ziptest::TempDir elsewhere_;
     const fs::path installFolder_ = documents_.Path() / "ProgramaSendara23_24";
     testhttp::TTestHttpServer server_;
-    RecordingView view_;
-    std::unique_ptr<TInstallationFlow> flow_;
+    std::unique_ptr<THandledFlow> flow_;
 };
 
 TEST_F(InstallationRun, WithoutADesktopFolderTheShortcutGoesToTheHomeFolder) {
     Run("", elsewhere_.Ansi());
-    EXPECT_TRUE(view_.OnFinishedScreen());
+    EXPECT_TRUE(View().OnFinishedScreen());
     EXPECT_TRUE(fs::exists(elsewhere_.Path() / "SendaraWindows23_24.desktop"));
 }
 
@@ -95,8 +99,8 @@ TEST_F(InstallationRun, WithoutAnyFolderNoShortcutIsWritten) {
     const fs::path atTheRoot = "/SendaraWindows23_24.desktop";
     ASSERT_FALSE(fs::exists(atTheRoot));
     Run("", "");
-    EXPECT_TRUE(view_.OnFinishedScreen()) << "the run still ends on the finished screen";
-    EXPECT_EQ(view_.Messages, std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_TRUE(View().OnFinishedScreen()) << "the run still ends on the finished screen";
+    EXPECT_EQ(View().Messages, std::vector<std::string>{std::string(texts::InvoiceSaved)});
     EXPECT_FALSE(fs::exists(atTheRoot));
     std::error_code ignored; // as the fault left it, should it come back
     fs::remove(atTheRoot, ignored);

@@ -39,17 +39,19 @@ void Type(const char* text) {
 struct KeyboardForm {
     KeyboardForm() {
         Server.Replies({TReply::Text("1001*01/09/2023*29*0*x**ABCDEFGHIJKLMNColegio Sol*")});
-        Form = std::make_unique<TForm1>(TStartFolders{}, UrlsOf(Server));
-        QObject::connect(Form.get(), &TForm1::HandlerRan,
+        Program = std::make_unique<TProgram>(TStartFolders{}, UrlsOf(Server));
+        Form = &Program->Form;
+        QObject::connect(Form, &TForm1::HandlerRan,
                          [this](const QString& name) { HandlersRan.push_back(name); });
         Form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form));
     }
 
     ScopedHome Home;
     testhttp::TTestHttpServer Server;
     MessageLog Messages;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<TProgram> Program;
+    TForm1* Form = nullptr;
     QStringList HandlersRan;
 };
 
@@ -118,26 +120,26 @@ TEST(Keyboard, ReturnOnAFocusedButtonClicksIt) {
 TEST(Keyboard, EscapeIsCerrarOnEveryScreen) {
     const struct {
         const char* Screen;
-        std::function<void(TForm1&)> Reach;
+        std::function<void(TProgram&)> Reach;
     } screens[] = {
-        {"welcome", [](TForm1&) {}},
-        {"signin", [](TForm1& form) { form.ButComprarClick(); }},
+        {"welcome", [](TProgram&) {}},
+        {"signin", [](TProgram& program) { program.Form.ButComprarClick(); }},
         {"working",
-         [](TForm1& form) {
-             form.ButComprarClick();
-             form.SetVisible(TControl::PanelControl, false);
+         [](TProgram& program) {
+             program.Form.ButComprarClick();
+             program.Form.SetVisible(TControl::PanelControl, false);
          }},
         {"finished",
-         [](TForm1& form) {
-             form.ButComprarClick();
-             form.SetVisible(TControl::PanelControl, false);
-             form.ShowFinishedScreen();
+         [](TProgram& program) {
+             program.Form.ButComprarClick();
+             program.Form.SetVisible(TControl::PanelControl, false);
+             program.Handlers.ShowFinishedScreen();
          }},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.Screen);
         KeyboardForm keyboard;
-        screen.Reach(*keyboard.Form);
+        screen.Reach(*keyboard.Program);
         ASSERT_NE(Focused(), nullptr);
         EXPECT_TRUE(Focused()->isVisible());
         Press(Qt::Key_Escape);

@@ -1,6 +1,5 @@
 // The one place that shows boxes, and the error box for escaping exceptions.
-#include "app/qt/Messages.h"
-#include "app/qt/QStringAnsi.h"
+#include "app/MessageBoxes.h"
 #include "support/FormProbe.h"
 
 #include <QAbstractButton>
@@ -15,6 +14,10 @@ namespace {
 
 QString ProgramFileName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+std::string ProgramFileNameUtf8() {
+    return ProgramFileName().toStdString();
 }
 
 } // namespace
@@ -36,8 +39,8 @@ TEST_P(ErrorBoxText, GetsAFullStopAfterACharacterAboveTheFullStop) {
     RunGuarded([&] { throw std::runtime_error(row.Text); });
     ASSERT_EQ(log.Shown().size(), 1u);
     EXPECT_EQ(log.Shown()[0].Kind, TMessageKind::Error);
-    EXPECT_EQ(log.Shown()[0].Text, QString::fromUtf8(row.Shown));
-    EXPECT_EQ(log.Shown()[0].Caption, ProgramFileName());
+    EXPECT_EQ(log.Shown()[0].Text, row.Shown);
+    EXPECT_EQ(log.Shown()[0].Caption, ProgramFileNameUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,14 +83,15 @@ TEST(RunGuarded, AMessageShownBeforeTheFailureComesFirst) {
     EXPECT_EQ(log.Shown()[1].Text, "Archiver: Cannot open file.");
 }
 
-TEST(ShowMessage, RecordsTheTextAsUnicodeWithTheProgramsTitle) {
+TEST(ShowMessage, RecordsTheTextAsUtf8WithTheProgramsTitle) {
     MessageLog log;
     ShowMessage("Contrase\xF1"
                 "a de 4 caracteres\r\xA1Gracias!");
     ASSERT_EQ(log.Shown().size(), 1u);
     EXPECT_EQ(log.Shown()[0].Kind, TMessageKind::Message);
-    EXPECT_EQ(log.Shown()[0].Text, u"Contrase\u00f1a de 4 caracteres\r\u00a1Gracias!");
-    EXPECT_EQ(log.Shown()[0].Caption, ProgramFileName());
+    EXPECT_EQ(log.Shown()[0].Text, "Contrase\xC3\xB1"
+                                   "a de 4 caracteres\r\xC2\xA1Gracias!");
+    EXPECT_EQ(log.Shown()[0].Caption, ProgramFileNameUtf8());
 }
 
 TEST(ScopedMessageHandler, PutsThePreviousHandlerBack) {

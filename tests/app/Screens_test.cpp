@@ -153,7 +153,7 @@ TEST(FinishedScreen, ShowsTheFinishTextTheIconAndCloseOnly) {
     form.show();
     ClickContinue(form);
     form.SetVisible(TControl::PanelControl, false); // as an accepted sign-in leaves it
-    form.ShowFinishedScreen();
+    started.Program->Handlers.ShowFinishedScreen();
     EXPECT_EQ(ShownControls(form),
               (Names{"LabelNota", "LabelNota2", "ImageFin", "Labelfin2", "BitBtn1"}));
     const auto* note = Find<QLabel>(form, "LabelNota");

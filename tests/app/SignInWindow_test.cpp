@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SignInValidation, ::testing::ValuesIn(InvalidCa
 TEST(SignInValidation, StoresIdentifierAndPasswordEvenWhenTheNameFails) {
     TSignInForm window;
     window.SignIn(" ABC123 ", " k3y9 ", "Ana");
-    EXPECT_EQ(window.Form->Flow.State.Customer.Identifier, "abc123");
-    EXPECT_EQ(window.Form->Flow.State.Customer.Password, "k3y9");
+    EXPECT_EQ(window.Program->Flow.State.Customer.Identifier, "abc123");
+    EXPECT_EQ(window.Program->Flow.State.Customer.Password, "k3y9");
 }
 
 // ---- Accepted inputs: the request line the service receives -------------
@@ -229,7 +229,7 @@ TEST_P(SignInReply, FillsTheRecordAndShowsItsMessage) {
     const bool accepted = c.Message == nullptr;
     EXPECT_EQ(window.Messages(),
               accepted ? std::vector<std::string>{} : std::vector<std::string>{*c.Message});
-    EXPECT_EQ(window.Form->Flow.State.Customer, c.Customer);
+    EXPECT_EQ(window.Program->Flow.State.Customer, c.Customer);
     EXPECT_EQ(window.PanelShown(), !accepted);
     const bool downloadRan = window.HandlersRan().contains("ButBajarZipClick");
     EXPECT_EQ(downloadRan, c.DownloadRuns);
@@ -253,7 +253,7 @@ TEST(SignInConnection, FailedAttemptCanBeRepeated) {
     window.SignIn("abc123", "k3y9", "Ana Ruiz");
     QTest::mouseClick(window.Form->BotControl, Qt::LeftButton);
     EXPECT_EQ(window.Messages(), std::vector<std::string>{ConnectionMessage});
-    EXPECT_EQ(window.Form->Flow.State.Customer.CustomerName, "Colegio Sol");
+    EXPECT_EQ(window.Program->Flow.State.Customer.CustomerName, "Colegio Sol");
     EXPECT_FALSE(window.PanelShown());
 }
 
@@ -277,7 +277,7 @@ TEST(SignInWaiting, SecondPressWhileTheRequestWaitsIsIgnored) {
     EXPECT_TRUE(window.Messages().empty());
     EXPECT_EQ(window.HandlersRan(),
               (QStringList{"ButComprarClick", "BotControlClick", "BotControlClick"}));
-    EXPECT_EQ(window.Form->Flow.State.Customer.InvoiceNumber, "1001");
+    EXPECT_EQ(window.Program->Flow.State.Customer.InvoiceNumber, "1001");
 }
 
 TEST(SignInWaiting, ClosingTheWindowEndsTheRequestWithoutAMessage) {
@@ -289,7 +289,7 @@ TEST(SignInWaiting, ClosingTheWindowEndsTheRequestWithoutAMessage) {
     window.SignIn("abc123", "k3y9", "Ana Ruiz");
     EXPECT_TRUE(window.Messages().empty());
     EXPECT_FALSE(window.Form->isVisible());
-    EXPECT_TRUE(window.Form->Flow.State.Customer.InvoiceNumber.empty());
+    EXPECT_TRUE(window.Program->Flow.State.Customer.InvoiceNumber.empty());
 }
 
 } // namespace

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartUp, InstallFolderLiesInTheXdgDocumentsFolderAndIsCreated) {
     StartedForm started;
-    const TInstallState& state = started.Form->Flow.State;
+    const TInstallState& state = started.Program->Flow.State;
     const std::u16string documents = started.Home.Documents().u16string();
     EXPECT_EQ(state.DocumentsFolder, documents + u"/");
     EXPECT_EQ(state.InstallFolder, documents + u"/ProgramaSendara23_24/");
@@ -73,9 +73,10 @@ TEST(StartUp, InstallFolderLiesInTheXdgDocumentsFolderAndIsCreated) {
 TEST(StartUp, WithoutADocumentsFolderTheHomeFolderIsTheBase) {
     const ScopedHome home;
     const MessageLog messages;
-    const TForm1 form(Folders(u"", home.Home().u16string()));
-    EXPECT_EQ(form.Flow.State.DocumentsFolder, home.Home().u16string() + u"/");
-    EXPECT_EQ(form.Flow.State.InstallFolder, home.Home().u16string() + u"/ProgramaSendara23_24/");
+    const TProgram program(Folders(u"", home.Home().u16string()));
+    EXPECT_EQ(program.Flow.State.DocumentsFolder, home.Home().u16string() + u"/");
+    EXPECT_EQ(program.Flow.State.InstallFolder,
+              home.Home().u16string() + u"/ProgramaSendara23_24/");
     EXPECT_TRUE(fs::is_directory(home.Home() / "ProgramaSendara23_24"));
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -86,7 +87,7 @@ TEST(StartUp, AnExistingInstallationFolderIsLeftAsItIs) {
     fs::create_directories(folder / "sendara23_24");
     std::ofstream(folder / "sendara.zip") << "earlier download";
     const MessageLog messages;
-    const TForm1 form;
+    const TProgram program;
     EXPECT_EQ(ReadFile(folder / "sendara.zip"), "earlier download");
     EXPECT_TRUE(fs::is_directory(folder / "sendara23_24"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
@@ -98,21 +99,21 @@ TEST(StartUp, AFileOfThatNameStopsTheCreationSilently) {
     const fs::path file = home.Documents() / "ProgramaSendara23_24";
     std::ofstream(file) << "not a folder";
     const MessageLog messages;
-    const TForm1 form;
+    const TProgram program;
     EXPECT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(ReadFile(file), "not a folder");
-    EXPECT_EQ(form.Flow.State.InstallFolder,
+    EXPECT_EQ(program.Flow.State.InstallFolder,
               home.Documents().u16string() + u"/ProgramaSendara23_24/");
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ(ShownControls(form),
+    EXPECT_EQ(ShownControls(program.Form),
               (std::set<QString>{"LabelNota", "lblSize", "ButComprar", "BitBtn1"}));
 }
 
 TEST(StartUp, OnlyOneLevelIsCreated) {
     const ScopedHome home(ScopedHome::Folders::Leave);
     const MessageLog messages;
-    const TForm1 form;
-    EXPECT_EQ(form.Flow.State.InstallFolder,
+    const TProgram program;
+    EXPECT_EQ(program.Flow.State.InstallFolder,
               home.Documents().u16string() + u"/ProgramaSendara23_24/");
     EXPECT_FALSE(fs::exists(home.Documents()));
     EXPECT_TRUE(messages.Shown().empty());

@@ -1,6 +1,6 @@
 // The HTTP client's progress events on the real window: the size label's
 // texts and the progress bar's values.
-#include "app/qt/MainWindow.h"
+#include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 
 #include <QLabel>
@@ -57,19 +57,20 @@ protected:
     void Raise(const TStep& step) {
         switch (step.Event) {
         case TEvent::Begin:
-            form_.HTTPWorkBegin(TWorkMode::wmRead, step.Value);
+            program_.Handlers.HTTPWorkBegin(TWorkMode::wmRead, step.Value);
             break;
         case TEvent::Work:
-            form_.HTTPWork(TWorkMode::wmRead, step.Value);
+            program_.Handlers.HTTPWork(TWorkMode::wmRead, step.Value);
             break;
         case TEvent::End:
-            form_.HTTPWorkEnd(TWorkMode::wmRead);
+            program_.Handlers.HTTPWorkEnd(TWorkMode::wmRead);
             break;
         }
     }
 
     const ScopedHome home_;
-    TForm1 form_;
+    TProgram program_;
+    TForm1& form_ = program_.Form;
 };
 
 TEST_P(TransferHandlers, ShowTheSizeTextAndBarValueOfEachEvent) {
@@ -101,12 +102,13 @@ struct TPercentCase {
 // The extraction's overall progress, truncated toward zero.
 TEST(ArchiverOverallProgress, SetsTheBarToTheWholePercent) {
     const ScopedHome home;
-    TForm1 form;
-    form.ProgressBar1->setRange(0, 100);
+    TProgram program;
+    program.Form.ProgressBar1->setRange(0, 100);
     for (const TPercentCase c : {TPercentCase{0.0, 0}, {37.9, 37}, {100.0, 100}}) {
         bool cancel = false;
-        form.ArchiverOverallProgress(form.Flow.Archiver, c.Progress, poExtract, ppProcess, cancel);
-        EXPECT_EQ(form.ProgressBar1->value(), c.Position) << c.Progress;
+        program.Handlers.ArchiverOverallProgress(program.Flow.Archiver, c.Progress, poExtract,
+                                                 ppProcess, cancel);
+        EXPECT_EQ(program.Form.ProgressBar1->value(), c.Position) << c.Progress;
         EXPECT_FALSE(cancel) << "the run is not cancelled while the window is open";
     }
 }

@@ -3,6 +3,7 @@
 
 #include "archive/MemoryStream.h"
 #include "archive/ZFDirManager.h"
+#include "support/CountingStream.h"
 #include "support/ExtractionFixture.h"
 #include "support/HexText.h"
 #include "tests/common/ZipWriter.h"
@@ -29,29 +30,6 @@ std::uint32_t CrcOf(const std::string& data) {
     return static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
-
-// An archive in memory that counts the bytes read from it.
-class TCountingStream final : public TStream {
-public:
-    TCountingStream(std::string bytes, std::int64_t& read)
-        : bytes_(std::move(bytes)), read_(read) {}
-
-    std::int64_t Read(void* buffer, std::int64_t count) override {
-        const std::int64_t n = bytes_.Read(buffer, count);
-        read_ += n;
-        return n;
-    }
-    std::int64_t Write(const void* buffer, std::int64_t count) override {
-        return bytes_.Write(buffer, count);
-    }
-    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
-        return bytes_.Seek(offset, origin);
-    }
-
-private:
-    TMemoryStream bytes_;
-    std::int64_t& read_;
-};
 
 // first.txt, then count entries that all point at first.txt's local header
 // with its method, sizes and CRC (directory entries, or files named skipNNN),
@@ -92,7 +70,8 @@ TEST(RunReadsTest, ItemsThatTheRunPassesByAreNotRead) {
         const ziptest::ZipImage image = SharedHeaderArchive(300, directories);
         TExtraction run(image.Bytes);
         std::int64_t read = 0;
-        run.Archiver.OpenArchiveStream(std::make_unique<TCountingStream>(image.Bytes, read));
+        run.Archiver.OpenArchiveStream(
+            std::make_unique<archivetest::TCountingStream>(image.Bytes, read));
         run.Recorder.ConfirmAnswer = [](const std::u16string& name) {
             return !name.starts_with(u"skip");
         };

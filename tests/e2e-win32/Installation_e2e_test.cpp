@@ -5,10 +5,10 @@
 // on disk. The user's Documents and Desktop folders are the shell's, set in the
 // registry to folders whose names hold letters of several scripts.
 #include "app/InstallationTexts.h"
+#include "app/MessageBoxes.h"
 #include "app/WindowTexts.h"
 #include "app/win32/ControlText.h"
 #include "app/win32/Hourglass.h"
-#include "app/win32/MessageBoxes.h"
 #include "app/win32/Program.h"
 #include "platform/CodePages.h"
 #include "platform/ComApartment.h"
@@ -174,8 +174,8 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     const ScopedMessageHandler answer([&](const TShownMessage& m) { shown.push_back(m); });
 
     // The program asks the shell for the user's folders, as it does on a school's machine.
-    TProgram program(GetModuleHandleA(nullptr), TStartFolders{},
-                     {serviceUrl, Setting("SENDARA_DEMO_PACKAGE_URL")});
+    TProgram program(TStartFolders{}, {serviceUrl, Setting("SENDARA_DEMO_PACKAGE_URL")},
+                     GetModuleHandleA(nullptr));
     TForm1& form = program.Form;
     form.Show();
     form.ProcessMessages();
@@ -218,7 +218,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     EXPECT_FALSE(HourglassShown()) << "and the default cursor after";
     ASSERT_EQ(shown.size(), 1u) << "only the invoice's message";
     EXPECT_EQ(shown[0].Kind, TMessageKind::Message);
-    EXPECT_EQ(shown[0].Text, texts::InvoiceSaved);
+    EXPECT_EQ(shown[0].Text, codepages::AnsiToUtf8(texts::InvoiceSaved));
 
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
     EXPECT_TRUE(IsWindowVisible(form.LabelNota2)) << "the finished screen";

@@ -4,10 +4,11 @@
 // the extraction at its next progress event; an exception from the worker
 // still ends in the error box. A probe window records the thread of every
 // call it gets; a scripted server on loopback plays the download service.
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"
 #include "tests/common/ZipWriterExtras.h"
 #include "tests/e2e/support/DemoSchool.h"
@@ -120,11 +121,11 @@ protected:
         // Records every overall-progress event where the component fires it,
         // around the window's own handler. Only the worker writes the record
         // while the run lasts; the run's end joins it.
-        TZFProgressEvent handler = form_.Flow.Archiver.OnOverallProgress;
-        form_.Flow.Archiver.OnOverallProgress =
+        TZFProgressEvent handler = program_.Flow.Archiver.OnOverallProgress;
+        program_.Flow.Archiver.OnOverallProgress =
             [this, handler](TZFBaseArchiver& sender, double progress, TZFProcessOperation operation,
                             TZFProgressPhase phase, bool& cancel) {
-                const bool closing = form_.Flow.HTTP.Aborted();
+                const bool closing = program_.Flow.HTTP.Aborted();
                 handler(sender, progress, operation, phase, cancel);
                 fired_.push_back({progress, phase, closing, cancel, std::this_thread::get_id()});
                 if (afterEvent_) {
@@ -144,7 +145,8 @@ protected:
     std::string package_;
     std::vector<TShownMessage> shown_;
     const ScopedMessageHandler answer_{[this](const TShownMessage& m) { shown_.push_back(m); }};
-    ProbeWindow form_{{}, {server_.Url("sendara/"), server_.Url()}};
+    TWindowProgram<ProbeWindow> program_{{}, {server_.Url("sendara/"), server_.Url()}};
+    ProbeWindow& form_ = program_.Form;
     std::vector<Fired> fired_;
     std::function<void(double progress)> afterEvent_;
 };
@@ -238,22 +240,8 @@ TEST_F(ExtractionWorker, APasswordAskedFromTheWorkerIsAnsweredOnTheWindowThread)
     EXPECT_TRUE(form_.LabelNota2->isVisible());
 }
 
-// An item whose data do not match its CRC-32, before a sound one.
-std::string ACorruptItemFirst() {
-    ziptest::ZipSpec layout;
-    ziptest::ZipItem corrupt;
-    corrupt.Name = "roto.txt";
-    corrupt.Data = "the data as written";
-    corrupt.RawData = "the data as damaged";
-    ziptest::ZipItem sound;
-    sound.Name = "sano.txt";
-    sound.Data = "sound";
-    layout.Items = {corrupt, sound};
-    return ziptest::BuildZip(layout).Bytes;
-}
-
 TEST_F(ExtractionWorker, AFailureAskedFromTheWorkerIsAnsweredOnTheWindowThread) {
-    package_ = ACorruptItemFirst();
+    package_ = ziptest::CorruptItemFirst();
     SignInAndRun();
     ASSERT_EQ(form_.Questions.size(), 1u);
     EXPECT_NE(form_.Questions[0].Text.find(u"Native error: 00008"), std::u16string::npos);
@@ -266,7 +254,7 @@ TEST_F(ExtractionWorker, AFailureAskedFromTheWorkerIsAnsweredOnTheWindowThread) 
 // An exception that leaves the component on the worker ends the run in the
 // error box, as it did when the component ran on the window's thread.
 TEST_F(ExtractionWorker, AnExceptionFromTheWorkerEndsTheRunInTheErrorBox) {
-    package_ = ACorruptItemFirst();
+    package_ = ziptest::CorruptItemFirst();
     form_.FailureThrows = true;
     SignInAndRun();
     ASSERT_EQ(shown_.size(), 1u);

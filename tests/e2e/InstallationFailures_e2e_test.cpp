@@ -2,12 +2,13 @@
 // when the window is closed while it runs. A scriptable server on loopback
 // plays the download service.
 #include "app/InstallationTexts.h"
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "app/qt/QStringAnsi.h"
 #include "service/ServiceMessages.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
+#include "tests/common/TestPackages.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/InstalledFiles.h"
 #include "tests/e2e/support/RunWatcher.h"
@@ -80,9 +81,10 @@ class InstallationEnds : public ::testing::Test {
 protected:
     InstallationEnds() {
         // A broken package download is tried again at once, not after seconds.
-        form_.Flow.HTTP.ResumeWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1),
-                                       std::chrono::milliseconds(1), std::chrono::milliseconds(1),
-                                       std::chrono::milliseconds(1)};
+        program_.Flow.HTTP.ResumeWaits = {
+            std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+            std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+            std::chrono::milliseconds(1)};
         form_.show();
         server_.OnRequest([this](const testhttp::TRecordedRequest& request) {
             const std::string path = PathOf(request);
@@ -104,7 +106,7 @@ protected:
     std::vector<QString> Shown() const {
         std::vector<QString> texts;
         for (const TShownMessage& message : shown_) {
-            texts.push_back(message.Text);
+            texts.push_back(QString::fromStdString(message.Text));
         }
         return texts;
     }
@@ -141,7 +143,8 @@ protected:
     TReply invoice_ = TReply::Text("%PDF-1.4\n% invoice\n");
     std::vector<TShownMessage> shown_;
     const ScopedMessageHandler answer_{[this](const TShownMessage& m) { shown_.push_back(m); }};
-    TForm1 form_{{}, {server_.Url("sendara/"), server_.Url()}};
+    TProgram program_{{}, {server_.Url("sendara/"), server_.Url()}};
+    TForm1& form_ = program_.Form;
 };
 
 TEST_F(InstallationEnds, APackageAnswered404EndsTheProgramWithTheConnectionMessage) {
@@ -171,9 +174,24 @@ TEST_F(InstallationEnds, AnEmptyPackageStopsTheRunWithThePackageMessage) {
     SignInAndRun();
     EXPECT_EQ(Shown(), Only(texts::PackageProblem));
     EXPECT_TRUE(form_.isVisible()) << "the program stays open";
-    EXPECT_FALSE(form_.Flow.Archiver.ArchiveOpen) << "no archive opened";
+    EXPECT_FALSE(program_.Flow.Archiver.ArchiveOpen) << "no archive opened";
     EXPECT_FALSE(form_.LabelNota2->isVisible()) << "still the working screen";
     EXPECT_FALSE(Requested("/sendara/facturaDel.php"));
+}
+
+// The end record claims 2^63 entries, which the component reads as 0 (the
+// low 32 bits): the package yields no item, so nothing is installed, and the
+// run stops with the package message instead of reporting success.
+TEST_F(InstallationEnds, APackageThatYieldsNoItemStopsTheRunWithThePackageMessage) {
+    package_ = TReply::Text(ziptest::ClaimingTwoToTheSixtyThreeItems());
+    fs::create_directories(Installed("sendara23_24"));
+    SignInAndRun();
+    EXPECT_EQ(Shown(), Only(texts::PackageProblem));
+    EXPECT_TRUE(form_.isVisible()) << "the program stays open";
+    EXPECT_FALSE(OnFinishedScreen());
+    EXPECT_FALSE(fs::exists(Installed("sendara23_24/actualiza"))) << "no marker";
+    EXPECT_FALSE(Requested("/sendara/facturaDel.php")) << "no invoice request";
+    EXPECT_FALSE(fs::exists(home_.Desktop() / "SendaraWindows23_24.desktop")) << "no shortcut";
 }
 
 // Not an archive, but not empty either: it passes the package checks and the
@@ -183,7 +201,7 @@ TEST_F(InstallationEnds, APackageThatIsNoArchiveEndsTheRunInTheErrorBox) {
     SignInAndRun();
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].Kind, TMessageKind::Error);
-    EXPECT_TRUE(shown_[0].Text.contains("Native error")) << shown_[0].Text.toStdString();
+    EXPECT_NE(shown_[0].Text.find("Native error"), std::string::npos) << shown_[0].Text;
     EXPECT_TRUE(form_.isVisible()) << "the program stays open";
     EXPECT_FALSE(form_.LabelNota2->isVisible()) << "still the working screen";
     EXPECT_TRUE(fs::exists(Installed("sendara.zip"))) << "the package is not deleted";

@@ -5,8 +5,8 @@
 // resolves, so nothing reaches the demo service but through the proxy, and
 // squid's access log shows the sign-in, the package and the invoice.
 #include "app/InstallationTexts.h"
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "app/qt/QStringAnsi.h"
 #include "service/ServiceMessages.h"
 #include "tests/common/ScopedHome.h"
@@ -49,7 +49,7 @@ public:
           variables_({{"http_proxy", squid_.Url(user, password)}}),
           serviceUrl_(ThroughName(service_.ServiceBaseUrl())),
           packageUrl_(ThroughName(service_.PackageBaseUrl())),
-          form_({}, {serviceUrl_, packageUrl_}) {
+          program_({}, {serviceUrl_, packageUrl_}) {
         form_.show();
     }
 
@@ -75,9 +75,11 @@ private:
     const std::string serviceUrl_;
     const std::string packageUrl_;
     std::vector<QString> shown_;
-    const ScopedMessageHandler answer_{
-        [this](const TShownMessage& message) { shown_.push_back(message.Text); }};
-    TForm1 form_;
+    const ScopedMessageHandler answer_{[this](const TShownMessage& message) {
+        shown_.push_back(QString::fromStdString(message.Text));
+    }};
+    TProgram program_;
+    TForm1& form_ = program_.Form;
 };
 
 struct TProxyCase {

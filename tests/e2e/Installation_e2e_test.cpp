@@ -2,8 +2,8 @@
 // service started as a separate program: every screen from the welcome note
 // to the finished screen, then what the run left on disk.
 #include "app/InstallationTexts.h"
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "app/qt/QStringAnsi.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/e2e/support/DemoSchool.h"
@@ -65,7 +65,8 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     const ScopedHome home;
     const fs::path installFolder = home.Documents() / "ProgramaSendara23_24";
 
-    TForm1 form({}, {service.ServiceBaseUrl(), service.PackageBaseUrl()});
+    TProgram program({}, {service.ServiceBaseUrl(), service.PackageBaseUrl()});
+    TForm1& form = program.Form;
     form.show();
     std::vector<TShownMessage> shown;
     const ScopedMessageHandler answer([&](const TShownMessage& message) {
@@ -113,7 +114,7 @@ TEST(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and the default cursor after";
     ASSERT_EQ(shown.size(), 1u) << "only the invoice's message";
     EXPECT_EQ(shown[0].Kind, TMessageKind::Message);
-    EXPECT_EQ(shown[0].Text, AnsiToQString(texts::InvoiceSaved));
+    EXPECT_EQ(QString::fromStdString(shown[0].Text), AnsiToQString(texts::InvoiceSaved));
 
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.LabelNota2->isVisible()) << "the finished screen";

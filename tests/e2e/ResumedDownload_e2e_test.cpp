@@ -3,8 +3,8 @@
 // stalls the transfer, or answers the request for the rest in a way that
 // does not continue the part. Each time the run ends as it should, and an
 // installation that goes on installs exactly the package.
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "app/qt/QStringAnsi.h"
 #include "service/ServiceMessages.h"
 #include "tests/common/FaultRelay.h"
@@ -48,9 +48,9 @@ public:
     ProgramRun(const DemoServiceProcess& service, const testrelay::TFaultRelay& relay,
                std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms},
                bool start = true)
-        : form_({}, {service.ServiceBaseUrl(), relay.Url()}) {
-        form_.Flow.HTTP.ResumeWaits = std::move(waits);
-        form_.Flow.HTTP.StallLimit = 500ms;
+        : program_({}, {service.ServiceBaseUrl(), relay.Url()}) {
+        program_.Flow.HTTP.ResumeWaits = std::move(waits);
+        program_.Flow.HTTP.StallLimit = 500ms;
         if (start) {
             Start();
         }
@@ -69,10 +69,12 @@ public:
 
 private:
     std::vector<QString> shown_;
-    const ScopedMessageHandler answer_{
-        [this](const TShownMessage& message) { shown_.push_back(message.Text); }};
-    TForm1 form_;
-    TPackageProgressLog progress_{form_.Flow.HTTP, static_cast<std::int64_t>(Package().size())};
+    const ScopedMessageHandler answer_{[this](const TShownMessage& message) {
+        shown_.push_back(QString::fromStdString(message.Text));
+    }};
+    TProgram program_;
+    TForm1& form_ = program_.Form;
+    TPackageProgressLog progress_{program_.Flow.HTTP, static_cast<std::int64_t>(Package().size())};
 };
 
 class ResumedDownload : public ::testing::Test {

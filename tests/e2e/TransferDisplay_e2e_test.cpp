@@ -1,6 +1,6 @@
 // The window's progress display driven by its own HTTP client over loopback:
 // every event of a real transfer shows its size text and bar value.
-#include "app/qt/MainWindow.h"
+#include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
 
@@ -49,18 +49,18 @@ protected:
             seen_.push_back({event, value, form_.lblSize->text().toStdString(),
                              form_.ProgressBar1->value(), form_.ProgressBar1->maximum()});
         };
-        auto begin = form_.Flow.HTTP.OnWorkBegin;
-        auto work = form_.Flow.HTTP.OnWork;
-        auto end = form_.Flow.HTTP.OnWorkEnd;
-        form_.Flow.HTTP.OnWorkBegin = [=](TWorkMode m, std::int64_t v) {
+        auto begin = program_.Flow.HTTP.OnWorkBegin;
+        auto work = program_.Flow.HTTP.OnWork;
+        auto end = program_.Flow.HTTP.OnWorkEnd;
+        program_.Flow.HTTP.OnWorkBegin = [=](TWorkMode m, std::int64_t v) {
             begin(m, v);
             note('B', v);
         };
-        form_.Flow.HTTP.OnWork = [=](TWorkMode m, std::int64_t v) {
+        program_.Flow.HTTP.OnWork = [=](TWorkMode m, std::int64_t v) {
             work(m, v);
             note('W', v);
         };
-        form_.Flow.HTTP.OnWorkEnd = [=](TWorkMode m) {
+        program_.Flow.HTTP.OnWorkEnd = [=](TWorkMode m) {
             end(m);
             note('E', 0);
         };
@@ -68,7 +68,8 @@ protected:
 
     const ScopedHome home_;
     testhttp::TTestHttpServer server_;
-    TForm1 form_{{}, {server_.Url("sendara/"), server_.Url()}};
+    TProgram program_{{}, {server_.Url("sendara/"), server_.Url()}};
+    TForm1& form_ = program_.Form;
     std::vector<TSeen> seen_;
 };
 
@@ -80,7 +81,7 @@ TEST_P(TransferDisplay, EveryEventShowsItsSizeTextAndBarValue) {
     server_.Reply(reply);
     Record();
     NullSink sink;
-    form_.Flow.HTTP.Get(server_.Url("sendara.zip"), sink);
+    program_.Flow.HTTP.Get(server_.Url("sendara.zip"), sink);
 
     ASSERT_GE(seen_.size(), 3u);
     EXPECT_EQ(seen_.front().SizeText, c.BeginText);

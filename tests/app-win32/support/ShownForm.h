@@ -3,8 +3,8 @@
 // The real window on its welcome screen, shown, for tests that drive it;
 // every box it would show is recorded instead, and every handler that runs.
 
+#include "app/MessageBoxes.h"
 #include "app/win32/MainWindow.h"
-#include "app/win32/MessageBoxes.h"
 #include "support/ScreenStates.h"
 
 #include <string>

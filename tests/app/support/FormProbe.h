@@ -2,8 +2,8 @@
 
 // Small helpers for tests that drive the real window.
 
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 
 #include <QString>
@@ -30,9 +30,11 @@ private:
     ScopedMessageHandler handler_;
 };
 
-// A window started in its own temporary home, with the boxes recorded.
+// A window started with its flow in its own temporary home, with the boxes
+// recorded.
 struct StartedForm {
     ScopedHome Home;
     MessageLog Messages;
-    std::unique_ptr<TForm1> Form = std::make_unique<TForm1>();
+    std::unique_ptr<TProgram> Program = std::make_unique<TProgram>();
+    TForm1* const Form = &Program->Form;
 };

@@ -4,10 +4,9 @@
 // asked to show, so tests drive the flow itself and read the screen back.
 
 #include "app/InstallationView.h"
+#include "tests/common/WakeUps.h"
 
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,24 +27,11 @@ public:
     void ShowErrorBox(std::string_view utf8) override { Errors.emplace_back(utf8); }
     void SetHourglass(bool on) override { Hourglass = on; }
     void ProcessMessages() override {}
-    // Without a window the only events are the wake-ups of a worker.
-    void WaitForEvents() override {
-        std::unique_lock lock(wakeMutex_);
-        woken_.wait(lock, [this] { return wakeUps_ > 0; });
-        wakeUps_ = 0;
-    }
+    void WaitForEvents() override { wakeUps_.Wait(); }
     void WaitForEventsAtMost(std::chrono::milliseconds atMost) override {
-        std::unique_lock lock(wakeMutex_);
-        woken_.wait_for(lock, atMost, [this] { return wakeUps_ > 0; });
-        wakeUps_ = 0;
+        wakeUps_.WaitAtMost(atMost);
     }
-    void WakeUp() override {
-        {
-            const std::lock_guard lock(wakeMutex_);
-            ++wakeUps_;
-        }
-        woken_.notify_one();
-    }
+    void WakeUp() override { wakeUps_.Wake(); }
     void CloseWindow() override { Closed = true; }
     void Terminate() override { Closed = true; }
     void OnHandlerRan(std::string_view) override {}
@@ -81,7 +67,5 @@ public:
     bool Closed = false;
 
 private:
-    std::mutex wakeMutex_;
-    std::condition_variable woken_;
-    int wakeUps_ = 0;
+    TWakeUps wakeUps_;
 };

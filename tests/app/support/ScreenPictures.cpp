@@ -48,7 +48,7 @@ void VisitTheFourScreens(const TScreenCheck& check) {
     form.ProgressBar1->setValue(40);
     look("working");
 
-    form.ShowFinishedScreen();
+    started.Program->Handlers.ShowFinishedScreen();
     look("finished");
     EXPECT_TRUE(started.Messages.Shown().empty());
 }

@@ -1,6 +1,6 @@
 #include "support/SignInForm.h"
 
-#include "app/qt/QStringAnsi.h"
+#include "platform/CodePages.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -43,18 +43,19 @@ TServiceUrls UrlsOf(const testhttp::TTestHttpServer& server) {
 }
 
 TSignInForm::TSignInForm(TReply reply, std::optional<TServiceUrls> urls)
-    : Form(std::make_unique<TForm1>(TStartFolders{}, urls.value_or(UrlsOf(Server)))),
+    : Program(std::make_unique<TProgram>(TStartFolders{}, urls.value_or(UrlsOf(Server)))),
+      Form(&Program->Form),
       capture_([this](const TShownMessage& message) { shown_.push_back(message); }) {
     TReply held = TReply::Text("");
     held.Stall = true;
     Server.OnRequest([reply, held](const TRecordedRequest& request) {
         return IsSignIn(request) ? reply : held;
     });
-    QObject::connect(Form.get(), &TForm1::HandlerRan,
+    QObject::connect(Form, &TForm1::HandlerRan,
                      [this](const QString& name) { handlersRan_.push_back(name); });
     // A request past the sign-in waits on the held reply; closing the window
     // is what ends it, as a user's "Cerrar" would.
-    auto* closer = new QTimer(Form.get());
+    auto* closer = new QTimer(Form);
     QObject::connect(closer, &QTimer::timeout, [this] {
         const auto requests = Server.Requests();
         if (std::any_of(requests.begin(), requests.end(),
@@ -78,7 +79,7 @@ void TSignInForm::SignIn(const QString& identifier, const QString& password,
 std::vector<std::string> TSignInForm::Messages() const {
     std::vector<std::string> texts;
     for (const TShownMessage& message : shown_) {
-        texts.push_back(QStringToAnsi(message.Text));
+        texts.push_back(codepages::Utf8ToAnsi(message.Text));
     }
     return texts;
 }

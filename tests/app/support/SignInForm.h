@@ -3,8 +3,8 @@
 // The real window on its sign-in screen, its service URLs pointing at a test
 // server, with every message box recorded instead of shown.
 
-#include "app/qt/MainWindow.h"
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
+#include "app/qt/Program.h"
 #include "tests/common/ScopedHome.h"
 #include "tests/common/TestHttpServer.h"
 
@@ -38,7 +38,8 @@ public:
 
     ScopedHome Home;
     testhttp::TTestHttpServer Server;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<TProgram> Program;
+    TForm1* const Form;
 
 private:
     std::vector<TShownMessage> shown_;

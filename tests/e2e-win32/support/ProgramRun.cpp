@@ -12,7 +12,7 @@ std::filesystem::path TTempUserFolders::InstallFolder() const {
 }
 
 TProgramRun::TProgramRun(const TTempUserFolders& folders, TServiceUrls urls)
-    : program_(GetModuleHandleW(nullptr), folders.Start(), std::move(urls)) {}
+    : program_(folders.Start(), std::move(urls), GetModuleHandleW(nullptr)) {}
 
 TProgramRun::~TProgramRun() {
     MSG quit;

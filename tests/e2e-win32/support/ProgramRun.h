@@ -11,8 +11,9 @@
 //     run.Run();
 //     EXPECT_TRUE(run.Finished());
 
-#include "app/win32/MessageBoxes.h"
+#include "app/MessageBoxes.h"
 #include "app/win32/Program.h"
+#include "platform/CodePages.h"
 #include "tests/common/TempDir.h"
 
 #include <filesystem>
@@ -49,7 +50,8 @@ public:
 
 private:
     std::vector<std::string> shown_;
-    const ScopedMessageHandler answer_{
-        [this](const TShownMessage& message) { shown_.push_back(message.Text); }};
+    const ScopedMessageHandler answer_{[this](const TShownMessage& message) {
+        shown_.push_back(codepages::Utf8ToAnsi(message.Text));
+    }};
     TProgram program_;
 };

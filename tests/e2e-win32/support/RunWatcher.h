@@ -7,8 +7,8 @@
 
 #include <functional>
 
-// Looks at the window each time the running handler lets messages through (the
-// HTTP client's pump, the extraction's progress handler).
+// Looks at the window each time the running handler lets messages through
+// (while a step waits on the flow's worker).
 class TRunWatcher {
 public:
     explicit TRunWatcher(std::function<void()> look);

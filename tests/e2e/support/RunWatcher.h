@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <functional>
 
-// Looks at the window each time the running handler lets events through (the
-// HTTP client's pump, the extraction's progress handler).
+// Looks at the window each time the running handler lets events through (while
+// a step waits on the flow's worker).
 class RunWatcher {
 public:
     explicit RunWatcher(std::function<void()> look) : look_(std::move(look)) {

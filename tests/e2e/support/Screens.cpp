@@ -1,6 +1,6 @@
 #include "tests/e2e/support/Screens.h"
 
-#include "app/qt/Messages.h"
+#include "app/MessageBoxes.h"
 #include "app/qt/WidgetText.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,8 @@ void SaveScreen(QWidget& widget, const QString& name) {
 void SaveMessageBox(const TShownMessage& message, const QString& name) {
     const auto icon =
         message.Kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, message.Caption, WithLineBreaks(message.Text), QMessageBox::Ok);
+    QMessageBox box(icon, QString::fromStdString(message.Caption),
+                    WithLineBreaks(QString::fromStdString(message.Text)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.show();
     SaveScreen(box, name);

@@ -1,13 +1,17 @@
 #pragma once
 
-// Every modal box of the program goes through one replaceable handler, so
-// tests can see what would be shown and answer it without a person. The
-// default handler shows a Windows message box: no owner, so it is centred on
-// the screen, and task-modal, so the window waits while it is open. Its text
-// is always plain: a message box interprets no markup and no "&".
+// Every modal box of a window goes through one replaceable handler, so tests
+// can see what would be shown and answer it without a person. Each window
+// supplies only the box itself, the default handler (ShowMessageBox: a
+// QMessageBox in app/qt/MessageBox.cpp, a Windows message box in
+// app/win32/MessageBox.cpp), and the program's title; this file is built
+// into each window's library.
 //
-//   ShowMessage("Texto en Windows-1252");   // no icon, one "OK"
+//   ShowMessage("Texto en Windows-1252");     // no icon, one "OK"
 //   ShowErrorBox(WithFullStop(error.what())); // error icon, one "OK"
+//   RunGuarded([&] { ... });                  // an escaping exception -> error box
+
+#include "app/GuardedHandler.h"
 
 #include <functional>
 #include <string>
@@ -20,8 +24,8 @@ enum class TMessageKind {
 
 struct TShownMessage {
     TMessageKind Kind;
-    std::string Text;    // Windows-1252 for a message, UTF-8 for the error box
-    std::string Caption; // the application's title
+    std::string Text;    // UTF-8; "\r" and "\r\n" are shown as line breaks
+    std::string Caption; // UTF-8: the application's title
 };
 
 using TMessageHandler = std::function<void(const TShownMessage&)>;
@@ -39,10 +43,9 @@ private:
     TMessageHandler previous_;
 };
 
-// The default handler: the Windows message box itself. The control that had
-// the focus before it has it again afterwards: disabling the windows for the
-// box takes the focus away, and an ownerless box leaves the activation to the
-// system.
+// The window's own box, the handler when no other is installed: centred on
+// the screen, modal for the program, its text as plain text. The control
+// that had the focus has it again afterwards.
 void ShowMessageBox(const TShownMessage& message);
 
 // The caption of every box: the program file's name without extension.
@@ -53,3 +56,7 @@ void ShowMessage(std::string_view ansi);
 
 // The error box for a UTF-8 text that already carries its full stop.
 void ShowErrorBox(std::string_view utf8);
+
+// Runs one event handler; an exception that escapes it is shown in the error
+// box and goes no further, so nothing crosses the window's event loop.
+void RunGuarded(const std::function<void()>& handler);
