@@ -197,9 +197,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     bool sawDownload = false;
     bool sawExtraction = false;
     bool hourglass = false;
-    // Looked at from within each move of the bar, so that the extraction's
-    // positions are seen however busy the machine is.
-    const TBarWatcher watcher(form.ProgressBar1, [&] {
+    const TRunWatcher watcher([&] {
         if (!sawDownload && moments.Downloading()) {
             sawDownload = true;
             hourglass = HourglassShown();

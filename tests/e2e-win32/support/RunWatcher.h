@@ -1,14 +1,16 @@
 #pragma once
 
-// Looking at the window while a handler runs, so a test can note the middle of
-// a download or an extraction without any timing of its own.
+// Looks at the window each time the running handler lets messages through
+// (while a step waits on the flow's worker), so a test can note the middle of
+// a download or an extraction without any timing of its own: on a timer, and
+// after every message sent to a window of the thread (a progress bar's new
+// position among them), since a short extraction may end before a timer's
+// turn comes.
 
 #include <windows.h>
 
 #include <functional>
 
-// Looks at the window each time the running handler lets messages through
-// (while a step waits on the flow's worker).
 class TRunWatcher {
 public:
     explicit TRunWatcher(std::function<void()> look);
@@ -18,27 +20,9 @@ public:
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD);
+    static LRESULT CALLBACK Returned(int code, WPARAM wParam, LPARAM lParam);
 
     std::function<void()> look_;
     UINT_PTR timer_;
-};
-
-// Looks at the window each time the run moves its progress bar, from within
-// the move: every position the run gives the bar is seen, the download's and
-// the extraction's alike, however fast they come (a TRunWatcher's timer comes
-// only when the queue is empty, which on a busy machine may be after the
-// extraction's last position).
-class TBarWatcher {
-public:
-    TBarWatcher(HWND bar, std::function<void()> look);
-    ~TBarWatcher();
-    TBarWatcher(const TBarWatcher&) = delete;
-    TBarWatcher& operator=(const TBarWatcher&) = delete;
-
-private:
-    static LRESULT CALLBACK BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
-
-    HWND bar_;
-    std::function<void()> look_;
-    WNDPROC previous_;
+    HHOOK hook_;
 };
