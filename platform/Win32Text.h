@@ -34,8 +34,4 @@ inline std::wstring WideFromAnsi(std::string_view ansi) {
 // limit; shorter paths go as they are.
 std::wstring SystemPath(std::u16string_view path);
 
-inline std::wstring SystemPathFromUtf8(std::string_view utf8) {
-    return SystemPath(codepages::Utf8ToWide(utf8));
-}
-
 } // namespace platform
