@@ -182,7 +182,7 @@ public:
                 Rows.back().Ours = Finished(archiver);
             }
         };
-        archiver.OnPassword = [this](TZFBaseArchiver&, const std::u16string&, std::string&,
+        archiver.OnPassword = [this](TZFBaseArchiver&, const std::u16string&, TAnsiString&,
                                      bool& skip) {
             Rows.back().Ours = "skipped: encrypted";
             skip = true;

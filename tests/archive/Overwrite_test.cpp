@@ -95,7 +95,7 @@ TEST(OverwritePromptTest, TheDefaultQuestionGoesToThePromptsAndItsAllAnswersStic
             Texts.push_back(text);
             return TZFOverwriteAnswer::NoToAll;
         }
-        bool AskPassword(const std::u16string&, const std::u16string&, std::string&) override {
+        bool AskPassword(const std::u16string&, const std::u16string&, TAnsiString&) override {
             return false;
         }
         TZFFailureAnswer ConfirmFailure(const std::u16string&, bool) override {
