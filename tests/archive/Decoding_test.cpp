@@ -320,8 +320,8 @@ TEST(DecodingTest, EncipheredBlocksAskForAPasswordAndCannotBeRead) {
     for (const bool answered : {false, true}) {
         TOpenedArchive archive(image.Bytes);
         TRunRecorder recorder(archive.Archiver);
-        recorder.PasswordAnswer = [answered](std::string& password) {
-            password = "secret";
+        recorder.PasswordAnswer = [answered](TAnsiString& password) {
+            password = "secret"_ansi;
             return answered;
         };
         TMemoryStream output;
