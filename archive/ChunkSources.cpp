@@ -104,7 +104,7 @@ bool TBlockSource::Decode(std::int64_t length, std::int64_t expected, const TEmi
     // Each block is a whole zlib stream, header and check value included.
     TZlibInflater& inflater = workspace_.Inflater(TZlibInflater::THeader::InStream);
     std::int64_t capacity = expected > 0 ? expected : RoundUp256(length);
-    capacity = std::min({capacity, chunks::MaxOutputBuffer, chunks::InflateBound(length)});
+    capacity = std::min({capacity, chunks::MaxPart, chunks::InflateBound(length)});
     const std::int64_t before = produced_;
     const TEmit inflate = [&inflater, capacity, &emit](std::span<const std::uint8_t> piece) {
         return inflater.Feed(piece, static_cast<std::size_t>(capacity), emit);

@@ -101,7 +101,7 @@ private:
 // The component's block layout, after its header: per block its length and
 // its bytes, stored or a whole zlib stream. A block is read in pieces of at
 // most a chunk (stored bytes handed on as they come, zlib blocks inflated as
-// they come), so memory stays at a chunk and an output buffer whatever
+// they come), so memory stays at a chunk and an output part whatever
 // length a block declares, up to 4 GiB.
 class TBlockSource final : public IChunkSource {
 public:
