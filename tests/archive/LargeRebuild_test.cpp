@@ -79,6 +79,7 @@ TEST(LargeRebuild, ItemsBeyondFourGibKeepTheirWholeOffsets) {
         }
         EXPECT_EQ(output.Data(), Items[i].Data);
     }
+    archiver.CloseArchive();
     std::filesystem::remove(path);
 }
 
