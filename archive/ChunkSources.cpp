@@ -93,9 +93,8 @@ std::optional<std::int64_t> TBlockSource::Next(const TEmit& emit) {
 
 bool TBlockSource::Decode(std::int64_t length, std::int64_t expected, const TEmit& emit) {
     if (header_.ZlibBlocks == 0) {
-        // A stored block that is not its expected length, or that passes the
-        // item's size, fails before any of it is written, as when blocks were
-        // held whole.
+        // A stored block that is not its expected length, or that would pass
+        // the item's size, fails before any of it is written.
         return length == expected && length <= declared_ - produced_ && ReadPieces(length, emit);
     }
     if (header_.Byte20 != 0) {
