@@ -156,7 +156,7 @@ bool TItemDecoder::DecodeBlocks() {
                                    : header.TotalLength;
     const std::int64_t limit =
         directoryStart_ ? *directoryStart_ - dataStart_ : std::numeric_limits<std::int64_t>::max();
-    TBlockSource blocks(bytes, header, whole, limit, workspace_);
+    TBlockSource blocks(bytes, header, whole, limit, item_.UncompressedSize, workspace_);
     return Drain(blocks);
 }
 
