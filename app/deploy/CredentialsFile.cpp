@@ -14,7 +14,7 @@ constexpr std::int64_t MostBytes = 64 * 1024;
 
 struct TField {
     std::string_view Key;
-    std::string TSignInInputs::*Value;
+    TAnsiString TSignInInputs::*Value;
 };
 
 constexpr std::array<TField, 3> Fields = {{
@@ -25,12 +25,12 @@ constexpr std::array<TField, 3> Fields = {{
 
 // UTF-8 that decodes without a replacement character, and whose characters
 // Windows-1252 has (the sign-in sends that code page).
-std::optional<std::string> ToAnsi(std::string_view utf8) {
+std::optional<TAnsiString> ToAnsi(std::string_view utf8) {
     const std::u16string wide = codepages::Utf8ToWide(utf8);
     if (wide.find(u'\uFFFD') != std::u16string::npos) {
         return std::nullopt;
     }
-    std::string ansi = codepages::WideToAnsi(wide);
+    TAnsiString ansi = codepages::WideToAnsi(wide);
     if (codepages::AnsiToWide(ansi) != wide) {
         return std::nullopt;
     }
@@ -77,7 +77,7 @@ TSignInInputs ParseCredentials(std::string_view bytes) {
         if (given[field]) {
             throw ECredentialsFile(name + " is given twice (" + where + ")");
         }
-        std::optional<std::string> value = ToAnsi(line.substr(equals + 1));
+        std::optional<TAnsiString> value = ToAnsi(line.substr(equals + 1));
         if (!value) {
             throw ECredentialsFile(name + " (" + where +
                                    ") is not UTF-8, or holds a character that Windows-1252, "

@@ -4,7 +4,7 @@
 
 #include <string>
 
-std::string LogTextOf(std::string_view ansi) {
+std::string LogTextOf(TAnsiStringView ansi) {
     std::string text = codepages::AnsiToUtf8(ansi);
     for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
         text.replace(at, 1, " | ");
@@ -69,7 +69,7 @@ TZFOverwriteAnswer TUnattendedView::ConfirmOverwrite(const std::u16string& text)
 }
 
 bool TUnattendedView::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                                  std::string&) {
+                                  TAnsiString&) {
     log_.Shown("Question \"" + codepages::WideToUtf8(caption) + " " +
                codepages::WideToUtf8(prompt) +
                "\": an unattended run gives no password, so the item is left out");

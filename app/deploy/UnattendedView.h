@@ -43,7 +43,7 @@ public:
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                     std::string& password) override;
+                     TAnsiString& password) override;
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
 protected:
@@ -62,5 +62,5 @@ private:
     int extractionTenth_ = -1;
 };
 
-// A window text (Windows-1252, "\r" between its lines) as one log line.
-std::string LogTextOf(std::string_view ansi);
+// A window text ("\r" between its lines) as one log line.
+std::string LogTextOf(TAnsiStringView ansi);

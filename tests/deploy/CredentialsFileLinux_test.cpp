@@ -24,7 +24,7 @@ TEST(CredentialsFileModes, OnlyTheOwnersFileIsTaken) {
     for (const auto& [mode, taken] : cases) {
         fs::permissions(file, mode);
         if (taken) {
-            EXPECT_EQ(ReadCredentialsFile(file.u16string()).Password, "k3y9");
+            EXPECT_EQ(ReadCredentialsFile(file.u16string()).Password.Bytes(), "k3y9");
         } else {
             try {
                 ReadCredentialsFile(file.u16string());

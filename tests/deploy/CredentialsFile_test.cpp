@@ -14,7 +14,7 @@ namespace {
 struct TReadCase {
     const char* Name;
     std::string Bytes;
-    TSignInInputs Inputs; // Windows-1252
+    TSignInInputs Inputs;
 };
 
 void PrintTo(const TReadCase& c, std::ostream* out) {
@@ -24,28 +24,28 @@ void PrintTo(const TReadCase& c, std::ostream* out) {
 const TReadCase ReadCases[] = {
     {"Plain",
      "identificador=abc123\nclave=k3y9\npersona=Ana Ruiz\n",
-     {"abc123", "k3y9", "Ana Ruiz"}},
+     {"abc123"_ansi, "k3y9"_ansi, "Ana Ruiz"_ansi}},
     {"CrLfAndBom",
      "\xEF\xBB\xBFidentificador=abc123\r\nclave=k3y9\r\npersona=Ana Ruiz\r\n",
-     {"abc123", "k3y9", "Ana Ruiz"}},
+     {"abc123"_ansi, "k3y9"_ansi, "Ana Ruiz"_ansi}},
     {"NoFinalBreak",
      "identificador=abc123\nclave=k3y9\npersona=Ana Ruiz",
-     {"abc123", "k3y9", "Ana Ruiz"}},
+     {"abc123"_ansi, "k3y9"_ansi, "Ana Ruiz"_ansi}},
     {"CommentsAndBlankLinesAnyOrder",
      "# colegio\n\npersona=José Muñoz\nclave=a=b \nidentificador=abc123\n",
-     {"abc123", "a=b ", "Jos\xE9 Mu\xF1oz"}},
+     {"abc123"_ansi, "a=b "_ansi, "Jos\xE9 Mu\xF1oz"_ansi}},
     {"EuroSign",
      "identificador=abc\nclave=k3y9\npersona=Ana Ruiz €\n",
-     {"abc", "k3y9", "Ana Ruiz \x80"}},
+     {"abc"_ansi, "k3y9"_ansi, "Ana Ruiz \x80"_ansi}},
 };
 
 class Reads : public ::testing::TestWithParam<TReadCase> {};
 
 TEST_P(Reads, TheThreeInputsInWindows1252) {
     const TSignInInputs inputs = ParseCredentials(GetParam().Bytes);
-    EXPECT_EQ(inputs.Identifier, GetParam().Inputs.Identifier);
-    EXPECT_EQ(inputs.Password, GetParam().Inputs.Password);
-    EXPECT_EQ(inputs.Person, GetParam().Inputs.Person);
+    EXPECT_EQ(inputs.Identifier.Bytes(), GetParam().Inputs.Identifier.Bytes());
+    EXPECT_EQ(inputs.Password.Bytes(), GetParam().Inputs.Password.Bytes());
+    EXPECT_EQ(inputs.Person.Bytes(), GetParam().Inputs.Person.Bytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Reads, ::testing::ValuesIn(ReadCases),
