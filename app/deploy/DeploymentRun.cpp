@@ -17,14 +17,6 @@ std::string Utf8(std::u16string_view path) {
     return codepages::WideToUtf8(path);
 }
 
-std::u16string InFolder(std::u16string_view folder, std::u16string_view name) {
-    std::u16string path(folder);
-    if (!path.empty() && path.back() != platform::PathSeparator()) {
-        path += platform::PathSeparator();
-    }
-    return path + std::u16string(name);
-}
-
 std::string SchoolYearLabel() {
     const int end = TInstallState::SchoolYearEnd;
     return std::to_string(end - 1) + "_" + std::to_string(end);
@@ -119,7 +111,7 @@ TExitCode TDeploymentRun::DownloadTo() {
         return signedIn;
     }
 
-    const std::u16string package = InFolder(folder, TInstallState::PackageFileName);
+    const std::u16string package = FileInFolder(folder, TInstallState::PackageFileName);
     const std::u16string part = package + std::u16string(Unfinished);
     std::optional<TPackageNote> note = ReadPackageNote(folder);
     // The copy at hand counts only when it is the one its note describes:
@@ -179,7 +171,7 @@ TExitCode TDeploymentRun::DownloadTo() {
 
     // One invoice per school year: never asked for again once this folder
     // has it (or had it: its note says so).
-    const std::u16string invoice = InFolder(folder, InvoiceName());
+    const std::u16string invoice = FileInFolder(folder, InvoiceName());
     const bool invoiceFetched = platform::FileSize(invoice).value_or(0) > 0 ||
                                 (note && note->SchoolYear == next.SchoolYear &&
                                  note->Identifier == identifier && !note->Invoice.empty());
@@ -306,7 +298,7 @@ TExitCode TDeploymentRun::Install() {
                        " holds no package note: fill it with --download-to first");
             return TExitCode::PackageDamaged;
         }
-        request.Package = InFolder(from, codepages::Utf8ToWide(note->Package));
+        request.Package = FileInFolder(from, codepages::Utf8ToWide(note->Package));
         if (const TExitCode checked = CheckShared(*note, request.Package);
             checked != TExitCode::Installed) {
             return checked;
@@ -315,7 +307,7 @@ TExitCode TDeploymentRun::Install() {
         request.FetchInvoice = false;
         request.PauseFirst = false;
         if (!note->Invoice.empty()) {
-            request.InvoiceCopy = InFolder(from, codepages::Utf8ToWide(note->Invoice));
+            request.InvoiceCopy = FileInFolder(from, codepages::Utf8ToWide(note->Invoice));
         } else {
             log_.Line("The folder holds no invoice: none is copied");
         }

@@ -1,5 +1,6 @@
 #include "app/deploy/PackageNote.h"
 
+#include "app/InstallState.h"
 #include "platform/FileHandle.h"
 #include "platform/FileSystem.h"
 #include "platform/MoveIntoPlace.h"
@@ -9,18 +10,18 @@
 
 namespace {
 
-std::u16string InFolder(std::u16string_view folder, std::u16string_view name) {
-    std::u16string path(folder);
-    if (!path.empty() && path.back() != platform::PathSeparator()) {
-        path += platform::PathSeparator();
-    }
-    return path + std::u16string(name);
-}
-
 bool IsDigest(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
+}
+
+// A name of a file in the note's own folder: an installation opens the
+// package and copies the invoice by these names, and must not be led to a
+// file elsewhere (a root's run copying /etc/shadow where every user reads).
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\:") == std::string_view::npos;
 }
 
 } // namespace
@@ -105,7 +106,9 @@ std::optional<TPackageNote> ParsePackageNote(std::string_view text) {
         }
         // Other keys are a later version's: kept out of the way.
     }
-    if (note.Package.empty() || note.Size < 0 || !IsDigest(note.Sha256)) {
+    if (!IsPlainFileName(note.Package) ||
+        (!note.Invoice.empty() && !IsPlainFileName(note.Invoice)) || note.Size < 0 ||
+        !IsDigest(note.Sha256)) {
         return std::nullopt;
     }
     if (!note.Pieces.empty() &&
@@ -121,7 +124,7 @@ std::optional<TPackageNote> ReadPackageNote(std::u16string_view folder) {
     std::string text(1 << 20, '\0');
     try {
         platform::TFileHandle file(
-            InFolder(folder, PackageNoteFileName), platform::TFileAccess::Read,
+            FileInFolder(folder, PackageNoteFileName), platform::TFileAccess::Read,
             platform::ShareRead | platform::ShareWrite, platform::TFileCreation::OpenExisting);
         text.resize(static_cast<std::size_t>(file.ReadAt(text.data(), std::ssize(text), 0)));
     } catch (const std::system_error&) {
@@ -131,7 +134,7 @@ std::optional<TPackageNote> ReadPackageNote(std::u16string_view folder) {
 }
 
 void WritePackageNote(std::u16string_view folder, const TPackageNote& note) {
-    const std::u16string final = InFolder(folder, PackageNoteFileName);
+    const std::u16string final = FileInFolder(folder, PackageNoteFileName);
     const std::u16string temporary = final + u".part";
     const std::string text = FormatPackageNote(note);
     {

@@ -51,6 +51,18 @@ TEST(PackageNote, WithoutItsPackageSizeOrDigestIsNone) {
     EXPECT_FALSE(ReadPackageNote(empty.Path().u16string()));
 }
 
+// The share's note names the files an installation reads and copies: only
+// names in the note's own folder are taken.
+TEST(PackageNote, NamingAFileOutsideItsFolderIsNone) {
+    const std::string whole = FormatPackageNote(ANote());
+    for (const char* line :
+         {"package=../sendara.zip\n", "package=/etc/shadow\n", "invoice=..\\..\\secret.pdf\n",
+          "invoice=C:secret.pdf\n", "invoice=..\n", "package=.\n"}) {
+        EXPECT_FALSE(ParsePackageNote(whole + line)) << line;
+    }
+    EXPECT_TRUE(ParsePackageNote(whole + "invoice=Factura 23_24 (copia).pdf\n"));
+}
+
 TEST(ExitCodes, EachOutcomeHasItsCode) {
     const std::pair<TFlowOutcome, int> cases[] = {
         {TFlowOutcome::Done, 0},          {TFlowOutcome::Unchanged, 0},
