@@ -26,12 +26,6 @@
 class TZFDirManager;
 struct TDirEntry;
 
-// Where one output file lies: its folder, held open, and its name there.
-struct TOutputSpot {
-    std::shared_ptr<const platform::TOutputFolder> Folder;
-    std::u16string Name;
-};
-
 // The record signatures the directory reader looks for. TZipArchiver selects
 // the standard ZIP ones; the base class starts with none.
 struct TZFSignatures {
@@ -241,19 +235,22 @@ protected:
                                                                 const TOutputPath& parts,
                                                                 const std::u16string& target);
     // The long way to the output file: something is at spot already, or the
-    // file could not be made new there.
+    // file could not be made new there. attributes: what the file is made
+    // with (none when they are not set).
     void WriteOverExisting(int index, const std::u16string& name, TOutputSpot spot,
-                           std::u16string target, std::uint32_t attributes);
+                           std::u16string target,
+                           const std::optional<platform::TNewFileAttributes>& attributes);
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,
                     std::uint32_t existing);
     // replacing: a file is already at spot and goes first. target is its path.
     void WriteOutputFile(int index, const TOutputSpot& spot, const std::u16string& target,
-                         std::uint32_t attributes, bool replacing);
+                         const std::optional<platform::TNewFileAttributes>& attributes,
+                         bool replacing);
     // Decodes item index into output, made at spot (whose path is target),
-    // and finishes the file.
+    // and finishes the file. readOnly: it was made read-only.
     void WriteOutput(int index, const TOutputSpot& spot, const std::u16string& target,
-                     std::uint32_t attributes, std::unique_ptr<TZFFileStream> output);
+                     bool readOnly, std::unique_ptr<TZFFileStream> output);
 
     std::optional<std::uint16_t> compressionMethodValue_;
 
