@@ -3,6 +3,7 @@
 // behind.
 
 #include "archive/ItemPaths.h"
+#include "archive/OutputClosers.h"
 #include "archive/OutputFolders.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
@@ -92,8 +93,9 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     const std::optional<platform::TNewFileAttributes> given =
         NewFileAttributes(item, attributes, Options.SetAttributes);
     // Most items land where nothing is yet: a file made new there needs no
-    // look first. Anything else (a file, a folder, a link, a failure) goes
-    // the long way, which decides and fails as ever.
+    // look first. Anything else (a file, a folder, a link, a failure, a file
+    // of this run still being closed) goes the long way, which decides and
+    // fails as ever.
     if (platform::TFileHandle file = spot.Folder->CreateNew(spot.Name, given); file.Valid()) {
         WriteOutput(index, spot, target, IsReadOnly(given),
                     std::make_unique<TZFFileStream>(target, std::move(file)));
@@ -128,10 +130,20 @@ TZFBaseArchiver::ReachFolders(const std::u16string& folder, const TOutputPath& p
     return place.Folder;
 }
 
+void TZFBaseArchiver::WaitForClose(const TOutputSpot& spot) {
+    if (closers_ != nullptr) {
+        closers_->WaitForName(spot.Name);
+    }
+}
+
 void TZFBaseArchiver::WriteOverExisting(
     int index, const std::u16string& name, TOutputSpot spot, std::u16string target,
     const std::optional<platform::TNewFileAttributes>& attributes) {
     const TDirEntry& item = DirManager()->Directory.ItemAt(index);
+    // A file of this run at that name is looked at once it is closed: a
+    // repeated item name replaces a whole file, and the first item's failed
+    // close removes no file but its own.
+    WaitForClose(spot);
     // One look at what is there decides both questions: replace, and remove first.
     platform::TEntry existing = spot.Folder->Look(spot.Name);
     if (existing.Kind == platform::TEntryKind::File) {
@@ -146,6 +158,7 @@ void TZFBaseArchiver::WriteOverExisting(
             } catch (const std::exception&) {
                 throw EZFException(nativeerror::CannotCreateFile, this, {target});
             }
+            WaitForClose(spot);
             existing = spot.Folder->Look(spot.Name);
         }
     }
@@ -212,6 +225,12 @@ void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std:
         output->Flush();
     }
     const bool complete = !failure && !SkipCurrentItem && !RunStopped();
+    if (complete && closers_ != nullptr) {
+        // Closed off this thread, so that a scanner's look at the file holds
+        // no later item; a failed close comes back (ReportFailedCloses).
+        closers_->Close(output->ReleaseFile(), {index, spot, target, readOnly});
+        return;
+    }
     // A failed close is a delayed write error: the data may not be on the
     // disk, so the item fails as a short write does.
     if (!output->Close() && complete && !CancelForFullDisk()) {
