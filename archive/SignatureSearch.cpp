@@ -17,9 +17,12 @@ TSignatureSearch::TSignatureSearch(TStream& stream, std::uint32_t signature, std
 
 bool TSignatureSearch::Load(std::int64_t position) {
     if (window_.empty()) {
-        // A file smaller than a window needs a window of its size only.
+        // A file smaller than a window needs a window of its size only. The
+        // size is compared before it is narrowed: a 32-bit size_t keeps only
+        // the low bits of a file of 4 GiB or more.
         const std::int64_t size = std::max<std::int64_t>(stream_.Size(), SignatureLen + 1);
-        window_.resize(std::min(windowSize_, static_cast<std::size_t>(size)));
+        window_.resize(
+            static_cast<std::size_t>(std::min(static_cast<std::int64_t>(windowSize_), size)));
     }
     windowStart_ = position;
     windowLength_ = ReadAt(stream_, position, window_);

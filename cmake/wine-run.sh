@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a Windows program under wine64 in a given Wine prefix:
+# Runs a Windows program under Wine (wine64, or wine32 for a 32-bit one) in
+# a given Wine prefix:
 #   wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 # The prefix is created on first use, once, even when CTest starts several
 # programs at the same moment; later runs reuse it. No installer dialogs (Mono,
@@ -16,6 +17,19 @@ if [ -z "$wine" ]; then
     echo "wine-run.sh: wine64 not found (install the wine64 package)" >&2
     exit 127
 fi
+# A 32-bit program (PE machine 0x14c) runs under the 32-bit loader of wine32,
+# in the same 64-bit prefix, as on 64-bit Windows (WOW64).
+loader=$wine
+if [ -f "${1:-}" ]; then
+    header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    if [ -n "$header" ] && [ "$(od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' ')" = 014c ]; then
+        loader=${SENDARA_WINE32:-$(dirname "$wine")/wine}
+        if [ ! -x "$loader" ]; then
+            echo "wine-run.sh: no 32-bit Wine for $1 (install wine32:i386)" >&2
+            exit 127
+        fi
+    fi
+fi
 
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
@@ -24,7 +38,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
-    if [ ! -f "$prefix/.sendara-ready" ]; then
+    # A prefix made before wine32 was installed cannot run 32-bit programs.
+    if [ ! -f "$prefix/.sendara-ready" ] ||
+        { [ "$loader" != "$wine" ] && [ ! -e "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; }; then
         rm -rf "$prefix"
         "$wine" wineboot --init >/dev/null 2>&1
         # Windows stay where the program puts them, with no frame added by a
@@ -38,4 +54,4 @@ mkdir -p "$(dirname "$prefix")"
     fi
 ) 9>"$prefix.lock"
 
-exec "$wine" "$@"
+exec "$loader" "$@"

@@ -2,7 +2,9 @@
 
 // Free physical memory: on Linux as the kernel estimates it for new
 // allocations (MemAvailable of /proc/meminfo), on Windows the available
-// physical memory of GlobalMemoryStatusEx.
+// physical memory of GlobalMemoryStatusEx, but no more than the process's
+// free address space (a 32-bit program has 2 or 4 GiB of it, whatever the
+// machine has).
 
 #include <cstdint>
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace platform {
 
 std::optional<std::int64_t> FreePhysicalMemory() {
@@ -10,7 +12,10 @@ std::optional<std::int64_t> FreePhysicalMemory() {
     if (!::GlobalMemoryStatusEx(&status)) {
         return std::nullopt;
     }
-    return static_cast<std::int64_t>(status.ullAvailPhys);
+    // A 32-bit program on 64-bit Windows sees the machine's memory, often
+    // more than its own 2 or 4 GiB of address space: what it sizes buffers
+    // by is never more than it can address.
+    return static_cast<std::int64_t>(std::min(status.ullAvailPhys, status.ullAvailVirtual));
 }
 
 } // namespace platform

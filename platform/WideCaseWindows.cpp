@@ -11,7 +11,7 @@ namespace widecase {
 namespace {
 
 // The buffer is mapped in place, in pieces that the calls' DWORD length holds.
-void MapInPlace(std::u16string& text, DWORD (*map)(LPWSTR, DWORD)) {
+void MapInPlace(std::u16string& text, DWORD(WINAPI* map)(LPWSTR, DWORD)) {
     auto* units = reinterpret_cast<wchar_t*>(text.data());
     for (std::size_t done = 0; done < text.size();) {
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, INT_MAX));

@@ -8,14 +8,16 @@
 #   bash scripts/check-naming.sh --fix    # rename and add braces in place
 #
 # Both builds must be configured (build/ and build-windows/, or the folders
-# named by SENDARA_LINUX_BUILD and SENDARA_WINDOWS_BUILD) and the Linux build
+# named by SENDARA_LINUX_BUILD and SENDARA_WINDOWS_BUILD, which may be the
+# 32-bit build-windows-i686/) and the Linux build
 # must have made its Qt files (moc): the files are compiled as the builds
 # compile them, from their compile_commands.json. Files that both builds
 # compile are checked once, in the Linux build.
 #
 # --fix applies clang-tidy's renames and braces, drops the old prefixes that a
 # change of case cannot ("kName" becomes "Name", "FName" becomes "name_"), and
-# formats the changed lines with .clang-format. Running it again after a merge
+# formats the changed lines with .clang-format. JOBS sets how many files are
+# checked at once (default: the processors). Running it again after a merge
 # renames what the merge brought in; on clean code it changes nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +42,7 @@ for db in "$linux_build/compile_commands.json" "$windows_build/compile_commands.
     fi
 done
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/fixes"
@@ -78,7 +80,8 @@ if [ -z "$cxx_dirs" ]; then
     echo "check-naming: $windows_cxx names no C++ library folder" >&2
     exit 2
 fi
-windows_args=(-extra-arg=--target=x86_64-w64-mingw32)
+# The target is the compiler's own (x86_64 or i686).
+windows_args=("-extra-arg=--target=$("$windows_cxx" -dumpmachine)")
 for dir in $cxx_dirs; do
     windows_args+=("-extra-arg=-isystem$dir")
 done

@@ -33,7 +33,9 @@ TEST=(
     dbus-daemon                                           # a session bus for the launcher entry's tests
     zip p7zip-full libarchive-tools python3               # other archivers, for test fixtures
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev         # the Windows build (MinGW-w64, zlib)
+    g++-mingw-w64-i686-posix                              # the 32-bit Windows build
     wine64                                                # running the Windows tests
+    wine32:i386                                           # running the 32-bit ones (i386 architecture)
     squid openssl                                         # a real proxy for the proxy tests
     winbind                                               # ntlm_auth, which Wine's NTLM (SSPI) runs
     lintian desktop-file-utils icoutils                   # checking the Debian package
@@ -50,20 +52,71 @@ test) PACKAGES=("${DEMO[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
     ;;
 esac
 
-# One query for all of them: the demo runs this on every start.
-installed=" $(dpkg-query -W -f='${Package}:${Status} ' "${PACKAGES[@]}" 2>/dev/null || true) "
-missing=()
-for p in "${PACKAGES[@]}"; do
-    [[ $installed == *" $p:install ok installed "* ]] || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
+# The MinGW targets' libdeflate, which Debian does not package: built from
+# Debian's own source package into /opt/sendara-mingw/<triplet>/ (include/,
+# lib/libdeflate.a), where the toolchain files look; once built, nothing is
+# fetched or built again.
+mingw_libraries=/opt/sendara-mingw
+mingw_triplets=(x86_64-w64-mingw32 i686-w64-mingw32)
+build_mingw_libdeflate() {
+    local missing=() triplet
+    for triplet in "${mingw_triplets[@]}"; do
+        [ -f "$mingw_libraries/$triplet/lib/libdeflate.a" ] || missing+=("$triplet")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    local work
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' RETURN
+    # A source list of the machine's own suite in a private apt state, so the
+    # system's apt configuration and package lists stay as they are.
+    local suite
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
+        "http://deb.debian.org/debian $suite main" >"$work/sources.list"
+    mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
+    local apt=(apt-get -qq -o Dir::Etc::SourceList="$work/sources.list"
+        -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists="$work/lists"
+        -o Dir::Cache="$work/cache")
+    # apt's download sandbox user cannot enter the private folder.
+    [ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
+    echo "Building libdeflate for ${missing[*]} from Debian's source package"
+    "${apt[@]}" update
+    (cd "$work" && "${apt[@]}" source libdeflate >/dev/null)
+    local source
+    source=$(find "$work" -maxdepth 1 -type d -name 'libdeflate-*' | head -n 1)
+    for triplet in "${missing[@]}"; do
+        cp -r "$source" "$work/$triplet"
+        make -s -C "$work/$triplet" -j 3 CC="$triplet-gcc-posix" AR="$triplet-ar" \
+            libdeflatestatic.lib
+        $SUDO install -D -m 644 "$work/$triplet/libdeflate.h" \
+            "$mingw_libraries/$triplet/include/libdeflate.h"
+        $SUDO install -D -m 644 "$work/$triplet/libdeflatestatic.lib" \
+            "$mingw_libraries/$triplet/lib/libdeflate.a"
+    done
+}
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# One query for all of them: the demo runs this on every start. A package of
+# another architecture (wine32:i386) is listed with it.
+native=$(dpkg --print-architecture)
+installed=" $(dpkg-query -W -f='${binary:Package}:${Status} ' "${PACKAGES[@]}" 2>/dev/null || true) "
+missing=()
+for p in "${PACKAGES[@]}"; do
+    [[ $installed == *" $p:install ok installed "* ||
+        $installed == *" $p:$native:install ok installed "* ]] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $SUDO dpkg --add-architecture i386
+    fi
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "$set_name" = test ]; then
+    build_mingw_libdeflate
+fi

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the project twice (a normal build and one with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test on both;
-# then builds the Windows programs (MinGW-w64) and runs their tests under Wine,
-# and checks the naming and braces of every source file of both builds.
+# then builds the Windows programs (MinGW-w64), 64- and 32-bit, and runs their
+# tests under Wine, and checks the naming and braces of every source file of
+# both builds. JOBS sets the parallel jobs of builds and tests (default: the
+# processors). Each phase prints its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/install-deps.sh test
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+export JOBS=$jobs # for check-naming.sh
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
@@ -23,28 +26,41 @@ build() { # folder, extra cmake arguments...
 }
 
 # BUILD_TESTING is said outright: the demo may have configured build/ without it.
+phase_start=$SECONDS
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DSENDARA_SANITIZE=ON -DBUILD_TESTING=ON
+echo "== Linux builds: $((SECONDS - phase_start)) s"
 
 status=0
+phase_start=$SECONDS
 echo "== tests: normal build"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+echo "== tests: normal build: $((SECONDS - phase_start)) s"
+phase_start=$SECONDS
 echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+echo "== tests: sanitizer build: $((SECONDS - phase_start)) s"
 
-# The Windows build, with its own Wine prefix (build-windows/wine-prefix). Its
-# end-to-end test plays against the Linux build's demo service.
-windows_start=$SECONDS
-build build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DSENDARA_DEMO_SERVICE="$root/build/bin/sendara-demo-service"
-windows_built=$SECONDS
-echo "== tests: Windows build under Wine"
-# The window's tests need a display: one virtual display for the whole run.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=1
-echo "== Windows build: $((windows_built - windows_start)) s to build," \
-    "$((SECONDS - windows_built)) s to test under Wine"
+# The Windows builds, 64-bit (build-windows/) and 32-bit (build-windows-i686/).
+# Their end-to-end tests play against the Linux build's demo service. The
+# 32-bit programs run in the 64-bit build's Wine prefixes (WOW64, as on
+# 64-bit Windows), so each prefix is prepared once.
+windows() { # folder, toolchain file, extra cmake arguments...
+    local dir=$1 toolchain=$2
+    shift 2
+    local start=$SECONDS
+    build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
+        -DSENDARA_LIBDEFLATE=ON -DSENDARA_DEMO_SERVICE="$root/build/bin/sendara-demo-service" "$@"
+    local built=$SECONDS
+    echo "== tests: $dir under Wine"
+    # The window's tests need a display: one virtual display for the whole run.
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
+    echo "== $dir: $((built - start)) s to build, $((SECONDS - built)) s to test under Wine"
+}
+windows build-windows mingw-w64-x86_64.cmake
+windows build-windows-i686 mingw-w64-i686.cmake \
+    -DSENDARA_WINE_PREFIX="$root/build-windows/wine-prefix"
 
 # clang-tidy over the sources of both builds, as they compile them: a finding
 # fails the run like a failed test. (Run beside the Wine tests it saved nothing:

@@ -20,7 +20,8 @@ namespace {
 // one progress event per 32 KiB, not two.
 constexpr long ReceiveBuffer = static_cast<long>(4 * THttpClient::MaxPiece);
 // The longest wait inside libcurl before the pump runs again; together with
-// the pump's own spacing this keeps the window's stalls under 50 ms.
+// the pump's own spacing this keeps the gaps between its calls (and the wait
+// for an abort to be seen) under 50 ms.
 constexpr int PollStepMs = 20;
 constexpr auto PumpSpacing = std::chrono::milliseconds(10);
 
@@ -81,7 +82,17 @@ struct THttpClient::TTransport::TState {
 
     void SetConstantOptions(std::chrono::milliseconds connectLimit);
     void PrepareRequest(const THttpUrl& url, const std::vector<std::string>& fieldLines);
+    // Drives the attached transfer on this thread, pumping the client
+    // between waits, until libcurl has done with it or a handler threw; false
+    // when no byte came for the client's stall limit first.
+    bool Perform(THttpClient& client);
+    // libcurl's result for the finished transfer; CURLE_OK for an unfinished
+    // one.
+    CURLcode Result();
     void ThrowOnFailure(CURLcode result);
+    // A body that only the connection's close ends is whole over TLS only
+    // when the server's close_notify came.
+    void ThrowOnCutTlsBody(const THttpUrl& url, const THttpResponse& response) const;
 
     // Hands data to the response's handler, keeping any exception for
     // Exchange to rethrow; false when the handler threw.
@@ -210,6 +221,39 @@ int THttpClient::TTransport::TState::ReadyCallback(void* self, char*, char*, int
     return CURL_PREREQFUNC_OK;
 }
 
+bool THttpClient::TTransport::TState::Perform(THttpClient& client) {
+    auto lastPump = std::chrono::steady_clock::now();
+    for (;;) {
+        int running = 0;
+        CheckMulti(curl_multi_perform(Multi.get(), &running));
+        // libcurl has read what waited: the bytes of a part piece go on now
+        // rather than wait for the next read.
+        if (!FlushBody() || running == 0) {
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (LastData && now - *LastData >= client.StallLimit) {
+            return false;
+        }
+        if (now - lastPump >= PumpSpacing) {
+            client.PumpNow();
+            lastPump = std::chrono::steady_clock::now();
+        }
+        CheckMulti(curl_multi_poll(Multi.get(), nullptr, 0, PollStepMs, nullptr));
+    }
+}
+
+CURLcode THttpClient::TTransport::TState::Result() {
+    CURLcode result = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == Easy.get()) {
+            result = message->data.result;
+        }
+    }
+    return result;
+}
+
 void THttpClient::TTransport::TState::ThrowOnFailure(CURLcode result) {
     if (CallbackError) {
         std::rethrow_exception(CallbackError);
@@ -221,6 +265,15 @@ void THttpClient::TTransport::TState::ThrowOnFailure(CURLcode result) {
             message += ErrorBuffer;
         }
         throw EHttpError(FailureOf(result), message);
+    }
+}
+
+void THttpClient::TTransport::TState::ThrowOnCutTlsBody(const THttpUrl& url,
+                                                        const THttpResponse& response) const {
+    if (url.Secure && response.HeadComplete() && response.Framing() == TBodyFraming::UntilClose &&
+        !CloseNotify) {
+        throw EHttpError(THttpFailure::Transfer,
+                         "the body ended with a close without TLS close_notify: it may be cut");
     }
 }
 
@@ -240,42 +293,14 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
     CURLcode result = CURLE_OK;
     bool stalled = false;
     {
-        curlraii::TAttachedTransfer attached(s.Multi.get(), s.Easy.get());
-        auto lastPump = std::chrono::steady_clock::now();
-        for (;;) {
-            int running = 0;
-            CheckMulti(curl_multi_perform(s.Multi.get(), &running));
-            // libcurl has read what waited: the bytes of a part piece go on
-            // now rather than wait for the next read.
-            if (!s.FlushBody() || running == 0) {
-                break;
-            }
-            const auto now = std::chrono::steady_clock::now();
-            if (s.LastData && now - *s.LastData >= client_.StallLimit) {
-                stalled = true; // detaching the transfer closes its connection
-                break;
-            }
-            if (now - lastPump >= PumpSpacing) {
-                client_.PumpNow();
-                lastPump = std::chrono::steady_clock::now();
-            }
-            CheckMulti(curl_multi_poll(s.Multi.get(), nullptr, 0, PollStepMs, nullptr));
-        }
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(s.Multi.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == s.Easy.get()) {
-                result = message->data.result;
-            }
-        }
+        const curlraii::TAttachedTransfer attached(s.Multi.get(), s.Easy.get());
+        stalled = !s.Perform(client_); // detaching the transfer closes its connection
+        result = s.Result();
     }
     s.ThrowOnFailure(result);
     if (stalled) {
         throw EHttpError(THttpFailure::Transfer,
                          "no data came for " + std::to_string(client_.StallLimit.count()) + " ms");
     }
-    if (url.Secure && response.HeadComplete() && response.Framing() == TBodyFraming::UntilClose &&
-        !s.CloseNotify) {
-        throw EHttpError(THttpFailure::Transfer,
-                         "the body ended with a close without TLS close_notify: it may be cut");
-    }
+    s.ThrowOnCutTlsBody(url, response);
 }

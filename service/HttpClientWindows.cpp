@@ -20,8 +20,8 @@
 
 namespace {
 
-// How often the window's events are processed while data keeps arriving;
-// while nothing arrives the socket waits end every 20 ms.
+// How often the client's pump runs (and an abort is seen) while data keeps
+// arriving; while nothing arrives the socket waits end every 20 ms.
 constexpr auto PumpSpacing = std::chrono::milliseconds(10);
 
 // The proxy's answer to a CONNECT or to a request in absolute form, as far as
@@ -104,6 +104,18 @@ std::string ProxyHead(const THttpUrl& url, const std::vector<std::string>& field
     return head;
 }
 
+// The tunnel's end as CONNECT names it: host and port, an IPv6 address in
+// brackets.
+std::string TunnelAuthority(const THttpUrl& url) {
+    return (url.Host.find(':') != std::string::npos ? "[" + url.Host + "]" : url.Host) + ":" +
+           std::to_string(url.Port);
+}
+
+std::string ConnectRequest(const std::string& authority, const std::string& authorization) {
+    return "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n" +
+           ProxyAuthorizationLine(authorization) + "\r\n";
+}
+
 } // namespace
 
 // One open connection: the socket (to the server, or to the proxy), and the
@@ -114,20 +126,7 @@ public:
                 std::chrono::milliseconds connectLimit, const TWaitStep& step)
         : secure_(url.Secure), host_(url.Host), port_(url.Port), proxy_(proxy),
           connectLimit_(connectLimit) {
-        // The connect limit covers the whole set-up, as libcurl's does: the
-        // TCP connection, a proxy's tunnel and the TLS handshake. A server
-        // that takes the connection and never answers is not waited for
-        // longer than one that never takes it.
-        const auto deadline = std::chrono::steady_clock::now() + connectLimit;
-        const TWaitStep setUp = [&step, deadline, this] {
-            step();
-            if (std::chrono::steady_clock::now() >= deadline) {
-                throw EHttpError(THttpFailure::ConnectTimeout,
-                                 "Timeout was reached: setting up the connection to " + host_ +
-                                     " port " + std::to_string(port_) + " after " +
-                                     std::to_string(connectLimit_.count()) + " ms");
-            }
-        };
+        const TWaitStep setUp = SetUpStep(step);
         Connect(setUp);
         if (secure_) {
             if (proxy_) {
@@ -204,6 +203,23 @@ public:
     void Reconnect(const TWaitStep& step) { Connect(step); }
 
 private:
+    // The connect limit covers the whole set-up, as libcurl's does: the TCP
+    // connection, a proxy's tunnel and the TLS handshake. A server that takes
+    // the connection and never answers is not waited for longer than one that
+    // never takes it.
+    TWaitStep SetUpStep(const TWaitStep& step) const {
+        const auto deadline = std::chrono::steady_clock::now() + connectLimit_;
+        return [outer = &step, deadline, this] {
+            (*outer)();
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw EHttpError(THttpFailure::ConnectTimeout,
+                                 "Timeout was reached: setting up the connection to " + host_ +
+                                     " port " + std::to_string(port_) + " after " +
+                                     std::to_string(connectLimit_.count()) + " ms");
+            }
+        };
+    }
+
     void Connect(const TWaitStep& step) {
         stream_.reset();
         stream_.emplace(proxy_ ? proxy_->Host : host_, proxy_ ? proxy_->Port : port_, connectLimit_,
@@ -212,26 +228,16 @@ private:
     void Close() { stream_.reset(); }
 
     void OpenTunnel(const THttpUrl& url, const TWaitStep& step) {
-        const std::string authority =
-            (url.Host.find(':') != std::string::npos ? "[" + url.Host + "]" : url.Host) + ":" +
-            std::to_string(url.Port);
+        const std::string authority = TunnelAuthority(url);
         TProxyAuthenticator authenticator(proxy_->Host);
         std::string authorization;
         for (;;) {
             if (!stream_) {
                 Connect(step);
             }
-            stream_->Send("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n" +
-                              ProxyAuthorizationLine(authorization) + "\r\n",
-                          step);
+            stream_->Send(ConnectRequest(authority, authorization), step);
             std::string bytes;
-            std::size_t headEnd = ReadHead(bytes, step);
-            TProxyAnswer answer = ReadAnswerHead(bytes);
-            while (answer.Status >= 100 && answer.Status < 200) {
-                bytes.erase(0, headEnd);
-                headEnd = ReadHead(bytes, step);
-                answer = ReadAnswerHead(bytes);
-            }
+            const TProxyAnswer answer = ReadFinalAnswer(bytes, step);
             if (answer.Status >= 200 && answer.Status < 300) {
                 return;
             }
@@ -244,6 +250,19 @@ private:
             }
             throw EHttpError(THttpFailure::Connect,
                              "the proxy refused the tunnel with " + std::to_string(answer.Status));
+        }
+    }
+
+    // Reads the proxy's answer past any interim (1xx) heads; bytes holds the
+    // final head and whatever came after it.
+    TProxyAnswer ReadFinalAnswer(std::string& bytes, const TWaitStep& step) {
+        for (;;) {
+            const std::size_t headEnd = ReadHead(bytes, step);
+            TProxyAnswer answer = ReadAnswerHead(bytes);
+            if (answer.Status < 100 || answer.Status >= 200) {
+                return answer;
+            }
+            bytes.erase(0, headEnd);
         }
     }
 
@@ -270,6 +289,189 @@ struct THttpClient::TTransport::TState {
     std::map<std::string, std::optional<TProxyServer>> Proxies;
     // A Basic answer that the proxy took, sent with every later request to it.
     std::string ProxyBasic;
+
+    // The step of every wait of a new request: it runs the client's pump,
+    // which ends the request once it is aborted, and ends a transfer from
+    // which nothing has come for the client's stall limit.
+    TWaitStep StartWaiting(THttpClient& client) {
+        LastPump = std::chrono::steady_clock::now();
+        LastData.reset();
+        return [this, &client] {
+            client.PumpNow();
+            const auto now = std::chrono::steady_clock::now();
+            LastPump = now;
+            if (LastData && now - *LastData >= client.StallLimit) {
+                throw EHttpError(THttpFailure::Transfer,
+                                 "no data came for " + std::to_string(client.StallLimit.count()) +
+                                     " ms");
+            }
+        };
+    }
+
+    const std::optional<TProxyServer>& ProxyFor(const THttpUrl& url, const TWaitStep& step) {
+        const std::string origin = (url.Secure ? "https://" : "http://") + url.HostField;
+        auto known = Proxies.find(origin);
+        if (known == Proxies.end()) {
+            // Found once per origin: a discovery that took too long counts as
+            // one that found nothing, and is not waited for again.
+            known = Proxies.emplace(origin, SystemProxyFor(url, step)).first;
+        }
+        return known->second;
+    }
+
+    // Keeps the open connection for a request to url when it serves it and
+    // the server has not closed it meanwhile; true when it was kept.
+    bool KeepConnectionFor(const THttpUrl& url, const std::optional<TProxyServer>& proxy) {
+        const bool kept = Connection && Connection->Serves(url, proxy) && !Connection->Closed() &&
+                          !Connection->Stale();
+        if (!kept) {
+            Connection.reset();
+        }
+        return kept;
+    }
+
+    class TRequest;
+};
+
+// One GET and its response, on the kept connection when it still serves or
+// on a new one. Plain http through a proxy goes to it in absolute form, and
+// its 407 is answered here; https goes through a tunnel and is sent as
+// without one.
+class THttpClient::TTransport::TState::TRequest {
+public:
+    TRequest(THttpClient& client, TState& state, const THttpUrl& url,
+             const std::vector<std::string>& fieldLines, THttpResponse& response)
+        : state_(state), url_(url), fieldLines_(fieldLines), response_(response),
+          step_(state.StartWaiting(client)), proxy_(state.ProxyFor(url, step_)),
+          viaProxy_(proxy_ && !url.Secure), parser_(response),
+          reused_(state.KeepConnectionFor(url, proxy_)),
+          authorization_(viaProxy_ ? state.ProxyBasic : std::string()) {}
+
+    // Sends the request once and reads its response: true once the response
+    // is complete, false when the request must go again (after an answer to
+    // the proxy's 407, or on a new connection for a kept one that had closed).
+    bool Try() {
+        UseConnection();
+        try {
+            SendRequest();
+            if (viaProxy_) {
+                const std::string head = ReadProxiedHead();
+                if (const TProxyAnswer answer = ReadAnswerHead(head); answer.Status == 407) {
+                    AnswerProxy(answer, head);
+                    return false;
+                }
+                if (Feed(head)) {
+                    return true;
+                }
+            }
+            ReadUntilComplete();
+            return true;
+        } catch (const EHttpError& error) {
+            if (!ReplaceClosedConnection(error)) {
+                throw;
+            }
+            return false;
+        }
+    }
+
+private:
+    void UseConnection() {
+        if (!state_.Connection) {
+            state_.Connection.emplace(url_, proxy_, state_.ConnectLimit, step_);
+        } else if (state_.Connection->Closed()) {
+            state_.Connection->Reconnect(step_);
+        }
+    }
+
+    void SendRequest() {
+        state_.LastData = std::chrono::steady_clock::now();
+        state_.Connection->Send(viaProxy_ ? ProxyHead(url_, fieldLines_, authorization_)
+                                          : RequestHead(url_, fieldLines_),
+                                step_);
+    }
+
+    // The head of the proxy's answer, and whatever came after it.
+    std::string ReadProxiedHead() {
+        std::string bytes;
+        state_.Connection->ReadHead(bytes, step_);
+        state_.LastData = std::chrono::steady_clock::now();
+        return bytes;
+    }
+
+    // Answers the proxy's 407 for the next try, and reads the refusal off the
+    // connection.
+    void AnswerProxy(const TProxyAnswer& answer, std::string_view head) {
+        if (!authenticator_) {
+            authenticator_.emplace(proxy_->Host);
+        }
+        authorization_ = authenticator_->Answer(answer.Challenges);
+        if (authorization_.empty()) {
+            throw EHttpError(THttpFailure::Connect,
+                             "the proxy asks for an authentication that cannot be given");
+        }
+        state_.ProxyBasic = authenticator_->AnsweredBasic() ? authorization_ : "";
+        state_.Connection->SkipRefusal(url_, head, answer.Closes, step_);
+        reused_ = false;
+    }
+
+    void ReadUntilComplete() {
+        for (;;) {
+            const std::size_t got = state_.Connection->Receive(state_.Buffer, step_);
+            state_.LastData = std::chrono::steady_clock::now();
+            if (got == 0) {
+                parser_.FeedEnd();
+                state_.Connection.reset();
+                return;
+            }
+            if (Feed(std::string_view(state_.Buffer.data(), got))) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() - state_.LastPump >= PumpSpacing) {
+                step_();
+            }
+        }
+    }
+
+    // Hands bytes to the response; true when it is complete. The connection
+    // is kept only when no byte came after the response and the server did
+    // not say it closes.
+    bool Feed(std::string_view bytes) {
+        const std::size_t used = parser_.Feed(bytes);
+        if (!parser_.Complete()) {
+            return false;
+        }
+        if (used < bytes.size() || !response_.KeepsConnection()) {
+            state_.Connection.reset();
+        }
+        return true;
+    }
+
+    // The kept connection that failed with error had been closed by the
+    // server: it is replaced once, as long as nothing of the response has
+    // come on it. False when error ends the request instead.
+    bool ReplaceClosedConnection(const EHttpError& error) {
+        if (!reused_ || !parser_.Untouched() || error.Failure() != THttpFailure::Transfer) {
+            return false;
+        }
+        reused_ = false;
+        state_.Connection.reset();
+        state_.LastData.reset();
+        return true;
+    }
+
+    // Made in this order: the wait starts before the proxy's lookup, which
+    // waits with its step, and the kept connection is chosen for that proxy.
+    TState& state_;
+    const THttpUrl& url_;
+    const std::vector<std::string>& fieldLines_;
+    THttpResponse& response_;
+    const TWaitStep step_;
+    const std::optional<TProxyServer>& proxy_;
+    const bool viaProxy_;
+    THttpResponseParser parser_;
+    bool reused_;
+    std::optional<TProxyAuthenticator> authenticator_;
+    std::string authorization_;
 };
 
 THttpClient::TTransport::TTransport(THttpClient& client, std::chrono::milliseconds connectLimit)
@@ -282,111 +484,13 @@ THttpClient::TTransport::~TTransport() = default;
 void THttpClient::TTransport::Exchange(const THttpUrl& url,
                                        const std::vector<std::string>& fieldLines,
                                        THttpResponse& response) {
-    TState& s = *state_;
-    s.LastPump = std::chrono::steady_clock::now();
-    s.LastData.reset();
-    const TWaitStep step = [this] {
-        client_.PumpNow();
-        const auto now = std::chrono::steady_clock::now();
-        state_->LastPump = now;
-        if (state_->LastData && now - *state_->LastData >= client_.StallLimit) {
-            throw EHttpError(THttpFailure::Transfer,
-                             "no data came for " + std::to_string(client_.StallLimit.count()) +
-                                 " ms");
-        }
-    };
-    const std::string origin = (url.Secure ? "https://" : "http://") + url.HostField;
-    auto known = s.Proxies.find(origin);
-    if (known == s.Proxies.end()) {
-        // Found once per origin: a discovery that took too long counts as
-        // one that found nothing, and is not waited for again.
-        known = s.Proxies.emplace(origin, SystemProxyFor(url, step)).first;
-    }
-    const std::optional<TProxyServer>& proxy = known->second;
-    // Plain http through a proxy goes to it in absolute form, and its 407 is
-    // answered here; https goes through a tunnel and is sent as without one.
-    const bool viaProxy = proxy && !url.Secure;
-    THttpResponseParser parser(response);
-
-    // A kept connection that the server has closed meanwhile is replaced once,
-    // as long as nothing of the response has come on it.
-    bool reused = s.Connection && s.Connection->Serves(url, proxy) && !s.Connection->Closed() &&
-                  !s.Connection->Stale();
-    if (!reused) {
-        s.Connection.reset();
-    }
-    std::optional<TProxyAuthenticator> authenticator;
-    std::string authorization = viaProxy ? s.ProxyBasic : std::string();
+    TState::TRequest request(client_, *state_, url, fieldLines, response);
     try {
-        for (;;) {
-            if (!s.Connection) {
-                s.Connection.emplace(url, proxy, s.ConnectLimit, step);
-            } else if (s.Connection->Closed()) {
-                s.Connection->Reconnect(step);
-            }
-            try {
-                s.LastData = std::chrono::steady_clock::now();
-                s.Connection->Send(viaProxy ? ProxyHead(url, fieldLines, authorization)
-                                            : RequestHead(url, fieldLines),
-                                   step);
-                if (viaProxy) {
-                    std::string bytes;
-                    s.Connection->ReadHead(bytes, step);
-                    s.LastData = std::chrono::steady_clock::now();
-                    const TProxyAnswer answer = ReadAnswerHead(bytes);
-                    if (answer.Status == 407) {
-                        if (!authenticator) {
-                            authenticator.emplace(proxy->Host);
-                        }
-                        authorization = authenticator->Answer(answer.Challenges);
-                        if (authorization.empty()) {
-                            throw EHttpError(THttpFailure::Connect,
-                                             "the proxy asks for an authentication that "
-                                             "cannot be given");
-                        }
-                        s.ProxyBasic = authenticator->AnsweredBasic() ? authorization : "";
-                        s.Connection->SkipRefusal(url, bytes, answer.Closes, step);
-                        reused = false;
-                        continue;
-                    }
-                    const std::size_t used = parser.Feed(bytes);
-                    if (parser.Complete()) {
-                        if (used < bytes.size() || !response.KeepsConnection()) {
-                            s.Connection.reset();
-                        }
-                        return;
-                    }
-                }
-                for (;;) {
-                    const std::size_t got = s.Connection->Receive(s.Buffer, step);
-                    s.LastData = std::chrono::steady_clock::now();
-                    if (got == 0) {
-                        parser.FeedEnd();
-                        s.Connection.reset();
-                        return;
-                    }
-                    const std::size_t used = parser.Feed(std::string_view(s.Buffer.data(), got));
-                    if (parser.Complete()) {
-                        if (used < got || !response.KeepsConnection()) {
-                            s.Connection.reset();
-                        }
-                        return;
-                    }
-                    if (std::chrono::steady_clock::now() - s.LastPump >= PumpSpacing) {
-                        step();
-                    }
-                }
-            } catch (const EHttpError& error) {
-                if (!reused || !parser.Untouched() || error.Failure() != THttpFailure::Transfer) {
-                    throw;
-                }
-                reused = false;
-                s.Connection.reset();
-                s.LastData.reset();
-            }
+        while (!request.Try()) {
         }
     } catch (...) {
-        s.Connection.reset();
+        // Left in the middle of an exchange, the connection cannot carry another.
+        state_->Connection.reset();
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "service/ProxyAuthentication.h"
 
 #include "platform/Win32Text.h"
+#include "service/SecurityDlls.h"
 
 #include <windows.h>
 #define SECURITY_WIN32
@@ -25,11 +26,13 @@ std::string Base64(std::string_view bytes) {
     DWORD size = 0;
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
     const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
-    if (!CryptBinaryToStringA(data, static_cast<DWORD>(bytes.size()), flags, nullptr, &size)) {
+    if (!Crypt32().CryptBinaryToStringA(data, static_cast<DWORD>(bytes.size()), flags, nullptr,
+                                        &size)) {
         return {};
     }
     std::string text(size, '\0');
-    if (!CryptBinaryToStringA(data, static_cast<DWORD>(bytes.size()), flags, text.data(), &size)) {
+    if (!Crypt32().CryptBinaryToStringA(data, static_cast<DWORD>(bytes.size()), flags, text.data(),
+                                        &size)) {
         return {};
     }
     text.resize(size);
@@ -38,13 +41,14 @@ std::string Base64(std::string_view bytes) {
 
 std::string FromBase64(std::string_view text) {
     DWORD size = 0;
-    if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                              nullptr, &size, nullptr, nullptr)) {
+    if (!Crypt32().CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()),
+                                        CRYPT_STRING_BASE64, nullptr, &size, nullptr, nullptr)) {
         return {};
     }
     std::string bytes(size, '\0');
-    if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
-                              reinterpret_cast<BYTE*>(bytes.data()), &size, nullptr, nullptr)) {
+    if (!Crypt32().CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()),
+                                        CRYPT_STRING_BASE64, reinterpret_cast<BYTE*>(bytes.data()),
+                                        &size, nullptr, nullptr)) {
         return {};
     }
     bytes.resize(size);
@@ -88,10 +92,10 @@ struct TProxyAuthenticator::TState {
 
     ~TState() {
         if (HaveContext) {
-            DeleteSecurityContext(&Context);
+            Secur32().DeleteSecurityContext(&Context);
         }
         if (HaveCredentials) {
-            FreeCredentialsHandle(&Credentials);
+            Secur32().FreeCredentialsHandle(&Credentials);
         }
     }
 
@@ -115,7 +119,7 @@ struct TProxyAuthenticator::TState {
         }
         TimeStamp expiry{};
         std::wstring name = package;
-        const SECURITY_STATUS status = AcquireCredentialsHandleW(
+        const SECURITY_STATUS status = Secur32().AcquireCredentialsHandleW(
             nullptr, name.data(), SECPKG_CRED_OUTBOUND, nullptr, explicitOnes ? &identity : nullptr,
             nullptr, nullptr, &Credentials, &expiry);
         SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
@@ -133,7 +137,7 @@ struct TProxyAuthenticator::TState {
         SecBufferDesc outDesc{SECBUFFER_VERSION, 1, &outBuffer};
         unsigned long attributes = 0;
         TimeStamp expiry{};
-        SECURITY_STATUS status = InitializeSecurityContextW(
+        SECURITY_STATUS status = Secur32().InitializeSecurityContextW(
             &Credentials, HaveContext ? &Context : nullptr, Target.data(),
             ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_CONNECTION, 0, SECURITY_NATIVE_DREP,
             HaveContext ? &inDesc : nullptr, 0, &Context, &outDesc, &attributes, &expiry);
@@ -142,8 +146,9 @@ struct TProxyAuthenticator::TState {
             HaveContext = true;
         }
         if (status == SEC_I_COMPLETE_NEEDED || status == SEC_I_COMPLETE_AND_CONTINUE) {
-            status =
-                CompleteAuthToken(&Context, &outDesc) == SEC_E_OK ? SEC_E_OK : SEC_E_INTERNAL_ERROR;
+            status = Secur32().CompleteAuthToken(&Context, &outDesc) == SEC_E_OK
+                         ? SEC_E_OK
+                         : SEC_E_INTERNAL_ERROR;
         }
         std::string token;
         if (outBuffer.pvBuffer != nullptr) {
@@ -151,9 +156,42 @@ struct TProxyAuthenticator::TState {
                 token = Base64(std::string_view(static_cast<const char*>(outBuffer.pvBuffer),
                                                 outBuffer.cbBuffer));
             }
-            FreeContextBuffer(outBuffer.pvBuffer);
+            Secur32().FreeContextBuffer(outBuffer.pvBuffer);
         }
         return token;
+    }
+
+    // The answer to the proxy's next token in the SSPI exchange under way;
+    // empty when there is none to give.
+    std::string Continue(const std::vector<std::string>& challenges) {
+        for (const std::string& challenge : challenges) {
+            if (SchemeIs(challenge, Scheme)) {
+                const std::string_view token = TokenOf(challenge, Scheme);
+                if (token.empty()) {
+                    return {}; // the proxy started over: the answer was refused
+                }
+                const std::string next = Step(token);
+                return next.empty() ? std::string() : Scheme + " " + next;
+            }
+        }
+        return {};
+    }
+
+    // Basic, when the proxy offers it and explicit credentials are given.
+    std::string AnswerBasic(const std::vector<std::string>& challenges,
+                            const std::optional<TProxyCredentials>& explicitOnes) {
+        const bool basicOffered =
+            std::any_of(challenges.begin(), challenges.end(),
+                        [](const std::string& c) { return SchemeIs(c, "Basic"); });
+        if (!basicOffered || !explicitOnes) {
+            return {};
+        }
+        Scheme = "Basic";
+        std::string user = explicitOnes->User;
+        if (!explicitOnes->Domain.empty()) {
+            user = explicitOnes->Domain + "\\" + user;
+        }
+        return "Basic " + Base64(user + ":" + explicitOnes->Password);
     }
 };
 
@@ -175,17 +213,7 @@ std::string TProxyAuthenticator::Answer(const std::vector<std::string>& challeng
         return {};
     }
     if (s.Scheme == "Negotiate" || s.Scheme == "NTLM") {
-        for (const std::string& challenge : challenges) {
-            if (SchemeIs(challenge, s.Scheme)) {
-                const std::string_view token = TokenOf(challenge, s.Scheme);
-                if (token.empty()) {
-                    return {}; // the proxy started over: the answer was refused
-                }
-                const std::string next = s.Step(token);
-                return next.empty() ? std::string() : s.Scheme + " " + next;
-            }
-        }
-        return {};
+        return s.Continue(challenges);
     }
     if (!s.Scheme.empty()) {
         return {}; // Basic credentials that were refused
@@ -200,24 +228,13 @@ std::string TProxyAuthenticator::Answer(const std::vector<std::string>& challeng
                 s.Scheme = scheme;
                 return s.Scheme + " " + first;
             }
-            FreeCredentialsHandle(&s.Credentials);
+            Secur32().FreeCredentialsHandle(&s.Credentials);
             s.HaveCredentials = false;
             if (s.HaveContext) {
-                DeleteSecurityContext(&s.Context);
+                Secur32().DeleteSecurityContext(&s.Context);
                 s.HaveContext = false;
             }
         }
     }
-    const bool basicOffered =
-        std::any_of(challenges.begin(), challenges.end(),
-                    [](const std::string& c) { return SchemeIs(c, "Basic"); });
-    if (basicOffered && explicitOnes) {
-        s.Scheme = "Basic";
-        std::string user = explicitOnes->User;
-        if (!explicitOnes->Domain.empty()) {
-            user = explicitOnes->Domain + "\\" + user;
-        }
-        return "Basic " + Base64(user + ":" + explicitOnes->Password);
-    }
-    return {};
+    return s.AnswerBasic(challenges, explicitOnes);
 }

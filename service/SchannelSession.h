@@ -46,6 +46,12 @@ private:
     void VerifyServer();
     // Decrypts what has come so far into plain_; false when more is needed.
     bool Decrypt(const TWaitStep& step);
+    // Appends the plain bytes of a decrypted record to plain_ and drops the
+    // record from incoming_, keeping what followed it.
+    void TakeDecrypted(std::span<const SecBuffer> buffers);
+    // The server has closed the session: nothing after its close_notify
+    // counts.
+    void EndSession();
     // Appends what the connection brings next to incoming_; 0 when it closed.
     std::size_t ReceiveMore(const TWaitStep& step);
 

@@ -1,6 +1,7 @@
 #include "service/SchannelSession.h"
 
 #include "service/HttpErrors.h"
+#include "service/SecurityDlls.h"
 
 // MinGW declares SCH_CREDENTIALS and TLS_PARAMETERS only under this name;
 // they hold UNICODE_STRINGs, which subauth.h declares.
@@ -59,7 +60,7 @@ struct TContextBuffer {
     SecBuffer Buffer{0, SECBUFFER_TOKEN, nullptr};
     ~TContextBuffer() {
         if (Buffer.pvBuffer != nullptr) {
-            FreeContextBuffer(Buffer.pvBuffer);
+            Secur32().FreeContextBuffer(Buffer.pvBuffer);
         }
     }
     std::string_view View() const {
@@ -69,12 +70,12 @@ struct TContextBuffer {
 
 struct TCertificateDeleter {
     void operator()(const CERT_CONTEXT* certificate) const noexcept {
-        CertFreeCertificateContext(certificate);
+        Crypt32().CertFreeCertificateContext(certificate);
     }
 };
 struct TChainDeleter {
     void operator()(const CERT_CHAIN_CONTEXT* chain) const noexcept {
-        CertFreeCertificateChain(chain);
+        Crypt32().CertFreeCertificateChain(chain);
     }
 };
 
@@ -102,8 +103,9 @@ SECURITY_STATUS AcquireCredentials(CredHandle& credentials) {
         current.dwFlags = Flags;
         current.cTlsParameters = 1;
         current.pTlsParameters = &parameters;
-        if (AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &current,
-                                      nullptr, nullptr, &credentials, nullptr) == SEC_E_OK) {
+        if (Secur32().AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr,
+                                                &current, nullptr, nullptr, &credentials,
+                                                nullptr) == SEC_E_OK) {
             return SEC_E_OK;
         }
     }
@@ -111,8 +113,8 @@ SECURITY_STATUS AcquireCredentials(CredHandle& credentials) {
     older.dwVersion = SCHANNEL_CRED_VERSION;
     older.grbitEnabledProtocols = SP_PROT_TLS1_2_CLIENT;
     older.dwFlags = Flags;
-    return AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &older,
-                                     nullptr, nullptr, &credentials, nullptr);
+    return Secur32().AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr,
+                                               &older, nullptr, nullptr, &credentials, nullptr);
 }
 
 } // namespace
@@ -133,7 +135,7 @@ TSchannelSession::TSchannelSession(TWinsockStream& stream, const std::string& ho
     CheckProtocol();
     VerifyServer();
     const SECURITY_STATUS sizes =
-        QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_);
+        Secur32().QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_);
     if (sizes != SEC_E_OK) {
         Fail("Schannel gives no stream sizes", sizes);
     }
@@ -141,10 +143,10 @@ TSchannelSession::TSchannelSession(TWinsockStream& stream, const std::string& ho
 
 TSchannelSession::~TSchannelSession() {
     if (haveContext_) {
-        DeleteSecurityContext(&context_);
+        Secur32().DeleteSecurityContext(&context_);
     }
     if (haveCredentials_) {
-        FreeCredentialsHandle(&credentials_);
+        Secur32().FreeCredentialsHandle(&credentials_);
     }
 }
 
@@ -164,7 +166,7 @@ void TSchannelSession::Handshake(const TWaitStep& step) {
         TContextBuffer output;
         SecBufferDesc outputDesc{SECBUFFER_VERSION, 1, &output.Buffer};
         ULONG attributes = 0;
-        const SECURITY_STATUS status = InitializeSecurityContextW(
+        const SECURITY_STATUS status = Secur32().InitializeSecurityContextW(
             &credentials_, haveContext_ ? &context_ : nullptr, host_.data(), ContextFlags, 0, 0,
             haveContext_ ? &inputDesc : nullptr, 0, haveContext_ ? nullptr : &context_, &outputDesc,
             &attributes, nullptr);
@@ -199,7 +201,7 @@ void TSchannelSession::CheckProtocol() {
     // not read TLS_PARAMETERS, and a system's policy may turn them back on.
     SecPkgContext_ConnectionInfo connection{};
     const SECURITY_STATUS status =
-        QueryContextAttributesW(&context_, SECPKG_ATTR_CONNECTION_INFO, &connection);
+        Secur32().QueryContextAttributesW(&context_, SECPKG_ATTR_CONNECTION_INFO, &connection);
     if (status != SEC_E_OK) {
         Fail("SSL connect error: Schannel does not say which protocol it speaks", status);
     }
@@ -212,9 +214,11 @@ void TSchannelSession::CheckProtocol() {
 }
 
 void TSchannelSession::VerifyServer() {
+    // Bound before a certificate is held, so that freeing it cannot fail.
+    Crypt32();
     const CERT_CONTEXT* raw = nullptr;
     const SECURITY_STATUS got =
-        QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &raw);
+        Secur32().QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &raw);
     if (got != SEC_E_OK || raw == nullptr) {
         Fail("SSL peer certificate or SSH remote key was not OK: no certificate", got);
     }
@@ -230,8 +234,9 @@ void TSchannelSession::VerifyServer() {
     chainPara.RequestedUsage.Usage.cUsageIdentifier = 1;
     chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
     const CERT_CHAIN_CONTEXT* rawChain = nullptr;
-    if (!CertGetCertificateChain(nullptr, certificate.get(), nullptr, certificate->hCertStore,
-                                 &chainPara, 0, nullptr, &rawChain)) {
+    if (!Crypt32().CertGetCertificateChain(nullptr, certificate.get(), nullptr,
+                                           certificate->hCertStore, &chainPara, 0, nullptr,
+                                           &rawChain)) {
         throw EHttpError(THttpFailure::Certificate,
                          "SSL peer certificate or SSH remote key was not OK: no chain, error " +
                              std::to_string(GetLastError()));
@@ -248,7 +253,8 @@ void TSchannelSession::VerifyServer() {
     policy.pvExtraPolicyPara = &ssl;
     CERT_CHAIN_POLICY_STATUS result{};
     result.cbSize = sizeof result;
-    if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy, &result) ||
+    if (!Crypt32().CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy,
+                                                    &result) ||
         result.dwError != 0) {
         throw EHttpError(THttpFailure::Certificate,
                          "SSL peer certificate or SSH remote key was not OK: " +
@@ -267,7 +273,7 @@ void TSchannelSession::Send(std::string_view plain, const TWaitStep& step) {
             {sizes_.cbTrailer, SECBUFFER_STREAM_TRAILER, record.data() + sizes_.cbHeader + size},
             {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
-        const SECURITY_STATUS status = EncryptMessage(&context_, 0, &desc, 0);
+        const SECURITY_STATUS status = Secur32().EncryptMessage(&context_, 0, &desc, 0);
         if (status != SEC_E_OK) {
             Fail("Failed sending data to the peer: Schannel cannot encrypt", status);
         }
@@ -288,35 +294,25 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
         SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
         const bool alert = static_cast<unsigned char>(incoming_.front()) == AlertRecord;
         const std::size_t before = plain_.size();
-        const SECURITY_STATUS status = DecryptMessage(&context_, &desc, 0, nullptr);
+        const SECURITY_STATUS status = Secur32().DecryptMessage(&context_, &desc, 0, nullptr);
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
             return !plain_.empty();
         }
         if (status == SEC_I_CONTEXT_EXPIRED) {
-            closed_ = true; // the server's close_notify
-            incoming_.clear();
+            EndSession(); // the server's close_notify
             return true;
         }
         if (status != SEC_E_OK && status != SEC_I_RENEGOTIATE) {
             Fail("Failure when receiving data from the peer: Schannel cannot decrypt", status);
         }
-        std::size_t extra = 0;
-        for (const SecBuffer& buffer : buffers) {
-            if (buffer.BufferType == SECBUFFER_DATA && buffer.cbBuffer > 0) {
-                plain_.append(static_cast<const char*>(buffer.pvBuffer), buffer.cbBuffer);
-            } else if (buffer.BufferType == SECBUFFER_EXTRA) {
-                extra = buffer.cbBuffer;
-            }
-        }
-        incoming_.erase(incoming_.begin(), incoming_.end() - static_cast<std::ptrdiff_t>(extra));
+        TakeDecrypted(buffers);
         if (status == SEC_E_OK && alert && plain_.size() == before) {
             // Wine's Schannel hands the server's close_notify over as an
             // empty record instead of SEC_I_CONTEXT_EXPIRED. Up to TLS 1.2 the
             // record's type shows the alert; a fatal one fails the call, and
             // the warnings that a client which never renegotiates can meet
             // end the session anyway.
-            closed_ = true;
-            incoming_.clear();
+            EndSession();
             return true;
         }
         if (status == SEC_I_RENEGOTIATE) {
@@ -326,6 +322,23 @@ bool TSchannelSession::Decrypt(const TWaitStep& step) {
         }
     }
     return !plain_.empty();
+}
+
+void TSchannelSession::TakeDecrypted(std::span<const SecBuffer> buffers) {
+    std::size_t extra = 0;
+    for (const SecBuffer& buffer : buffers) {
+        if (buffer.BufferType == SECBUFFER_DATA && buffer.cbBuffer > 0) {
+            plain_.append(static_cast<const char*>(buffer.pvBuffer), buffer.cbBuffer);
+        } else if (buffer.BufferType == SECBUFFER_EXTRA) {
+            extra = buffer.cbBuffer;
+        }
+    }
+    incoming_.erase(incoming_.begin(), incoming_.end() - static_cast<std::ptrdiff_t>(extra));
+}
+
+void TSchannelSession::EndSession() {
+    closed_ = true;
+    incoming_.clear();
 }
 
 std::size_t TSchannelSession::ReceiveMore(const TWaitStep& step) {

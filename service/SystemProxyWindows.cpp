@@ -10,9 +10,9 @@
 
 #include "service/SystemProxy.h"
 
-#include "service/BoundedLookup.h"
-
+#include "platform/Win32SystemDll.h"
 #include "platform/Win32Text.h"
+#include "service/BoundedLookup.h"
 
 #include <windows.h>
 #include <winhttp.h>
@@ -42,40 +42,20 @@ private:
     LPWSTR text_;
 };
 
-// winhttp.dll and the five functions taken from it; unloaded when it goes.
-class TWinHttpLibrary {
-public:
-    TWinHttpLibrary()
-        : module_(LoadLibraryExW(L"winhttp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-        if (module_ != nullptr) {
-            GetIEProxyConfig = Function<decltype(&WinHttpGetIEProxyConfigForCurrentUser)>(
-                "WinHttpGetIEProxyConfigForCurrentUser");
-            Open = Function<decltype(&WinHttpOpen)>("WinHttpOpen");
-            GetProxyForUrl = Function<decltype(&WinHttpGetProxyForUrl)>("WinHttpGetProxyForUrl");
-            CloseHandle = Function<decltype(&WinHttpCloseHandle)>("WinHttpCloseHandle");
-            SetTimeouts = Function<decltype(&WinHttpSetTimeouts)>("WinHttpSetTimeouts");
-        }
-    }
-    ~TWinHttpLibrary() {
-        if (module_ != nullptr) {
-            FreeLibrary(module_);
-        }
-    }
-    TWinHttpLibrary(const TWinHttpLibrary&) = delete;
-    TWinHttpLibrary& operator=(const TWinHttpLibrary&) = delete;
-
-    decltype(&WinHttpGetIEProxyConfigForCurrentUser) GetIEProxyConfig = nullptr;
-    decltype(&WinHttpOpen) Open = nullptr;
-    decltype(&WinHttpGetProxyForUrl) GetProxyForUrl = nullptr;
-    decltype(&WinHttpCloseHandle) CloseHandle = nullptr;
-    decltype(&WinHttpSetTimeouts) SetTimeouts = nullptr;
-
-private:
-    template <typename TFunction> TFunction Function(const char* name) const {
-        return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-    }
-
-    HMODULE module_;
+// winhttp.dll and the five functions taken from it (each nullptr when
+// missing); unloaded when it goes.
+struct TWinHttpLibrary {
+    platform::TSystemDll Dll{L"winhttp.dll"};
+    decltype(&WinHttpGetIEProxyConfigForCurrentUser) GetIEProxyConfig =
+        Dll.Find<decltype(&WinHttpGetIEProxyConfigForCurrentUser)>(
+            "WinHttpGetIEProxyConfigForCurrentUser");
+    decltype(&WinHttpOpen) Open = Dll.Find<decltype(&WinHttpOpen)>("WinHttpOpen");
+    decltype(&WinHttpGetProxyForUrl) GetProxyForUrl =
+        Dll.Find<decltype(&WinHttpGetProxyForUrl)>("WinHttpGetProxyForUrl");
+    decltype(&WinHttpCloseHandle) CloseHandle =
+        Dll.Find<decltype(&WinHttpCloseHandle)>("WinHttpCloseHandle");
+    decltype(&WinHttpSetTimeouts) SetTimeouts =
+        Dll.Find<decltype(&WinHttpSetTimeouts)>("WinHttpSetTimeouts");
 };
 
 // The answer of automatic detection or the configuration script: empty when

@@ -2,8 +2,8 @@
 
 // One TCP connection over Winsock for the HTTP client on Windows. Sockets are
 // non-blocking; every wait runs in short steps and calls the caller's step
-// function between them, so the window keeps answering and an abort (an
-// exception thrown from the step) ends the wait at once.
+// function between them, so that an abort (an exception thrown from the
+// step) ends the wait at once.
 
 #include <winsock2.h>
 

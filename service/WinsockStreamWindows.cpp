@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 namespace {
@@ -168,6 +169,86 @@ int ConnectResult(SOCKET attempt, TReadySockets& found) {
     return result;
 }
 
+// The attempts to connect to a host's addresses, raced as libcurl does: the
+// next address is tried NextAddressDelay after the one before while that goes
+// on (at once when it fails), and the first to connect wins.
+class TConnectRace {
+public:
+    explicit TConnectRace(std::vector<TAddress> addresses) : addresses_(std::move(addresses)) {}
+
+    // Starts the next address when it is due; the socket when one connected
+    // at once. One that fails at once makes the address after it due.
+    std::optional<TSocketHandle> StartDue() {
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!NextDue(now)) {
+                return std::nullopt;
+            }
+            TSocketHandle attempt = StartConnect(addresses_[next_++], error_);
+            nextDue_ = now + NextAddressDelay;
+            if (attempt.get() == INVALID_SOCKET) {
+                nextDue_ = now;
+                continue;
+            }
+            if (error_ == 0) {
+                return attempt;
+            }
+            attempts_.push_back(std::move(attempt));
+            return std::nullopt;
+        }
+    }
+
+    // Every address was tried and every attempt failed.
+    bool Lost() const noexcept { return attempts_.empty(); }
+    // The Winsock error of the last failure.
+    int Error() const noexcept { return error_; }
+
+    // Waits one step for the attempts, calling step when nothing happened;
+    // the socket of the first that connected (the others close with their
+    // handles). A failed one is dropped and the next address is due.
+    std::optional<TSocketHandle> Wait(const TWaitStep& step) {
+        std::vector<SOCKET> pending;
+        for (const TSocketHandle& attempt : attempts_) {
+            pending.push_back(attempt.get());
+        }
+        TReadySockets found = WaitForSockets(pending, TReadiness::Write);
+        if (found.Count == SOCKET_ERROR) {
+            error_ = WSAGetLastError();
+        }
+        if (found.Count <= 0) {
+            step();
+            return std::nullopt;
+        }
+        for (auto attempt = attempts_.begin(); attempt != attempts_.end();) {
+            const int result = ConnectResult(attempt->get(), found);
+            if (result == 0) {
+                return std::move(*attempt);
+            }
+            if (result > 0) {
+                error_ = result;
+                attempt = attempts_.erase(attempt);
+                nextDue_ = std::chrono::steady_clock::now();
+            } else {
+                ++attempt;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // At once at first and after a failure; select takes FD_SETSIZE sockets.
+    bool NextDue(std::chrono::steady_clock::time_point now) const {
+        return next_ < addresses_.size() && (attempts_.empty() || now >= nextDue_) &&
+               attempts_.size() < FD_SETSIZE;
+    }
+
+    std::vector<TAddress> addresses_;
+    std::size_t next_ = 0;                // the next address to try
+    std::vector<TSocketHandle> attempts_; // started, not yet connected
+    std::chrono::steady_clock::time_point nextDue_ = std::chrono::steady_clock::now();
+    int error_ = 0;
+};
+
 } // namespace
 
 void PinHostAddresses(const std::string& host, std::vector<std::string> addresses) {
@@ -202,67 +283,28 @@ SOCKET TSocketHandle::release() noexcept {
 TWinsockStream::TWinsockStream(const std::string& host, std::uint16_t port,
                                std::chrono::milliseconds connectLimit, const TWaitStep& step) {
     EnsureWinsock();
-    const std::vector<TAddress> addresses = Resolve(host, port);
+    TConnectRace race(Resolve(host, port));
     const auto deadline = std::chrono::steady_clock::now() + connectLimit;
-    std::vector<TSocketHandle> attempts; // started, not yet connected
-    std::size_t next = 0;                // the next address to try
-    // When the next address is due: at once at first and after a failure.
-    auto nextDue = std::chrono::steady_clock::now();
-    int error = 0;
     for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (next < addresses.size() && (attempts.empty() || now >= nextDue) &&
-            attempts.size() < FD_SETSIZE) {
-            TSocketHandle attempt = StartConnect(addresses[next++], error);
-            nextDue = now + NextAddressDelay;
-            if (attempt.get() == INVALID_SOCKET) {
-                nextDue = now;
-                continue;
-            }
-            if (error == 0) {
-                socket_ = std::move(attempt); // connected at once
-                return;
-            }
-            attempts.push_back(std::move(attempt));
+        if (std::optional<TSocketHandle> connected = race.StartDue()) {
+            socket_ = std::move(*connected);
+            return;
         }
-        if (attempts.empty()) {
+        if (race.Lost()) {
             throw EHttpError(THttpFailure::Connect, "Couldn't connect to server: " + host +
                                                         " port " + std::to_string(port) +
-                                                        ", Winsock error " + std::to_string(error));
+                                                        ", Winsock error " +
+                                                        std::to_string(race.Error()));
         }
-        if (now >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             throw EHttpError(THttpFailure::ConnectTimeout,
                              "Timeout was reached: connecting to " + host + " port " +
                                  std::to_string(port) + " took longer than " +
                                  std::to_string(connectLimit.count()) + " ms");
         }
-        std::vector<SOCKET> pending;
-        for (const TSocketHandle& attempt : attempts) {
-            pending.push_back(attempt.get());
-        }
-        TReadySockets found = WaitForSockets(pending, TReadiness::Write);
-        if (found.Count == SOCKET_ERROR) {
-            error = WSAGetLastError();
-        }
-        if (found.Count <= 0) {
-            step();
-            continue;
-        }
-        // The first attempt that connected wins; the others close with the
-        // handles, failed ones are dropped and the next address is due.
-        for (auto attempt = attempts.begin(); attempt != attempts.end();) {
-            const int result = ConnectResult(attempt->get(), found);
-            if (result == 0) {
-                socket_ = std::move(*attempt);
-                return;
-            }
-            if (result > 0) {
-                error = result;
-                attempt = attempts.erase(attempt);
-                nextDue = now;
-            } else {
-                ++attempt;
-            }
+        if (std::optional<TSocketHandle> connected = race.Wait(step)) {
+            socket_ = std::move(*connected);
+            return;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "app/win32/Dpi.h"
 #include "app/win32/ResourceIds.h"
 #include "app/win32/Win32Error.h"
+#include "app/win32/WindowDlls.h"
 #include "platform/Win32Text.h"
 
 #include <commctrl.h>
@@ -101,7 +102,7 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
         }
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    CheckWin32(InitCommonControlsEx(&controls), "InitCommonControlsEx");
+    CheckWin32(Comctl32().InitCommonControlsEx(&controls), "InitCommonControlsEx");
 }
 
 namespace {
@@ -266,7 +267,8 @@ HWND TForm1::CreateControl(const TControlLayout& row) {
     case TControlKind::PushButton: {
         // The skin draws the buttons; the window gives each its font and colour.
         HWND button = CreateWindowChild(row, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP);
-        CheckWin32(SetWindowSubclass(button, ButtonProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
+        CheckWin32(Comctl32().SetWindowSubclass(button, ButtonProcedure, 0,
+                                                reinterpret_cast<DWORD_PTR>(this)),
                    "SetWindowSubclass");
         return button;
     }
@@ -276,8 +278,9 @@ HWND TForm1::CreateControl(const TControlLayout& row) {
                                       ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER |
                                           (row.Password ? ES_PASSWORD : 0));
         SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-        CheckWin32(SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
-                   "SetWindowSubclass");
+        CheckWin32(
+            Comctl32().SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this)),
+            "SetWindowSubclass");
         return edit;
     }
     case TControlKind::Panel:

@@ -6,6 +6,7 @@
 #include "app/GuardedHandler.h"
 #include "app/win32/Dpi.h"
 #include "app/win32/Hourglass.h"
+#include "app/win32/WindowDlls.h"
 
 #include <commctrl.h>
 
@@ -78,7 +79,7 @@ LRESULT CALLBACK TForm1::ButtonProcedure(HWND button, UINT message, WPARAM wPara
     } else if (message == WM_MOUSELEAVE) {
         form->SetHot(button, false);
     }
-    return DefSubclassProc(button, message, wParam, lParam);
+    return Comctl32().DefSubclassProc(button, message, wParam, lParam);
 }
 
 // The skin's thin border instead of the system's sunken one.
@@ -93,12 +94,12 @@ LRESULT CALLBACK TForm1::EditProcedure(HWND edit, UINT message, WPARAM wParam, L
         if (message == WM_SETFOCUS) {
             reinterpret_cast<TForm1*>(self)->NoteFocus(edit);
         }
-        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        const LRESULT result = Comctl32().DefSubclassProc(edit, message, wParam, lParam);
         RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return result;
     }
     default:
-        return DefSubclassProc(edit, message, wParam, lParam);
+        return Comctl32().DefSubclassProc(edit, message, wParam, lParam);
     }
 }
 

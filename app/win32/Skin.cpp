@@ -3,6 +3,7 @@
 #include "app/WindowColours.h"
 #include "app/win32/ControlText.h"
 #include "app/win32/Win32Error.h"
+#include "app/win32/WindowDlls.h"
 #include "platform/Win32Text.h"
 
 #include <commctrl.h>
@@ -88,7 +89,7 @@ void FillVertical(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
     TRIVERTEX corners[] = {Vertex(rect.left, rect.top, top),
                            Vertex(rect.right, rect.bottom, bottom)};
     GRADIENT_RECT span{0, 1};
-    GradientFill(dc, corners, 2, &span, 1, GRADIENT_FILL_RECT_V);
+    Msimg32().GradientFill(dc, corners, 2, &span, 1, GRADIENT_FILL_RECT_V);
 }
 
 void FillRect(HDC dc, const RECT& rect, COLORREF colour) {
@@ -229,7 +230,7 @@ void TSkin::PaintWindow(HWND window, HDC dc) const {
 void TSkin::StyleProgressBar(HWND bar) const {
     // A visual style would draw its own colours over these; a blank name
     // matches no style, where an empty one may still give the default.
-    SetWindowTheme(bar, L" ", L" ");
+    Uxtheme().SetWindowTheme(bar, L" ", L" ");
     SendMessageW(bar, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(colours_.BarBackground));
     SendMessageW(bar, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(colours_.BarChunk));
 }

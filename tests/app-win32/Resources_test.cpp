@@ -1,5 +1,6 @@
 // The resources every executable that shows the window carries: the version
 // information and the manifest, read back as Windows reads them.
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -49,6 +50,23 @@ TEST(Resources, TheManifestAsksForTheUsersOwnRightsAndNamesWindowsVersions) {
     // Windows 10 and 11 share one identifier; Vista's is the oldest.
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
     EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);
+}
+
+TEST(Resources, TheManifestNamesTheProcessorTheProgramIsBuiltFor) {
+    // Windows refuses to start a program whose manifest names another one.
+    const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr) << "a manifest resource";
+    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+                               SizeofResource(nullptr, found));
+    const auto* image = reinterpret_cast<const std::uint8_t*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+    const WORD machine = nt->FileHeader.Machine;
+    ASSERT_TRUE(machine == IMAGE_FILE_MACHINE_I386 || machine == IMAGE_FILE_MACHINE_AMD64);
+    const std::string expected = machine == IMAGE_FILE_MACHINE_I386
+                                     ? "processorArchitecture=\"x86\""
+                                     : "processorArchitecture=\"amd64\"";
+    EXPECT_NE(manifest.find(expected), std::string::npos) << manifest;
 }
 
 } // namespace

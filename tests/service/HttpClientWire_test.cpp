@@ -130,6 +130,59 @@ TEST_F(HttpClientWire, ConnectionIsReusedUntilTheServerCloses) {
     EXPECT_EQ(sink_.Data(), "12bye4");
 }
 
+// A kept connection that the server ends just as the next request goes out
+// (the close crossing the request on the wire): what the client does then.
+struct TKeptConnectionEnd {
+    const char* Name;
+    std::vector<TReply> Replies; // from the second request on; the last repeats
+    bool Fails;                  // the second Get fails with a broken transfer
+    std::size_t Requests;        // that the server sees in all
+};
+
+TReply CutAfterOneByte() {
+    TReply reply = TReply::Text("22");
+    reply.CutAfter = 1;
+    reply.Ending = testhttp::TEnding::Close;
+    return reply;
+}
+
+TEST_F(HttpClientWire, AKeptConnectionEndedBeforeTheResponseIsReplacedOnce) {
+    using testhttp::TEnding;
+    const TKeptConnectionEnd cases[] = {
+        {"closed", {TReply::Hangup(TEnding::Close), TReply::Text("2")}, false, 3},
+        {"reset", {TReply::Hangup(TEnding::Reset), TReply::Text("2")}, false, 3},
+        // The new connection ends too: no third try.
+        {"closed twice", {TReply::Hangup(TEnding::Close)}, true, 3},
+        // Part of the response came: the request is not sent again.
+        {"cut in the body", {CutAfterOneByte(), TReply::Text("2")}, true, 2},
+    };
+    for (const TKeptConnectionEnd& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestHttpServer server;
+        THttpClient client;
+        TMemorySink sink;
+        std::vector<TReply> replies{TReply::Text("1")};
+        replies.insert(replies.end(), c.Replies.begin(), c.Replies.end());
+        server.Replies(replies);
+        client.Get(server.Url("a"), sink);
+        try {
+            client.Get(server.Url("b"), sink);
+            EXPECT_FALSE(c.Fails);
+            EXPECT_EQ(sink.Data(), "12");
+        } catch (const EHttpError& error) {
+            EXPECT_TRUE(c.Fails) << error.what();
+            EXPECT_EQ(error.Failure(), THttpFailure::Transfer) << error.what();
+        }
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), c.Requests);
+        EXPECT_EQ(requests[1].Connection, requests[0].Connection) << "the kept connection";
+        if (c.Requests == 3) {
+            EXPECT_NE(requests[2].Connection, requests[1].Connection);
+            EXPECT_EQ(requests[2].Raw, requests[1].Raw) << "the same request again";
+        }
+    }
+}
+
 TEST_F(HttpClientWire, FieldsGoOutInTheSameOrderOnEveryPlatform) {
     TReply setsCookie = TReply::Text("ok");
     setsCookie.Headers = {{"Set-Cookie", "session=s1; Path=/"}};

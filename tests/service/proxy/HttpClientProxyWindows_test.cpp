@@ -100,26 +100,34 @@ TEST(HttpClientWindowsProxy, TheSettingsChooseTheProxyOrNone) {
     }
 }
 
+// The tunnel comes first, and the proxy's final answer to CONNECT decides it:
+// interim (1xx) answers before it are passed over.
 TEST(HttpClientWindowsProxy, AnHttpsRequestOpensATunnelFirst) {
-    TTestHttpServer proxy;
-    proxy.Reply(TReply::Text("no tunnels here", 403));
-    const ScopedInternetSettings settings(
-        TInternetSettings("http=10.0.0.9:80;https=" + Address(proxy)));
-    THttpClient client;
-    int begins = 0;
-    client.OnWorkBegin = [&](TWorkMode, std::int64_t) { ++begins; };
-    TMemorySink sink;
-    try {
-        client.Get("https://sendara.test:8443/sendara/sendara.zip", sink);
-        FAIL() << "the proxy refused the tunnel";
-    } catch (const EHttpError& error) {
-        EXPECT_EQ(error.Failure(), THttpFailure::Connect) << error.what();
+    for (const std::vector<int>& interim : {std::vector<int>{}, std::vector<int>{100, 100}}) {
+        SCOPED_TRACE(interim.size());
+        TTestHttpServer proxy;
+        TReply refusal = TReply::Text("no tunnels here", 403);
+        refusal.Interim = interim;
+        proxy.Reply(refusal);
+        const ScopedInternetSettings settings(
+            TInternetSettings("http=10.0.0.9:80;https=" + Address(proxy)));
+        THttpClient client;
+        int begins = 0;
+        client.OnWorkBegin = [&](TWorkMode, std::int64_t) { ++begins; };
+        TMemorySink sink;
+        try {
+            client.Get("https://sendara.test:8443/sendara/sendara.zip", sink);
+            FAIL() << "the proxy refused the tunnel";
+        } catch (const EHttpError& error) {
+            EXPECT_EQ(error.Failure(), THttpFailure::Connect) << error.what();
+            EXPECT_NE(std::string(error.what()).find("403"), std::string::npos) << error.what();
+        }
+        ASSERT_EQ(proxy.RequestCount(), 1u);
+        EXPECT_EQ(proxy.Requests()[0].Raw,
+                  "CONNECT sendara.test:8443 HTTP/1.1\r\nHost: sendara.test:8443\r\n\r\n");
+        EXPECT_EQ(begins, 0);
+        EXPECT_EQ(sink.Data(), "");
     }
-    ASSERT_EQ(proxy.RequestCount(), 1u);
-    EXPECT_EQ(proxy.Requests()[0].Raw,
-              "CONNECT sendara.test:8443 HTTP/1.1\r\nHost: sendara.test:8443\r\n\r\n");
-    EXPECT_EQ(begins, 0);
-    EXPECT_EQ(sink.Data(), "");
 }
 
 // A stand-in proxy that asks for Basic credentials and takes the given ones.
