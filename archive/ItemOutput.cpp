@@ -228,7 +228,9 @@ void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std:
     if (complete && closers_ != nullptr) {
         // Closed off this thread, so that a scanner's look at the file holds
         // no later item; a failed close comes back (ReportFailedCloses).
-        closers_->Close(output->ReleaseFile(), {index, spot, target, readOnly});
+        closers_->Close(output->ReleaseFile(), [&] {
+            return TClosingFile{index, spot, target, readOnly};
+        });
         return;
     }
     // A failed close is a delayed write error: the data may not be on the

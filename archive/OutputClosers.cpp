@@ -44,18 +44,20 @@ TOutputClosers::~TOutputClosers() {
     SettleFailed(lock, [](const TJob&) { return true; });
 }
 
-void TOutputClosers::Close(platform::TFileHandle file, TClosingFile closing) {
-    if (!slow_) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool closed = file.Close();
-        slow_ = std::chrono::steady_clock::now() - start >= SlowClose;
-        if (!closed) {
-            const std::scoped_lock lock(mutex_);
-            jobs_.push_back({{}, std::move(closing), handedOver_++, TState::Failed});
-            ++failures_;
-        }
-        return;
-    }
+bool TOutputClosers::CloseHere(platform::TFileHandle& file) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool closed = file.Close();
+    slow_ = std::chrono::steady_clock::now() - start >= SlowClose;
+    return closed;
+}
+
+void TOutputClosers::KeepFailed(TClosingFile closing) {
+    const std::scoped_lock lock(mutex_);
+    jobs_.push_back({{}, std::move(closing), handedOver_++, TState::Failed});
+    ++failures_;
+}
+
+void TOutputClosers::HandOver(platform::TFileHandle file, TClosingFile closing) {
     std::unique_lock lock(mutex_);
     if (waiting_ >= MaxWaiting) {
         WaitUntil(lock, [this] { return waiting_ < MaxWaiting; });

@@ -48,7 +48,17 @@ public:
 
     // Closes a written file, its times and attributes set, or hands it over
     // to be closed; waits while MaxWaiting files wait for a closer already.
-    void Close(platform::TFileHandle file, TClosingFile closing);
+    // describe() tells what the file is, asked only when that is kept: most
+    // files close here and well.
+    template <typename TDescribe> void Close(platform::TFileHandle file, TDescribe describe) {
+        if (!slow_) {
+            if (!CloseHere(file)) {
+                KeepFailed(describe());
+            }
+            return;
+        }
+        HandOver(std::move(file), describe());
+    }
 
     // Waits until no file named name (in this file system's comparison) is
     // waiting or being closed, in any folder: the same file reached by
@@ -86,6 +96,10 @@ private:
     };
     using TJobs = std::list<TJob>;
 
+    // Closes the file on the run's thread, timing the close; false when it failed.
+    bool CloseHere(platform::TFileHandle& file);
+    void KeepFailed(TClosingFile closing);
+    void HandOver(platform::TFileHandle file, TClosingFile closing);
     void Closer();
     // Closes the first waiting file, the lock held on entry and on return.
     void CloseNext(std::unique_lock<std::mutex>& lock);
