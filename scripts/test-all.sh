@@ -9,8 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+# The tests' file names need a UTF-8 locale, and Wine maps Unix names through
+# it: every process of the run gets C.UTF-8 (always there in Debian's libc),
+# whatever the caller's locale.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
+
 bash scripts/install-deps.sh test
 
+# JOBS, when set, limits the parallel builds and tests (default: one a processor).
 jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs # for check-naming.sh
 export QT_QPA_PLATFORM=offscreen
@@ -54,10 +61,21 @@ windows() { # folder, toolchain file, extra cmake arguments...
     local built=$SECONDS
     echo "== tests: $dir under Wine"
     # The window's tests need a display: one virtual display for the whole run.
+    # The prefix in which tests run side by side keeps one Wine session for
+    # the run, whose system processes no test started (cmake/wine-session.sh).
     xvfb-run -a -s "-screen 0 1280x1024x24" \
+        cmake/wine-session.sh "$root/build-windows/wine-prefix" \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
     echo "== $dir: $((built - start)) s to build, $((SECONDS - built)) s to test under Wine"
 }
+# The Wine prefixes (the build's and those of the tests that change a
+# prefix's settings) are made first, side by side, so that each test's time
+# limit counts its own time.
+for prefix in wine-prefix wine-prefix-proxy wine-prefix-dpi144 wine-prefix-contrast \
+    wine-prefix-laptop; do
+    cmake/wine-run.sh "$root/build-windows/$prefix" &
+done
+wait
 windows build-windows mingw-w64-x86_64.cmake
 windows build-windows-i686 mingw-w64-i686.cmake \
     -DSENDARA_WINE_PREFIX="$root/build-windows/wine-prefix"

@@ -48,7 +48,26 @@ free_port() {
 }
 
 # start_squid NAME AUTH: starts one squid, sets its port in the variable NAME.
+# A port found free can be taken by another program before squid binds it (on
+# a machine where other tests run): squid is then started on another.
 start_squid() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        if start_squid_once "$@"; then
+            return
+        fi
+        if ! grep -q 'Address already in use' "$work/$1/cache.log" "$work/$1/squid.out"; then
+            break
+        fi
+        echo "with-squid.sh: squid ($2) found its port taken (attempt $attempt)" >&2
+        rm -rf "${work:?}/$1"
+    done
+    echo "with-squid.sh: squid ($2) did not start:" >&2
+    cat "$work/$1/squid.out" "$work/$1/cache.log" >&2
+    exit 1
+}
+
+start_squid_once() {
     local name=$1 auth=$2 dir="$work/$1" port
     port=$(free_port)
     mkdir "$dir"
@@ -97,9 +116,10 @@ start_squid() {
     local tries=0
     until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
         if ! kill -0 "${pids[-1]}" 2>/dev/null || [ $((tries += 1)) -gt 600 ]; then
-            echo "with-squid.sh: squid ($auth) did not start:" >&2
-            cat "$dir/squid.out" "$dir/cache.log" >&2
-            exit 1
+            kill "${pids[-1]}" 2>/dev/null || true
+            wait "${pids[-1]}" 2>/dev/null || true
+            unset 'pids[-1]'
+            return 1
         fi
         sleep 0.05
     done

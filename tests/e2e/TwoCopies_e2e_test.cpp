@@ -35,8 +35,8 @@ protected:
 
     // One copy of the program, signed in and run to its end; the texts of its
     // boxes.
-    std::vector<std::string> RunACopy() {
-        std::vector<std::string> shown;
+    std::vector<TAnsiString> RunACopy() {
+        std::vector<TAnsiString> shown;
         const ScopedMessageHandler answer([&](const TShownMessage& message) {
             shown.push_back(codepages::Utf8ToAnsi(message.Text));
         });
@@ -60,7 +60,7 @@ TEST_F(TwoCopies, TheSecondSaysAnotherIsRunningAndTouchesNothing) {
     TFolderLockHolder copyA(installFolder_);
     ASSERT_TRUE(copyA.Holding());
 
-    EXPECT_EQ(RunACopy(), std::vector<std::string>{std::string(texts::AnotherRunning)});
+    EXPECT_EQ(RunACopy(), std::vector<TAnsiString>{texts::AnotherRunning});
     EXPECT_TRUE(ended_) << "the second copy ends";
     EXPECT_EQ(PackageRequests(server_), 0u) << "no download started";
     EXPECT_EQ(ReadFileBytes(installFolder_ / "sendara.zip"), std::string(40'000, 'p'))
@@ -70,7 +70,7 @@ TEST_F(TwoCopies, TheSecondSaysAnotherIsRunningAndTouchesNothing) {
 
     // Once copy A has ended, a copy runs to its end.
     EXPECT_EQ(copyA.End(), 0);
-    EXPECT_EQ(RunACopy(), std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_EQ(RunACopy(), std::vector<TAnsiString>{texts::InvoiceSaved});
     EXPECT_TRUE(finished_);
     EXPECT_EQ(ReadFileBytes(installFolder_ / "SendaraWindows23_24.exe"), "MZ");
     EXPECT_FALSE(fs::exists(installFolder_ / "ActualizarSendara.lock")) << "no lock file is left";

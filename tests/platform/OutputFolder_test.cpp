@@ -62,7 +62,7 @@ TEST(OutputFolder, MakesLooksAtCutsAndRemovesFiles) {
 TEST(OutputFolder, AReadOnlyFileIsSeenAsOneAndRemovedWithItsAttributesCleared) {
     ziptest::TempDir dir;
     ziptest::WriteFile(dir / "ro.txt", "x");
-    ASSERT_TRUE(platform::SetFileAttributes((dir / "ro.txt").string(), platform::faReadOnly));
+    ASSERT_TRUE(platform::SetFileAttributes((dir / "ro.txt").u16string(), platform::faReadOnly));
     const auto root = TOutputFolder::Open(dir.Path().u16string());
     const platform::TEntry entry = root->Look(u"ro.txt");
     EXPECT_EQ(entry.Kind, TEntryKind::File);
@@ -88,14 +88,15 @@ TEST(OutputFolder, FilesAreMadeWithTheirAttributes) {
         EXPECT_TRUE(file.Close());
         const fs::path path = dir.Path() / fs::path(std::u16string(name));
         EXPECT_EQ(ziptest::ReadFile(path), "written after");
-        const std::optional<std::uint32_t> attributes = platform::GetFileAttributes(path.string());
+        const std::optional<std::uint32_t> attributes =
+            platform::GetFileAttributes(path.u16string());
         ASSERT_TRUE(attributes);
         EXPECT_NE(*attributes & platform::faReadOnly, 0u) << path;
         EXPECT_TRUE(root->RemoveFile(name, true));
     }
     // Without attributes, a file is as the system makes it: writable.
     ASSERT_TRUE(root->CreateNew(u"plain.txt").Valid());
-    EXPECT_EQ(*platform::GetFileAttributes((dir / "plain.txt").string()) & platform::faReadOnly,
+    EXPECT_EQ(*platform::GetFileAttributes((dir / "plain.txt").u16string()) & platform::faReadOnly,
               0u);
 }
 

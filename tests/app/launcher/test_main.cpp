@@ -1,6 +1,9 @@
 // main() for the launcher entry's tests: a session bus of their own, a real
 // dbus-daemon started before the QApplication and named to the program by
-// DBUS_SESSION_BUS_ADDRESS, stopped when the tests end.
+// DBUS_SESSION_BUS_ADDRESS, stopped when the tests end. A dialog that no test
+// answers fails its test.
+#include "tests/QtTestMain/UnansweredDialogs.h"
+
 #include <QApplication>
 #include <csignal>
 #include <cstdio>
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
+        const TUnansweredDialogWatch watch;
         result = RUN_ALL_TESTS();
     }
     kill(pid, SIGTERM);
