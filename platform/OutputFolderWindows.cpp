@@ -183,8 +183,11 @@ TFileHandle TOutputFolder::CreateNew(std::u16string_view name,
     const DWORD given = attributes
                             ? SystemAttributesFor(0, attributes->Attributes, attributes->UnixMode)
                             : FILE_ATTRIBUTE_NORMAL;
-    return OpenAt(Below(state_->Path, name), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
-                  given | FILE_FLAG_OPEN_REPARSE_POINT);
+    // Others may read it, never write or remove it: its item's events have
+    // all fired before its close, which the run's closers may make later,
+    // and a handler may read the file it was just told of.
+    return OpenAt(Below(state_->Path, name), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                  CREATE_NEW, given | FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
 TFileHandle TOutputFolder::Create(std::u16string_view name,

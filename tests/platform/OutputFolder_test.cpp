@@ -59,6 +59,18 @@ TEST(OutputFolder, MakesLooksAtCutsAndRemovesFiles) {
     EXPECT_FALSE(root->RemoveFile(u"a.txt", false));
 }
 
+// A file handed to the closers is still held after its item's events: a
+// handler told of it may read what was written.
+TEST(OutputFolder, ANewFileMayBeReadWhileItIsHeld) {
+    ziptest::TempDir dir;
+    const auto root = TOutputFolder::Open(dir.Path().u16string());
+    platform::TFileHandle file = root->CreateNew(u"held.txt");
+    ASSERT_TRUE(file.Valid());
+    EXPECT_FALSE(file.WriteAll(std::string_view("all of it")));
+    EXPECT_EQ(ziptest::ReadFile(dir / "held.txt"), "all of it");
+    EXPECT_TRUE(file.Close());
+}
+
 TEST(OutputFolder, AReadOnlyFileIsSeenAsOneAndRemovedWithItsAttributesCleared) {
     ziptest::TempDir dir;
     ziptest::WriteFile(dir / "ro.txt", "x");
