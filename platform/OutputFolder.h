@@ -74,12 +74,14 @@ public:
 
     TEntry Look(std::u16string_view name) const;
 
-    // A new file at name for reading and writing, which others may read but
-    // neither write nor remove while it is held, with the attributes given; an invalid handle when
-    // anything is there already (a dangling link included) or it cannot be made. The attributes
-    // cost no call of their own where the system takes them at creation (Linux: the mode, less what
-    // this folder's umask or default ACL takes away, learnt from the first file made here; Windows:
-    // the attributes).
+    // A new file at name for reading and writing, with the attributes
+    // given (on Windows others may read it, but neither write nor remove
+    // it, while it is held); an invalid handle when anything is there
+    // already (a dangling link included) or it cannot be made. The
+    // attributes cost no call of their own where the system takes them at
+    // creation (Linux: the mode, less what this folder's umask or default
+    // ACL takes away, learnt from the first file made here; Windows: the
+    // attributes).
     TFileHandle CreateNew(std::u16string_view name,
                           const std::optional<TNewFileAttributes>& attributes = {}) const;
 
