@@ -8,8 +8,8 @@
 #include "platform/OutputFolder.h"
 
 #include "platform/FileAttributes.h"
-#include "platform/Win32HeldFile.h"
-#include "platform/Win32Text.h"
+#include "platform/HeldFileWindows.h"
+#include "platform/WideTextWindows.h"
 
 #include <system_error>
 #include <vector>
