@@ -2,7 +2,7 @@
 // written: every file is still whole, and closed by zfcli itself before it
 // ends (the log of closes has each one, once).
 
-#include "support/StandInScanner.h"
+#include "support/StandInScannerLinux.h"
 #include "tests/common/RunProcess.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"

@@ -2,7 +2,7 @@
 // a pseudo-terminal, stopped by a real signal while it asks for the password
 // of the item whose output file it has just created.
 
-#include "support/StandInScanner.h"
+#include "support/StandInScannerLinux.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
