@@ -1,6 +1,6 @@
 #include "platform/ProcessAccount.h"
 
-#include "platform/Win32Handle.h"
+#include "platform/KernelHandleWindows.h"
 
 #include <vector>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "platform/Sha256.h"
 
-#include "platform/Win32SystemDll.h"
+#include "platform/SystemDllWindows.h"
 
 #include <windows.h>
 

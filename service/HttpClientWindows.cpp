@@ -6,11 +6,11 @@
 #include "service/HttpClientTransport.h"
 
 #include "service/HttpResponseParser.h"
-#include "service/ProxyAuthentication.h"
+#include "service/ProxyAuthenticationWindows.h"
 #include "service/ReceivePacer.h"
-#include "service/SchannelSession.h"
+#include "service/SchannelSessionWindows.h"
 #include "service/SystemProxy.h"
-#include "service/WinsockStream.h"
+#include "service/WinsockStreamWindows.h"
 
 #include <algorithm>
 #include <array>

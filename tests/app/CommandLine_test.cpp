@@ -2,7 +2,7 @@
 // the deployment tool, which takes no option of Qt's: the window's options
 // (-stylesheet, -style, -reverse) change nothing, as no QApplication ever
 // sees them.
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TempDir.h"
 
 #include <QProcess>

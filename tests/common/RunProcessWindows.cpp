@@ -1,8 +1,8 @@
 #include "tests/common/RunProcess.h"
 
-#include "platform/Win32Handle.h"
-#include "platform/Win32Text.h"
-#include "tests/common/CommandLine.h"
+#include "platform/KernelHandleWindows.h"
+#include "platform/WideTextWindows.h"
+#include "tests/common/CommandLineWindows.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 

@@ -15,7 +15,7 @@
 #include "support/DemoSignIn.h"
 #include "support/InstalledPackage.h"
 #include "support/RunWatcher.h"
-#include "tests/common/ShellLinkFile.h"
+#include "tests/common/ShellLinkFileWindows.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 

@@ -5,7 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "app/qt/Program.h"
 #include "app/qt/QStringAnsi.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
 #include "tests/e2e/support/InstalledFiles.h"

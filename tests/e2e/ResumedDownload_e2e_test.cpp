@@ -10,7 +10,7 @@
 #include "tests/common/FaultRelay.h"
 #include "tests/common/PackageProgressLog.h"
 #include "tests/common/ResumedDownloadChecks.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
 #include "tests/e2e/support/InstalledFiles.h"

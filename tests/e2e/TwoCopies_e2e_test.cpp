@@ -8,7 +8,7 @@
 #include "app/qt/Program.h"
 #include "platform/CodePages.h"
 #include "tests/common/FolderLockHolder.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"

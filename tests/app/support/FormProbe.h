@@ -4,7 +4,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/qt/Program.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 
 #include <QString>
 #include <memory>

@@ -7,13 +7,13 @@
 // the invoice.
 #include "app/InstallationTexts.h"
 #include "platform/ComApartment.h"
-#include "service/ProxyAuthentication.h"
+#include "service/ProxyAuthenticationWindows.h"
 #include "support/DemoSignIn.h"
 #include "support/InstalledPackage.h"
 #include "support/ProgramRun.h"
 #include "tests/common/SquidAccessLog.h"
 #include "tests/common/ZipWriter.h"
-#include "tests/service/proxy/support/InternetSettings.h"
+#include "tests/service/proxy/support/InternetSettingsWindows.h"
 
 #include <chrono>
 #include <filesystem>
