@@ -3,7 +3,7 @@
 #include "app/InstallationTexts.h"
 #include "service/ServiceMessages.h"
 
-std::string_view TextOf(TFlowMessage message) {
+TAnsiStringView TextOf(TFlowMessage message) {
     switch (message) {
     case TFlowMessage::PersonName:
         return PersonNameMessage;

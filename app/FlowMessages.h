@@ -3,6 +3,8 @@
 // The messages the installation flow gives the person at the screen, by id:
 // a window shows each one's text in a message box, a log names it.
 
+#include "platform/AnsiString.h"
+
 #include <string_view>
 
 enum class TFlowMessage {
@@ -16,8 +18,8 @@ enum class TFlowMessage {
     InvoiceSaved,       // the invoice is saved in the installation folder
 };
 
-// The message's text: Windows-1252, "\r" breaks a line.
-std::string_view TextOf(TFlowMessage message);
+// The message's text; "\r" breaks a line.
+TAnsiStringView TextOf(TFlowMessage message);
 
 // The message's name as a log gives it ("PackageProblem", ...).
 std::string_view NameOf(TFlowMessage message);

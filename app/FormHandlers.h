@@ -77,7 +77,7 @@ public:
     void WakeUp() override;
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                     std::string& password) override;
+                     TAnsiString& password) override;
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
 private:

@@ -91,7 +91,7 @@ TZFOverwriteAnswer TFormHandlers::ConfirmOverwrite(const std::u16string& text) {
 }
 
 bool TFormHandlers::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                                std::string& password) {
+                                TAnsiString& password) {
     return form_.AskPassword(caption, prompt, password);
 }
 

@@ -2,7 +2,7 @@
 
 // What the window's operations share about the installation: where it goes
 // and the fixed names of this school year's edition (23_24). Texts are
-// Windows-1252 (std::string); paths are UTF-16 (std::u16string) and hold any
+// Windows-1252 (TAnsiString); paths are UTF-16 (std::u16string) and hold any
 // character. Folders use the platform's separator ("\" on Windows, "/" on
 // Linux) and end with it.
 

@@ -129,6 +129,6 @@ void TInstallationFlow::MakeShortcut(const std::u16string& desktopFolder) {
         return;
     }
     view_.StepBegins(TFlowStep::MakeShortcut);
-    CreateShortcut(InstallFolderFile(State, State.ExecutableFileName), "", State.InstallFolder,
+    CreateShortcut(InstallFolderFile(State, State.ExecutableFileName), ""_ansi, State.InstallFolder,
                    desktopFolder, State.ShortcutFileName);
 }

@@ -4,7 +4,8 @@
 // by name, the progress bar, the boxes, the cursor, its event loop and the end
 // of the program. The Qt window and the Win32 window each implement it in a
 // few lines per method; the handlers never see a widget. Texts are
-// Windows-1252 and break lines with "\r", as the window's code keeps them.
+// Windows-1252 (TAnsiString) and break lines with "\r", as the window's code
+// keeps them.
 //
 // The archive component's three questions (overwrite, password, failure) are
 // part of the window too: the handlers hand them on to the flow.
@@ -12,17 +13,17 @@
 #include "app/ViewThread.h"
 #include "app/WindowLayout.h"
 #include "archive/ZFEvents.h"
+#include "platform/AnsiString.h"
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 class IInstallationView : public IZFPrompts, public IViewThread {
 public:
     // A label's or button's caption, or the window's title.
-    virtual void SetCaption(TControl control, std::string_view ansi) = 0;
+    virtual void SetCaption(TControl control, TAnsiStringView text) = 0;
     // The text the user typed into an edit of the sign-in panel.
-    virtual std::string EditText(TControl edit) const = 0;
+    virtual TAnsiString EditText(TControl edit) const = 0;
     virtual void SetVisible(TControl control, bool visible) = 0;
     virtual void SetBold(TControl control) = 0;
 
@@ -32,7 +33,7 @@ public:
 
     // A modal message box: the text, no icon, one "OK", the program's title;
     // returns when the user has closed it. Text is shown as plain text.
-    virtual void ShowMessage(std::string_view ansi) = 0;
+    virtual void ShowMessage(TAnsiStringView text) = 0;
     // The error box for an exception that left a handler (UTF-8, with its
     // full stop already added): error icon, one "OK", the program's title.
     virtual void ShowErrorBox(std::string_view utf8) = 0;

@@ -25,8 +25,8 @@ ScopedMessageHandler::~ScopedMessageHandler() {
     CurrentHandler() = std::move(previous_);
 }
 
-void ShowMessage(std::string_view ansi) {
-    Show(TMessageKind::Message, codepages::AnsiToUtf8(ansi));
+void ShowMessage(TAnsiStringView text) {
+    Show(TMessageKind::Message, codepages::AnsiToUtf8(text));
 }
 
 void ShowErrorBox(std::string_view utf8) {

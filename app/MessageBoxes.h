@@ -7,11 +7,12 @@
 // app/win32/MessageBox.cpp), and the program's title; this file is built
 // into each window's library.
 //
-//   ShowMessage("Texto en Windows-1252");     // no icon, one "OK"
+//   ShowMessage(texts::InvoiceSaved);         // Windows-1252: no icon, one "OK"
 //   ShowErrorBox(WithFullStop(error.what())); // error icon, one "OK"
 //   RunGuarded([&] { ... });                  // an escaping exception -> error box
 
 #include "app/GuardedHandler.h"
+#include "platform/AnsiString.h"
 
 #include <functional>
 #include <string>
@@ -52,7 +53,7 @@ void ShowMessageBox(const TShownMessage& message);
 std::string ApplicationTitle();
 
 // A modal message box with a Windows-1252 text; returns when it is closed.
-void ShowMessage(std::string_view ansi);
+void ShowMessage(TAnsiStringView text);
 
 // The error box for a UTF-8 text that already carries its full stop.
 void ShowErrorBox(std::string_view utf8);

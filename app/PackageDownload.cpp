@@ -15,7 +15,8 @@ TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path) {
         TRequestOutcome outcome = TRequestOutcome::Failed;
         worker_.Run([&] {
             outcome = GetResumable(
-                HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName), path);
+                HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName).Bytes(),
+                path);
         });
         switch (outcome) {
         case TRequestOutcome::Completed:

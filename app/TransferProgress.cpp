@@ -8,13 +8,18 @@ std::int32_t Thousands(std::int64_t bytes) {
     return static_cast<std::int32_t>(bytes / 1000);
 }
 
+// Digits are the same bytes in every code page.
+TAnsiString Digits(std::int32_t n) {
+    return TAnsiString(std::to_string(n));
+}
+
 } // namespace
 
 TProgressChange TTransferProgress::WorkBegin(std::int64_t expectedLength) {
     maximum_ = Thousands(expectedLength);
     TProgressChange change{maximum_, 0, std::nullopt};
     if (expectedLength > 0) {
-        change.SizeText = "Transfiriendo: " + std::to_string(maximum_);
+        change.SizeText = "Transfiriendo: "_ansi + Digits(maximum_);
     }
     return change;
 }
@@ -22,11 +27,11 @@ TProgressChange TTransferProgress::WorkBegin(std::int64_t expectedLength) {
 TProgressChange TTransferProgress::Work(std::int64_t count) const {
     const std::int32_t n = Thousands(count);
     if (maximum_ > 0) {
-        return {std::nullopt, n, std::to_string(n) + " de " + std::to_string(maximum_) + " KB."};
+        return {std::nullopt, n, Digits(n) + " de "_ansi + Digits(maximum_) + " KB."_ansi};
     }
-    return {std::nullopt, std::nullopt, std::to_string(n) + " KB."};
+    return {std::nullopt, std::nullopt, Digits(n) + " KB."_ansi};
 }
 
 TProgressChange TTransferProgress::WorkEnd() const {
-    return {std::nullopt, 0, "..."};
+    return {std::nullopt, 0, "..."_ansi};
 }

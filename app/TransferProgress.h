@@ -5,14 +5,15 @@
 // The window applies each change to its controls; a value left empty leaves
 // that control as it is.
 
+#include "platform/AnsiString.h"
+
 #include <cstdint>
 #include <optional>
-#include <string>
 
 struct TProgressChange {
     std::optional<std::int32_t> Maximum;
     std::optional<std::int32_t> Position;
-    std::optional<std::string> SizeText; // Windows-1252
+    std::optional<TAnsiString> SizeText;
 };
 
 class TTransferProgress {

@@ -96,7 +96,7 @@ struct TControlLayout {
     TBounds Bounds = {};
     TFontLayout Font = WindowFont;
     TTextColour Colour = TTextColour::Default;
-    std::string_view Caption = {};
+    TAnsiStringView Caption = {};
     bool Visible = false;
     // Tab order within the parent; -1 for a control that Tab never reaches.
     int TabOrder = -1;
@@ -113,7 +113,7 @@ struct TControlLayout {
     // after it.
     TControl LabelOf = TControl::Form1;
     // What a screen reader calls a control that shows no text of its own.
-    std::string_view AccessibleName = {};
+    TAnsiStringView AccessibleName = {};
 };
 
 namespace layout_detail {

@@ -3,25 +3,25 @@
 // The window's own texts, Windows-1252 bytes ("\r" breaks a label's line).
 // Bytes above 127 are written as escapes so the source stays plain ASCII.
 
-#include <string_view>
+#include "platform/AnsiString.h"
 
 namespace texts {
 
-inline constexpr std::string_view Form1Caption = "Form1";
-inline constexpr std::string_view WindowCaption = "Actualizar el Programa Sendara";
+inline constexpr TAnsiStringView Form1Caption = "Form1"_ansi;
+inline constexpr TAnsiStringView WindowCaption = "Actualizar el Programa Sendara"_ansi;
 
-inline constexpr std::string_view Welcome = "   Programa para Instalar el Sendara\r\r"
-                                            "Desde este programa puedes descargar f\xE1"
-                                            "cilmente el programa.\r"
-                                            "   Como en a\xF1"
-                                            "os anteriores... \r"
-                                            "   - El precio sigue siendo el mismo      \r"
-                                            "   - Y s\xF3"
-                                            "lo una factura por curso escolar (29\x80).";
+inline constexpr TAnsiStringView Welcome = "   Programa para Instalar el Sendara\r\r"
+                                           "Desde este programa puedes descargar f\xE1"
+                                           "cilmente el programa.\r"
+                                           "   Como en a\xF1"
+                                           "os anteriores... \r"
+                                           "   - El precio sigue siendo el mismo      \r"
+                                           "   - Y s\xF3"
+                                           "lo una factura por curso escolar (29\x80)."_ansi;
 
-inline constexpr std::string_view Downloading = "....Descargando....";
+inline constexpr TAnsiStringView Downloading = "....Descargando...."_ansi;
 
-inline constexpr std::string_view Finished =
+inline constexpr TAnsiStringView Finished =
     "\r"
     "           FIN de la Instalaci\xF3"
     "n              \r"
@@ -29,24 +29,24 @@ inline constexpr std::string_view Finished =
     "- Encontrar\xE1"
     "s la factura y los archivos bajados\r"
     "  en Mis Documentos, ProgramaSendara23_24\r"
-    "- Y este acceso directo en el \"Escritorio\":    ";
+    "- Y este acceso directo en el \"Escritorio\":    "_ansi;
 
 // Stored captions of the controls.
-inline constexpr std::string_view LabelNotaStored = "Para bajar archivos,  pincha en ....";
-inline constexpr std::string_view SizeUnknown = "...";
-inline constexpr std::string_view IconCaption = "SendaWin";
-inline constexpr std::string_view Continue = "Continuar";
-inline constexpr std::string_view Close = "Cerrar";
-inline constexpr std::string_view SignInNote =
-    "Para descargar el Sendara de este curso rellena... ";
-inline constexpr std::string_view IdentifierLabel = "Identificador";
-inline constexpr std::string_view PasswordLabel = "Contrase\xF1"
-                                                  "a";
-inline constexpr std::string_view PersonNote =
-    "Nombre - Apellido de la persona responsable que baja el programa...";
-inline constexpr std::string_view Download = "Bajar Ficheros";
+inline constexpr TAnsiStringView LabelNotaStored = "Para bajar archivos,  pincha en ...."_ansi;
+inline constexpr TAnsiStringView SizeUnknown = "..."_ansi;
+inline constexpr TAnsiStringView IconCaption = "SendaWin"_ansi;
+inline constexpr TAnsiStringView Continue = "Continuar"_ansi;
+inline constexpr TAnsiStringView Close = "Cerrar"_ansi;
+inline constexpr TAnsiStringView SignInNote =
+    "Para descargar el Sendara de este curso rellena... "_ansi;
+inline constexpr TAnsiStringView IdentifierLabel = "Identificador"_ansi;
+inline constexpr TAnsiStringView PasswordLabel = "Contrase\xF1"
+                                                 "a"_ansi;
+inline constexpr TAnsiStringView PersonNote =
+    "Nombre - Apellido de la persona responsable que baja el programa..."_ansi;
+inline constexpr TAnsiStringView Download = "Bajar Ficheros"_ansi;
 
 // What a screen reader calls the progress bar, which shows no text of its own.
-inline constexpr std::string_view ProgressName = "Progreso";
+inline constexpr TAnsiStringView ProgressName = "Progreso"_ansi;
 
 } // namespace texts

@@ -19,7 +19,7 @@ TZFOverwriteAnswer TWindowThreadPrompts::ConfirmOverwrite(const std::u16string& 
 
 // A closed box cancels the password request: the item is skipped.
 bool TWindowThreadPrompts::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                                       std::string& password) {
+                                       TAnsiString& password) {
     bool entered = false;
     AskUnlessClosing([&] { entered = prompts_.AskPassword(caption, prompt, password); });
     if (!entered) {

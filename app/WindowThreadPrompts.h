@@ -23,7 +23,7 @@ public:
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                     std::string& password) override;
+                     TAnsiString& password) override;
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     // True when an answer since the last ForgetLeftOut left an item out: a

@@ -61,8 +61,10 @@ bool TWholeItemSource::Decode(std::span<const std::uint8_t> chunk, const TEmit& 
 }
 
 TBlockSource::TBlockSource(TItemBytes& bytes, const blocklayout::THeader& header,
-                           std::int64_t whole, std::int64_t limit, TDecodeWorkspace& workspace)
-    : bytes_(bytes), header_(header), whole_(whole), limit_(limit), workspace_(workspace) {}
+                           std::int64_t whole, std::int64_t limit, std::int64_t declared,
+                           TDecodeWorkspace& workspace)
+    : bytes_(bytes), header_(header), whole_(whole), limit_(limit), declared_(declared),
+      workspace_(workspace) {}
 
 std::optional<std::int64_t> TBlockSource::Next(const TEmit& emit) {
     std::array<std::uint8_t, blocklayout::BlockLengthLength> length{};
@@ -76,37 +78,49 @@ std::optional<std::int64_t> TBlockSource::Next(const TEmit& emit) {
     if (size > limit_ - consumed_) {
         return std::nullopt;
     }
-    const std::span<std::uint8_t> block = workspace_.Input.Take(static_cast<std::size_t>(size));
-    if (!bytes_.Read(block)) {
-        return std::nullopt;
-    }
-    consumed_ += size;
     const std::int64_t expected = next_ == header_.Count ? whole_ - produced_ : header_.BlockSize;
     ++next_;
     const TEmit counted = [this, &emit](std::span<const std::uint8_t> part) {
         produced_ += std::ssize(part);
         return emit(part);
     };
-    if (!Decode(block, expected, counted)) {
+    if (!Decode(size, expected, counted)) {
         return std::nullopt;
     }
+    consumed_ += size;
     return std::ssize(length) + size;
 }
 
-bool TBlockSource::Decode(std::span<const std::uint8_t> block, std::int64_t expected,
-                          const TEmit& emit) {
+bool TBlockSource::Decode(std::int64_t length, std::int64_t expected, const TEmit& emit) {
     if (header_.ZlibBlocks == 0) {
-        return std::ssize(block) == expected && emit(block);
+        // A stored block that is not its expected length, or that would pass
+        // the item's size, fails before any of it is written.
+        return length == expected && length <= declared_ - produced_ && ReadPieces(length, emit);
     }
     if (header_.Byte20 != 0) {
         return false;
     }
     // Each block is a whole zlib stream, header and check value included.
     TZlibInflater& inflater = workspace_.Inflater(TZlibInflater::THeader::InStream);
-    std::int64_t capacity = expected > 0 ? expected : RoundUp256(std::ssize(block));
-    capacity =
-        std::min({capacity, chunks::MaxOutputBuffer, chunks::InflateBound(std::ssize(block))});
+    std::int64_t capacity = expected > 0 ? expected : RoundUp256(length);
+    capacity = std::min({capacity, chunks::MaxPart, chunks::InflateBound(length)});
     const std::int64_t before = produced_;
-    return inflater.Feed(block, static_cast<std::size_t>(capacity), emit) && inflater.Ended() &&
-           produced_ > before;
+    const TEmit inflate = [&inflater, capacity, &emit](std::span<const std::uint8_t> piece) {
+        return inflater.Feed(piece, static_cast<std::size_t>(capacity), emit);
+    };
+    return ReadPieces(length, inflate) && inflater.Ended() && produced_ > before;
+}
+
+bool TBlockSource::ReadPieces(std::int64_t length, const TEmit& take) {
+    const std::span<std::uint8_t> buffer = workspace_.Input.Take(
+        static_cast<std::size_t>(std::min<std::int64_t>(length, chunks::BlockSize)));
+    while (length > 0) {
+        const std::span<std::uint8_t> piece = buffer.first(
+            static_cast<std::size_t>(std::min<std::int64_t>(length, std::ssize(buffer))));
+        if (!bytes_.Read(piece) || !take(piece)) {
+            return false;
+        }
+        length -= std::ssize(piece);
+    }
+    return true;
 }

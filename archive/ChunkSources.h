@@ -99,24 +99,31 @@ private:
 };
 
 // The component's block layout, after its header: per block its length and
-// its bytes, stored or a whole zlib stream.
+// its bytes, stored or a whole zlib stream. A block is read in pieces of at
+// most a chunk (stored bytes handed on as they come, zlib blocks inflated as
+// they come), so memory stays at a chunk and an output part whatever
+// length a block declares, up to 4 GiB.
 class TBlockSource final : public IChunkSource {
 public:
     // whole: the decoded length of all blocks; limit: the bytes from the
-    // data's start to the directory, which no block may pass.
+    // data's start to the directory, which no block may pass; declared: the
+    // item's decoded size, which no stored block may pass.
     TBlockSource(TItemBytes& bytes, const blocklayout::THeader& header, std::int64_t whole,
-                 std::int64_t limit, TDecodeWorkspace& workspace);
+                 std::int64_t limit, std::int64_t declared, TDecodeWorkspace& workspace);
 
     bool HasMore() const override { return next_ <= header_.Count; }
     std::optional<std::int64_t> Next(const TEmit& emit) override;
 
 private:
-    bool Decode(std::span<const std::uint8_t> block, std::int64_t expected, const TEmit& emit);
+    bool Decode(std::int64_t length, std::int64_t expected, const TEmit& emit);
+    // Reads the block's length bytes piece by piece, each handed to take.
+    bool ReadPieces(std::int64_t length, const TEmit& take);
 
     TItemBytes& bytes_;
     blocklayout::THeader header_;
     std::int64_t whole_;
     std::int64_t limit_;
+    std::int64_t declared_;
     TDecodeWorkspace& workspace_;
     std::uint64_t next_ = 1;                            // the block to read next, from 1
     std::int64_t consumed_ = blocklayout::HeaderLength; // from the data's start

@@ -57,8 +57,11 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
     const int index = Directory.Count();
     Directory.SetCount(index + 1);
     TDirEntry& item = Directory.ItemAt(index);
-    static_cast<zipformat::TCentralHeader&>(item) =
-        zipformat::CentralHeaderFromLocal(header, static_cast<std::uint32_t>(position));
+    // A position that 32 bits do not hold goes where a Zip64 directory keeps
+    // it: the field says "unset" and the item's Zip64 value holds it whole.
+    const bool beyond32 = position >= Unset32;
+    static_cast<zipformat::TCentralHeader&>(item) = zipformat::CentralHeaderFromLocal(
+        header, beyond32 ? Unset32 : static_cast<std::uint32_t>(position));
 
     std::u16string name;
     if (header.NameLength != 0 && NameFits(position, header, fileSize)) {
@@ -73,6 +76,11 @@ void TZFDirManager::AddRebuiltItem(std::int64_t position, const TLocalHeader& he
     item.ExternalAttributes =
         header.UncompressedSize == 0 && !hasDescriptor && folderName ? AttrDirectory : AttrArchive;
     Directory.SetItemName(index, name);
+    if (beyond32) {
+        TZip64Values zip64;
+        zip64.LocalHeaderOffset = position;
+        Directory.SetItemDetails(index, zip64, {}, {});
+    }
     if (hasDescriptor) {
         TakeDataDescriptor(position, Directory.ItemAt(index), fileSize);
     }

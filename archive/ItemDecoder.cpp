@@ -122,9 +122,9 @@ bool TItemDecoder::ObtainPassword(const TLocalHeader& local, TItemBytes& bytes) 
     // so the time stands in for it (APPNOTE 6.1.6).
     const auto checkByte = static_cast<std::uint8_t>(
         (local.Flags & FlagDataDescriptor) ? local.ModTime >> 8 : local.Crc32 >> 24);
-    std::string password = host_.InitialPassword();
+    TAnsiString password = host_.InitialPassword();
     for (;;) {
-        TPkwareDecryptor candidate(password);
+        TPkwareDecryptor candidate(password.Bytes());
         if (candidate.AcceptsHeader(header, checkByte)) {
             bytes.Decipher(candidate);
             return true;
@@ -147,7 +147,7 @@ bool TItemDecoder::DecodeBlocks() {
     if (header.Cipher != blocklayout::NotEnciphered) {
         // Enciphered blocks: the password is asked for, but this reader has no
         // cipher for them, so the item fails unless the request is cancelled.
-        std::string password = host_.InitialPassword();
+        TAnsiString password = host_.InitialPassword();
         skipped_ = !host_.AskPassword(password);
         return false;
     }
@@ -156,7 +156,7 @@ bool TItemDecoder::DecodeBlocks() {
                                    : header.TotalLength;
     const std::int64_t limit =
         directoryStart_ ? *directoryStart_ - dataStart_ : std::numeric_limits<std::int64_t>::max();
-    TBlockSource blocks(bytes, header, whole, limit, workspace_);
+    TBlockSource blocks(bytes, header, whole, limit, item_.UncompressedSize, workspace_);
     return Drain(blocks);
 }
 

@@ -10,6 +10,7 @@
 #include "archive/PkwareDecryption.h"
 #include "archive/Streams.h"
 #include "archive/ZipFormat.h"
+#include "platform/AnsiString.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,9 +40,9 @@ public:
     // was cancelled by a progress handler.
     virtual bool ReportProgress(std::int64_t done, std::int64_t total) = 0;
     // The password tried first for an encrypted item.
-    virtual std::string InitialPassword() = 0;
+    virtual TAnsiString InitialPassword() = 0;
     // Asks for another password; false when the item is to be skipped.
-    virtual bool AskPassword(std::string& password) = 0;
+    virtual bool AskPassword(TAnsiString& password) = 0;
     // Writes decoded bytes to the destination; false when the write failed.
     virtual bool WriteDecoded(std::span<const std::uint8_t> bytes) = 0;
 };

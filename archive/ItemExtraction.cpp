@@ -37,9 +37,9 @@ public:
         return !a.RunStopped();
     }
 
-    std::string InitialPassword() override { return archiver_.Password; }
+    TAnsiString InitialPassword() override { return archiver_.Password; }
 
-    bool AskPassword(std::string& password) override {
+    bool AskPassword(TAnsiString& password) override {
         bool skip = false;
         archiver_.FirePassword(std::u16string(item_.ItemName), password, skip);
         // A handler that closed the archive gets no more questions.

@@ -18,5 +18,8 @@ std::u16string DecodeItemName(std::span<const std::uint8_t> bytes, std::uint16_t
     if ((flags & zipformat::FlagUtf8Name) != 0) {
         return codepages::Utf8ToWide(text);
     }
-    return codepages::AnsiToWide(oemFileNames ? codepages::OemToAnsi(text) : std::string(text));
+    if (oemFileNames) {
+        return codepages::AnsiToWide(codepages::OemToAnsi(text));
+    }
+    return codepages::AnsiToWide(TAnsiStringView(text));
 }

@@ -8,7 +8,6 @@
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
 #include "archive/ZFFileStream.h"
-#include "platform/CodePages.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
@@ -63,7 +62,7 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
         n = std::u16string(NamePart(n));
     }
     const TOutputPath parts = SplitOutputPath(n);
-    const std::u16string target = codepages::Utf8ToWide(ToFileSystemPath(folder, n));
+    const std::u16string target = ToFileSystemPath(folder, n);
     const std::shared_ptr<const platform::TOutputFolder> place =
         ReachFolders(folder, parts, target);
     if (item.IsDirectory() || (!item.ItemName.empty() && item.ItemName.back() == u'/')) {
@@ -87,9 +86,7 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
 std::shared_ptr<const platform::TOutputFolder>
 TZFBaseArchiver::ReachFolders(const std::u16string& folder, const TOutputPath& parts,
                               const std::u16string& target) {
-    const auto folders = [&] {
-        return codepages::Utf8ToWide(ToFileSystemPath(folder, parts.Folders));
-    };
+    const auto folders = [&] { return ToFileSystemPath(folder, parts.Folders); };
     // A device or a stream is never written to, nor are folders made for it.
     if (HasUnsafeName(parts.Folders)) {
         throw EZFException(nativeerror::CannotCreateDirectory, this, {folders()});
@@ -138,7 +135,6 @@ void TZFBaseArchiver::WriteOverExisting(int index, const std::u16string& name, T
 
 bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& name,
                                  std::u16string& target, std::uint32_t existing) {
-    const std::string path = codepages::WideToUtf8(target);
     if (!Options.ReplaceReadOnly && (existing & platform::faReadOnly)) {
         return false;
     }
@@ -153,9 +149,9 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
         return confirm && !RunStopped();
     }
     case omIfNewer:
-        return platform::FileDosStamp(path) < itemStamp;
+        return platform::FileDosStamp(target) < itemStamp;
     case omIfOlder:
-        return platform::FileDosStamp(path) > itemStamp;
+        return platform::FileDosStamp(target) > itemStamp;
     default:
         return true;
     }

@@ -1,6 +1,5 @@
 #include "archive/ItemPaths.h"
 
-#include "platform/CodePages.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -146,10 +145,10 @@ TOutputPath SplitOutputPath(std::u16string_view path) {
     return {path.substr(0, cut), path.substr(cut)};
 }
 
-std::string ToFileSystemPath(std::u16string_view folder, std::u16string_view relative) {
+std::u16string ToFileSystemPath(std::u16string_view folder, std::u16string_view relative) {
     std::u16string path(folder);
     path.append(relative);
     std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), u'\\',
                  platform::PathSeparator());
-    return codepages::WideToUtf8(path);
+    return path;
 }

@@ -58,4 +58,4 @@ struct TOutputPath {
 TOutputPath SplitOutputPath(std::u16string_view path);
 
 // A backslash path below a destination folder as a file system path.
-std::string ToFileSystemPath(std::u16string_view folder, std::u16string_view relative);
+std::u16string ToFileSystemPath(std::u16string_view folder, std::u16string_view relative);

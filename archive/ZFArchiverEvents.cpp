@@ -100,7 +100,7 @@ void TZFBaseArchiver::FireConfirmProcessFile(const std::u16string& fileName,
     }
 }
 
-void TZFBaseArchiver::FirePassword(const std::u16string& fileName, std::string& newPassword,
+void TZFBaseArchiver::FirePassword(const std::u16string& fileName, TAnsiString& newPassword,
                                    bool& skipFile) {
     if (OnPassword) {
         OnPassword(*this, fileName, newPassword, skipFile);
@@ -108,7 +108,7 @@ void TZFBaseArchiver::FirePassword(const std::u16string& fileName, std::string& 
     }
     // The caption shows the name as 8-bit text, as the input box did.
     const std::u16string shownName = codepages::AnsiToWide(codepages::WideToAnsi(fileName));
-    std::string entered = newPassword;
+    TAnsiString entered = newPassword;
     if (Prompts() && Prompts()->AskPassword(FillText(PasswordCaption, {shownName}),
                                             std::u16string(PasswordPrompt), entered)) {
         newPassword = entered;

@@ -72,7 +72,7 @@ public:
     std::u16string CurrentVersion() const;
     void SetCurrentVersion(std::u16string_view) {}
 
-    std::string Password; // 8-bit (Windows-1252)
+    TAnsiString Password;
     std::u16string FileName;
     std::u16string BaseDir;
     std::u16string TempDir;
@@ -172,7 +172,7 @@ public:
                                       std::u16string& destFileName, bool& confirm);
     virtual void FireConfirmProcessFile(const std::u16string& fileName,
                                         TZFProcessOperation operation, bool& confirm);
-    virtual void FirePassword(const std::u16string& fileName, std::string& newPassword,
+    virtual void FirePassword(const std::u16string& fileName, TAnsiString& newPassword,
                               bool& skipFile);
     virtual void FireProcessFileFailure(const std::u16string& fileName,
                                         TZFProcessOperation operation, int nativeError,

@@ -5,6 +5,7 @@
 // user, which the program answers with dialogs and tests answer themselves.
 
 #include "archive/ZFTypes.h"
+#include "platform/AnsiString.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,10 +28,9 @@ using TZFConfirmOverwriteEvent =
 using TZFConfirmProcessFileEvent =
     std::function<void(TZFBaseArchiver& Sender, const std::u16string& FileName,
                        TZFProcessOperation Operation, bool& Confirm)>;
-// NewPassword is 8-bit (Windows-1252) text.
 using TZFOnPasswordEvent =
     std::function<void(TZFBaseArchiver& Sender, const std::u16string& FileName,
-                       std::string& NewPassword, bool& SkipFile)>;
+                       TAnsiString& NewPassword, bool& SkipFile)>;
 using TZFProcessFileFailureEvent = std::function<void(
     TZFBaseArchiver& Sender, const std::u16string& FileName, TZFProcessOperation Operation,
     int NativeError, int ErrorCode, const std::u16string& ErrorMessage, TZFAction& Action)>;
@@ -69,10 +69,10 @@ public:
     virtual TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) = 0;
 
     // An input box: caption "Password for ...", prompt "Enter password: ";
-    // password holds the initial value and receives the text entered (8-bit,
-    // Windows-1252). Returns false when the user cancels.
+    // password holds the initial value and receives the text entered.
+    // Returns false when the user cancels.
     virtual bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                             std::string& password) = 0;
+                             TAnsiString& password) = 0;
 
     // text: the failure message to show. withRetry: buttons Abort, Retry and
     // Ignore; otherwise Abort and Ignore only.

@@ -17,7 +17,7 @@ std::uint32_t ZFStringHashOf(std::u16string_view key) {
         }
         return h;
     }
-    for (char b : codepages::WideToAnsi(key)) {
+    for (char b : codepages::WideToAnsi(key).Bytes()) {
         h = fold(h, static_cast<unsigned char>(b));
     }
     return h;

@@ -47,7 +47,7 @@ void ExtractEverything(TZipArchiver& archiver) {
     archiver.OnProcessFileFailure = [](TZFBaseArchiver&, const std::u16string&, TZFProcessOperation,
                                        int, int, const std::u16string&,
                                        TZFAction& action) { action = fxaIgnore; };
-    archiver.OnPassword = [](TZFBaseArchiver&, const std::u16string&, std::string&, bool& skip) {
+    archiver.OnPassword = [](TZFBaseArchiver&, const std::u16string&, TAnsiString&, bool& skip) {
         skip = true;
     };
     try {

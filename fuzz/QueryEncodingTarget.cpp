@@ -38,15 +38,16 @@ bool IsWireSafe(std::string_view wire) {
     return true;
 }
 
-void CheckWireForm(std::string_view value) {
+void CheckWireForm(TAnsiStringView value) {
     const std::string plain = QueryWireForm(value, TAccentTable::NotApplied);
     FuzzCheck(IsWireSafe(plain), "the wire form is safe in a query");
     FuzzCheck(demo::UrlDecode(plain) == codepages::AnsiToUtf8(value),
               "the service reads back the value");
 
     // With the accent table, the apostrophe goes out as the acute accent.
-    std::string accented(value);
-    std::replace(accented.begin(), accented.end(), '\'', '\xB4');
+    std::string acute(value.Bytes());
+    std::replace(acute.begin(), acute.end(), '\'', '\xB4');
+    const TAnsiString accented(std::move(acute));
     const std::string withTable = QueryWireForm(value, TAccentTable::Applied);
     FuzzCheck(IsWireSafe(withTable), "the wire form with the accent table is safe in a query");
     FuzzCheck(demo::UrlDecode(withTable) == codepages::AnsiToUtf8(accented),
@@ -54,17 +55,18 @@ void CheckWireForm(std::string_view value) {
 }
 
 // The input split at its zero bytes gives up to three values of one query.
-void CheckQuery(std::string_view input) {
-    std::vector<std::string_view> values;
+void CheckQuery(TAnsiStringView value) {
+    std::string_view input = value.Bytes();
+    std::vector<TAnsiStringView> values;
     while (values.size() < 2) {
         const std::size_t zero = input.find('\0');
         if (zero == std::string_view::npos) {
             break;
         }
-        values.push_back(input.substr(0, zero));
+        values.emplace_back(input.substr(0, zero));
         input.remove_prefix(zero + 1);
     }
-    values.push_back(input);
+    values.emplace_back(input);
     constexpr std::string_view Keys[] = {"id", "clave", "persona"};
     std::vector<TQueryParam> params;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -87,16 +89,18 @@ void CheckQuery(std::string_view input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view value(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const TAnsiStringView value(bytes);
     CheckWireForm(value);
     CheckQuery(value);
 
-    const std::string spaces = EncodeSpaces(value);
-    FuzzCheck(spaces.find(' ') == std::string::npos, "no space is left");
+    const TAnsiString spaces = EncodeSpaces(value);
+    FuzzCheck(spaces.Bytes().find(' ') == std::string::npos, "no space is left");
     FuzzCheck(spaces.size() == value.size() + 2 * static_cast<std::size_t>(
-                                                      std::count(value.begin(), value.end(), ' ')),
+                                                      std::count(bytes.begin(), bytes.end(), ' ')),
               "each space becomes three characters");
     (void)EncodeAccents(value);
-    FuzzCheck(DotAsEmpty(value) == (value == "." ? "" : value), "only \".\" becomes empty");
+    FuzzCheck(DotAsEmpty(value) == (value == "."_ansi ? TAnsiStringView() : value),
+              "only \".\" becomes empty");
     return 0;
 }

@@ -35,7 +35,7 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 
 } // namespace
 
-std::string OemToAnsi(std::string_view oem) {
+TAnsiString OemToAnsi(std::string_view oem) {
     return WideToAnsi(OemToWide(oem));
 }
 
@@ -92,11 +92,11 @@ std::string WideToUtf8(std::u16string_view wide) {
     return out;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
+std::string AnsiToUtf8(TAnsiStringView ansi) {
     return WideToUtf8(AnsiToWide(ansi));
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+TAnsiString Utf8ToAnsi(std::string_view utf8) {
     return WideToAnsi(Utf8ToWide(utf8));
 }
 

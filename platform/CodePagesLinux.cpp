@@ -74,15 +74,15 @@ std::u16string Decode(std::string_view bytes, const ByteTable& table) {
 
 } // namespace
 
-std::u16string AnsiToWide(std::string_view ansi) {
-    return Decode(ansi, AnsiTable());
+std::u16string AnsiToWide(TAnsiStringView ansi) {
+    return Decode(ansi.Bytes(), AnsiTable());
 }
 
 std::u16string OemToWide(std::string_view oem) {
     return Decode(oem, OemTable());
 }
 
-std::string WideToAnsi(std::u16string_view wide) {
+TAnsiString WideToAnsi(std::u16string_view wide) {
     const auto& reverse = AnsiReverse();
     std::string out;
     out.reserve(wide.size());
@@ -97,7 +97,7 @@ std::string WideToAnsi(std::u16string_view wide) {
         auto it = reverse.find(c);
         out.push_back(it != reverse.end() ? it->second : '?');
     }
-    return out;
+    return TAnsiString(std::move(out));
 }
 
 } // namespace codepages

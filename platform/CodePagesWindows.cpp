@@ -62,15 +62,15 @@ std::u16string PairsAsOneUnit(std::u16string_view wide) {
 
 } // namespace
 
-std::u16string AnsiToWide(std::string_view ansi) {
-    return ToWide(AnsiCodePage, ansi);
+std::u16string AnsiToWide(TAnsiStringView ansi) {
+    return ToWide(AnsiCodePage, ansi.Bytes());
 }
 
 std::u16string OemToWide(std::string_view oem) {
     return ToWide(OemCodePage, oem);
 }
 
-std::string WideToAnsi(std::u16string_view wide) {
+TAnsiString WideToAnsi(std::u16string_view wide) {
     if (wide.empty()) {
         return {};
     }
@@ -89,7 +89,7 @@ std::string WideToAnsi(std::u16string_view wide) {
                               "?", nullptr) != needed) {
         throw ConversionError("WideCharToMultiByte");
     }
-    return ansi;
+    return TAnsiString(std::move(ansi));
 }
 
 } // namespace codepages

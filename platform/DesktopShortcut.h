@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AnsiString.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,7 +11,7 @@
 // Paths are UTF-16, the arguments Windows-1252 text. Failures to write the shortcut are not
 // reported: the caller goes on whether or not it exists afterwards. On Windows a shell without the
 // shell-link object raises an error with the system's text.
-void CreateShortcut(std::u16string_view target, std::string_view arguments,
+void CreateShortcut(std::u16string_view target, TAnsiStringView arguments,
                     std::u16string_view workingFolder, std::u16string_view linkFolder,
                     std::u16string_view linkName);
 

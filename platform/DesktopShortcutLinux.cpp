@@ -131,7 +131,7 @@ std::string DesktopEntryText(std::string_view target, std::string_view workingFo
 
 } // namespace shortcut
 
-void CreateShortcut(std::u16string_view target, std::string_view arguments,
+void CreateShortcut(std::u16string_view target, TAnsiStringView arguments,
                     std::u16string_view workingFolder, std::u16string_view linkFolder,
                     std::u16string_view linkName) {
     using codepages::WideToUtf8;

@@ -64,7 +64,7 @@ template <class T> void Query(IUnknown* object, REFIID id, TComRef<T>& out) {
 
 } // namespace
 
-void CreateShortcut(std::u16string_view target, std::string_view arguments,
+void CreateShortcut(std::u16string_view target, TAnsiStringView arguments,
                     std::u16string_view workingFolder, std::u16string_view linkFolder,
                     std::u16string_view linkName) {
     using platform::AsWide;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -18,10 +18,10 @@ std::optional<std::time_t> DosToTime(std::uint16_t date, std::uint16_t time);
 std::optional<std::uint32_t> TimeToDosStamp(std::time_t moment);
 
 // Sets a file's last-write time (access time untouched); false on failure.
-bool SetLastWriteTime(const std::string& utf8Path, std::time_t moment);
+bool SetLastWriteTime(std::u16string_view path, std::time_t moment);
 
 // A file's last-write time as a DOS stamp read as a signed number, -1 when the
 // file or its time cannot be read.
-std::int32_t FileDosStamp(const std::string& utf8Path);
+std::int32_t FileDosStamp(std::u16string_view path);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/DosDateTime.h"
 
+#include "platform/CodePages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -55,14 +57,14 @@ std::optional<std::uint32_t> TimeToDosStamp(std::time_t moment) {
     return (date << 16) | time;
 }
 
-bool SetLastWriteTime(const std::string& utf8Path, std::time_t moment) {
+bool SetLastWriteTime(std::u16string_view path, std::time_t moment) {
     const timespec times[2] = {{0, UTIME_OMIT}, {moment, 0}};
-    return ::utimensat(AT_FDCWD, utf8Path.c_str(), times, 0) == 0;
+    return ::utimensat(AT_FDCWD, codepages::WideToUtf8(path).c_str(), times, 0) == 0;
 }
 
-std::int32_t FileDosStamp(const std::string& utf8Path) {
+std::int32_t FileDosStamp(std::u16string_view path) {
     struct stat info {};
-    if (::stat(utf8Path.c_str(), &info) != 0) {
+    if (::stat(codepages::WideToUtf8(path).c_str(), &info) != 0) {
         return -1;
     }
     const std::optional<std::uint32_t> stamp = TimeToDosStamp(info.st_mtim.tv_sec);

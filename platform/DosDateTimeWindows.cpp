@@ -54,19 +54,18 @@ std::optional<std::uint32_t> TimeToDosStamp(std::time_t moment) {
     return DosStampOf(ToFileTime(moment));
 }
 
-bool SetLastWriteTime(const std::string& utf8Path, std::time_t moment) {
+bool SetLastWriteTime(std::u16string_view path, std::time_t moment) {
     const TWin32Handle file =
-        OwnHandle(::CreateFileW(SystemPathFromUtf8(utf8Path).c_str(), FILE_WRITE_ATTRIBUTES,
+        OwnHandle(::CreateFileW(SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const FILETIME written = ToFileTime(moment);
     return file && ::SetFileTime(file.get(), nullptr, nullptr, &written);
 }
 
-std::int32_t FileDosStamp(const std::string& utf8Path) {
+std::int32_t FileDosStamp(std::u16string_view path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(SystemPathFromUtf8(utf8Path).c_str(), GetFileExInfoStandard,
-                                &data)) {
+    if (!::GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) {
         return -1;
     }
     const std::optional<std::uint32_t> stamp = DosStampOf(data.ftLastWriteTime);

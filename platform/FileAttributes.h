@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,12 +14,12 @@ inline constexpr std::uint32_t faReadOnly = 0x01;
 inline constexpr std::uint32_t faDirectory = 0x10;
 
 // The attributes of an existing file or folder, nothing when it cannot be read.
-std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path);
+std::optional<std::uint32_t> GetFileAttributes(std::u16string_view path);
 
 // Gives a file the attributes: read-only clears every write bit, otherwise the
 // owner may write. unixMode, when given, sets the permission bits first (only
 // 0777: never set-user-ID, set-group-ID or sticky). False on failure.
-bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
+bool SetFileAttributes(std::u16string_view path, std::uint32_t attributes,
                        std::optional<std::uint32_t> unixMode = std::nullopt);
 
 // What SetFileAttributes gives a file whose system value (Linux: permission

@@ -1,5 +1,7 @@
 #include "platform/FileAttributes.h"
 
+#include "platform/CodePages.h"
+
 #include <sys/stat.h>
 
 namespace platform {
@@ -8,9 +10,9 @@ namespace {
 constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 }
 
-std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path) {
+std::optional<std::uint32_t> GetFileAttributes(std::u16string_view path) {
     struct stat info {};
-    if (::stat(utf8Path.c_str(), &info) != 0) {
+    if (::stat(codepages::WideToUtf8(path).c_str(), &info) != 0) {
         return std::nullopt;
     }
     std::uint32_t attributes = 0;
@@ -34,14 +36,15 @@ std::uint32_t SystemAttributesFor(std::uint32_t current, std::uint32_t attribute
     return mode;
 }
 
-bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
+bool SetFileAttributes(std::u16string_view path, std::uint32_t attributes,
                        std::optional<std::uint32_t> unixMode) {
+    const std::string utf8 = codepages::WideToUtf8(path);
     struct stat info {};
-    if (::stat(utf8Path.c_str(), &info) != 0) {
+    if (::stat(utf8.c_str(), &info) != 0) {
         return false;
     }
     const auto mode = static_cast<mode_t>(SystemAttributesFor(info.st_mode, attributes, unixMode));
-    return ::chmod(utf8Path.c_str(), mode) == 0;
+    return ::chmod(utf8.c_str(), mode) == 0;
 }
 
 } // namespace platform

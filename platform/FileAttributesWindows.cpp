@@ -21,8 +21,8 @@ constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HI
 
 } // namespace
 
-std::optional<std::uint32_t> GetFileAttributes(const std::string& utf8Path) {
-    const DWORD attributes = ::GetFileAttributesW(SystemPathFromUtf8(utf8Path).c_str());
+std::optional<std::uint32_t> GetFileAttributes(std::u16string_view path) {
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return std::nullopt;
     }
@@ -37,9 +37,9 @@ std::uint32_t SystemAttributesFor(std::uint32_t current, std::uint32_t attribute
     return settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
 }
 
-bool SetFileAttributes(const std::string& utf8Path, std::uint32_t attributes,
+bool SetFileAttributes(std::u16string_view path, std::uint32_t attributes,
                        std::optional<std::uint32_t> unixMode) {
-    return ::SetFileAttributesW(SystemPathFromUtf8(utf8Path).c_str(),
+    return ::SetFileAttributesW(SystemPath(path).c_str(),
                                 SystemAttributesFor(0, attributes, unixMode)) != 0;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 // Names and folders of the file system as the archive component needs them.
-// Paths are UTF-16 (std::u16string), apart from the Windows-1252 texts held in
-// std::string, and hold any character; on Linux they reach the system as
-// UTF-8, on Windows through the "W" calls (with "\\?\" beyond MAX_PATH).
+// Every path a platform/ call takes or gives is UTF-16 (std::u16string_view
+// in, std::u16string out) and may hold any character; on Linux it reaches the
+// system as UTF-8, on Windows through the "W" calls (with "\\?\" beyond
+// MAX_PATH). No UTF-8 or Windows-1252 string converts to it. There is no path
+// class over it: paths are made by joining UTF-16 names (archive items, the
+// installation's fixed names) to UTF-16 folders, so a class would add a
+// conversion at every join and catch no mistake of encoding.
 
 #include <cstdint>
 #include <optional>

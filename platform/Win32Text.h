@@ -24,7 +24,7 @@ inline std::u16string FromWide(std::wstring_view text) {
 
 // A Windows-1252 text of the window or the service for a "W" call: converted
 // explicitly, so that it reads the same whatever the system's code page.
-inline std::wstring WideFromAnsi(std::string_view ansi) {
+inline std::wstring WideFromAnsi(TAnsiStringView ansi) {
     return AsWide(codepages::AnsiToWide(ansi));
 }
 
@@ -33,9 +33,5 @@ inline std::wstring WideFromAnsi(std::string_view ansi) {
 // given the "\\?\" prefix ("\\?\UNC\" for a network path), which lifts the
 // limit; shorter paths go as they are.
 std::wstring SystemPath(std::u16string_view path);
-
-inline std::wstring SystemPathFromUtf8(std::string_view utf8) {
-    return SystemPath(codepages::Utf8ToWide(utf8));
-}
 
 } // namespace platform

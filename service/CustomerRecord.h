@@ -1,23 +1,22 @@
 #pragma once
 
-#include <string>
+#include "platform/AnsiString.h"
 
-// The customer and invoice values of one sign-in. Every field holds
-// Windows-1252 text, one byte a character. Empty until the sign-in fills it;
-// the invoice request sends it back to the service.
+// The customer and invoice values of one sign-in, Windows-1252 text. Empty
+// until the sign-in fills it; the invoice request sends it back to the service.
 struct TCustomerRecord {
-    std::string Identifier;    // the school's identifier, lower-cased and trimmed
-    std::string Password;      // four characters whenever a request is sent
-    std::string InvoiceNumber; // reply field 1
-    std::string InvoiceDate;   // reply field 2
-    std::string Price;         // reply field 3
-    std::string Expenses;      // reply field 4
-    std::string DownloadGate;  // reply field 6: the download may start when not blank
-    std::string CustomerName;  // further field 1
-    std::string Address;       // further field 2
-    std::string Town;          // further field 3
-    std::string Province;      // further field 5
-    std::string TaxNumber;     // further field 6
+    TAnsiString Identifier;    // the school's identifier, lower-cased and trimmed
+    TAnsiString Password;      // four characters whenever a request is sent
+    TAnsiString InvoiceNumber; // reply field 1
+    TAnsiString InvoiceDate;   // reply field 2
+    TAnsiString Price;         // reply field 3
+    TAnsiString Expenses;      // reply field 4
+    TAnsiString DownloadGate;  // reply field 6: the download may start when not blank
+    TAnsiString CustomerName;  // further field 1
+    TAnsiString Address;       // further field 2
+    TAnsiString Town;          // further field 3
+    TAnsiString Province;      // further field 5
+    TAnsiString TaxNumber;     // further field 6
 
     bool operator==(const TCustomerRecord&) const = default;
 };

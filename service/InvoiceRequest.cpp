@@ -4,9 +4,9 @@
 
 #include <array>
 
-std::string InvoiceFileName(int schoolYearEnd) {
-    return "Factura" + std::to_string(schoolYearEnd - 1) + "_" + std::to_string(schoolYearEnd) +
-           ".pdf";
+TAnsiString InvoiceFileName(int schoolYearEnd) {
+    return TAnsiString("Factura" + std::to_string(schoolYearEnd - 1) + "_" +
+                       std::to_string(schoolYearEnd) + ".pdf");
 }
 
 std::string InvoiceUrl(std::string_view serviceBaseUrl, const TCustomerRecord& c) {
@@ -29,7 +29,7 @@ std::string InvoiceUrl(std::string_view serviceBaseUrl, const TCustomerRecord& c
 }
 
 void StoreEncodedSpaces(TCustomerRecord& c) {
-    for (std::string* value : {&c.CustomerName, &c.Address, &c.Town, &c.TaxNumber, &c.Province}) {
+    for (TAnsiString* value : {&c.CustomerName, &c.Address, &c.Town, &c.TaxNumber, &c.Province}) {
         *value = EncodeSpaces(*value);
     }
 }

@@ -10,7 +10,7 @@
 
 // "Factura" + the school-year label + ".pdf": "Factura23_24.pdf" for 24,
 // "Factura9_10.pdf" for 10 (no leading zeros).
-std::string InvoiceFileName(int schoolYearEnd);
+TAnsiString InvoiceFileName(int schoolYearEnd);
 
 // The invoice URL with its eleven parameters in order, each value in its wire
 // form; the four address values get the accent table. customer holds the

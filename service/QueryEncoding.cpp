@@ -66,7 +66,7 @@ bool StaysAsIs(char c) {
 
 void AppendUtf8Escapes(std::string& out, char c) {
     constexpr std::string_view Hex = "0123456789ABCDEF";
-    for (const char byte : codepages::AnsiToUtf8(std::string_view(&c, 1))) {
+    for (const char byte : codepages::AnsiToUtf8(TAnsiStringView(std::string_view(&c, 1)))) {
         const auto b = static_cast<unsigned char>(byte);
         out.push_back('%');
         out.push_back(Hex[b >> 4]);
@@ -76,26 +76,26 @@ void AppendUtf8Escapes(std::string& out, char c) {
 
 } // namespace
 
-std::string EncodeSpaces(std::string_view value) {
-    return ReplaceAll(value, ' ', "%20");
+TAnsiString EncodeSpaces(TAnsiStringView value) {
+    return TAnsiString(ReplaceAll(value.Bytes(), ' ', "%20"));
 }
 
-std::string EncodeAccents(std::string_view value) {
-    std::string result(value);
+TAnsiString EncodeAccents(TAnsiStringView value) {
+    std::string result(value.Bytes());
     for (const TAccentRow& row : AccentTable) {
         result = ReplaceAll(result, row.Character, row.Text);
     }
-    return result;
+    return TAnsiString(std::move(result));
 }
 
-std::string DotAsEmpty(std::string_view value) {
-    return value == "." ? std::string() : std::string(value);
+TAnsiString DotAsEmpty(TAnsiStringView value) {
+    return value == "."_ansi ? TAnsiString() : TAnsiString(value);
 }
 
-std::string QueryWireForm(std::string_view value, TAccentTable accents) {
+std::string QueryWireForm(TAnsiStringView value, TAccentTable accents) {
     std::string wire;
     wire.reserve(value.size());
-    for (const char c : value) {
+    for (const char c : value.Bytes()) {
         const auto accentText =
             accents == TAccentTable::Applied ? AccentTextOf(c) : std::optional<std::string_view>{};
         if (c == ' ') {

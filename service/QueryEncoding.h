@@ -2,22 +2,24 @@
 
 // The only encodings applied to the values that the program sends to the
 // download service, and the form in which a query value goes on the wire.
-// Every text here is Windows-1252, one byte a character.
+// The values are Windows-1252 text; the URLs they go into are ASCII.
+
+#include "platform/AnsiString.h"
 
 #include <span>
 #include <string>
 #include <string_view>
 
 // Every space becomes "%20"; nothing else changes.
-std::string EncodeSpaces(std::string_view value);
+TAnsiString EncodeSpaces(TAnsiStringView value);
 
 // The 19 characters of the accent table become their table texts (UTF-8
 // percent escapes, the apostrophe becoming the acute accent's); nothing else
 // changes.
-std::string EncodeAccents(std::string_view value);
+TAnsiString EncodeAccents(TAnsiStringView value);
 
 // A value that is exactly "." becomes empty; any other is returned unchanged.
-std::string DotAsEmpty(std::string_view value);
+TAnsiString DotAsEmpty(TAnsiStringView value);
 
 // Whether a query value is one of those that receive EncodeAccents.
 enum class TAccentTable { NotApplied, Applied };
@@ -27,11 +29,11 @@ enum class TAccentTable { NotApplied, Applied };
 // table applied, a character of the table becomes its table text; ASCII
 // letters, digits and - . _ ~ / : , ; @ ! $ ( ) * ' stay; every other
 // character becomes the upper-case percent escapes of its UTF-8 encoding.
-std::string QueryWireForm(std::string_view value, TAccentTable accents);
+std::string QueryWireForm(TAnsiStringView value, TAccentTable accents);
 
 struct TQueryParam {
     std::string_view Key;
-    std::string_view Value;
+    TAnsiStringView Value;
     TAccentTable Accents = TAccentTable::NotApplied;
 };
 

@@ -12,14 +12,15 @@ namespace {
 constexpr std::size_t MinPersonName = 8;
 constexpr std::size_t PasswordLength = 4;
 
-std::string LowerAsciiCapitals(std::string text) {
+TAnsiString LowerAsciiCapitals(TAnsiStringView ansi) {
+    std::string text(ansi.Bytes());
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return text;
+    return TAnsiString(std::move(text));
 }
 
 std::string SignInUrl(std::string_view serviceBaseUrl, const TCustomerRecord& customer,
-                      std::string_view person) {
+                      TAnsiStringView person) {
     const std::array<TQueryParam, 3> params{{
         {"id", customer.Identifier, TAccentTable::NotApplied},
         {"clave", customer.Password, TAccentTable::NotApplied},
@@ -29,7 +30,7 @@ std::string SignInUrl(std::string_view serviceBaseUrl, const TCustomerRecord& cu
 }
 
 // The reply's body, or the outcome of a request that failed or was aborted.
-TSignInOutcome RequestReply(THttpClient& http, const std::string& url, std::string& reply) {
+TSignInOutcome RequestReply(THttpClient& http, const std::string& url, TAnsiString& reply) {
     TMemorySink body;
     try {
         http.Get(url, body);
@@ -38,7 +39,7 @@ TSignInOutcome RequestReply(THttpClient& http, const std::string& url, std::stri
     } catch (const EHttpError&) {
         return TSignInOutcome::ConnectionFailed;
     }
-    reply = body.Data();
+    reply = TAnsiString(body.Data()); // the service answers in Windows-1252
     return TSignInOutcome::Accepted;
 }
 
@@ -46,7 +47,7 @@ TSignInOutcome RequestReply(THttpClient& http, const std::string& url, std::stri
 
 TSignInOutcome SignIn(const TSignInInputs& inputs, THttpClient& http,
                       std::string_view serviceBaseUrl, TCustomerRecord& customer) {
-    const std::string person = Trim(inputs.Person);
+    const TAnsiString person = Trim(inputs.Person);
     customer.Identifier = Trim(LowerAsciiCapitals(inputs.Identifier));
     customer.Password = Trim(inputs.Password);
 
@@ -57,7 +58,7 @@ TSignInOutcome SignIn(const TSignInInputs& inputs, THttpClient& http,
         return TSignInOutcome::InvalidIdentifiers;
     }
 
-    std::string reply;
+    TAnsiString reply;
     const TSignInOutcome sent =
         RequestReply(http, SignInUrl(serviceBaseUrl, customer, person), reply);
     if (sent != TSignInOutcome::Accepted) {
@@ -66,7 +67,7 @@ TSignInOutcome SignIn(const TSignInInputs& inputs, THttpClient& http,
     if (reply.empty()) {
         return TSignInOutcome::ConnectionFailed;
     }
-    if (reply == "no") {
+    if (reply == "no"_ansi) {
         return TSignInOutcome::Refused;
     }
     ParseSignInReply(reply, customer);

@@ -7,14 +7,15 @@
 #include "service/CustomerRecord.h"
 #include "service/HttpClient.h"
 
-#include <string>
+#include "platform/AnsiString.h"
+
 #include <string_view>
 
-// What the person typed into the sign-in panel, Windows-1252.
+// What the person typed into the sign-in panel.
 struct TSignInInputs {
-    std::string Identifier;
-    std::string Password;
-    std::string Person; // the full name of the person responsible for the download
+    TAnsiString Identifier;
+    TAnsiString Password;
+    TAnsiString Person; // the full name of the person responsible for the download
 };
 
 enum class TSignInOutcome {

@@ -26,35 +26,35 @@ std::optional<std::string_view> TakeField(std::string_view& rest) {
     return field;
 }
 
-std::string FurtherValue(std::string_view field) {
+TAnsiString FurtherValue(std::string_view field) {
     if (field.size() <= FurtherSkip) {
         return {};
     }
-    return std::string(field.substr(FurtherSkip, FurtherLength));
+    return TAnsiStringView(field.substr(FurtherSkip, FurtherLength));
 }
 
 } // namespace
 
-void ParseSignInReply(std::string_view reply, TCustomerRecord& customer) {
-    std::string_view rest = reply;
-    const std::array<std::string*, 4> invoiceFields{&customer.InvoiceNumber, &customer.InvoiceDate,
+void ParseSignInReply(TAnsiStringView reply, TCustomerRecord& customer) {
+    std::string_view rest = reply.Bytes();
+    const std::array<TAnsiString*, 4> invoiceFields{&customer.InvoiceNumber, &customer.InvoiceDate,
                                                     &customer.Price, &customer.Expenses};
-    std::string gate;
+    TAnsiString gate;
     for (std::size_t i = 0; i < HeaderFields; ++i) {
         const auto field = TakeField(rest);
         if (!field) {
             break;
         }
         if (i < invoiceFields.size()) {
-            *invoiceFields[i] = *field;
+            *invoiceFields[i] = TAnsiStringView(*field);
         } else if (i == 5) {
-            gate = *field;
+            gate = TAnsiStringView(*field);
         }
     }
 
     // Fields beyond the last slot are left unread.
-    std::array<std::string, FurtherSlots> slots;
-    for (std::string& slot : slots) {
+    std::array<TAnsiString, FurtherSlots> slots;
+    for (TAnsiString& slot : slots) {
         const auto field = TakeField(rest);
         if (!field) {
             break;

@@ -6,12 +6,13 @@ bool IsBlank(char c) {
 }
 } // namespace
 
-std::string Trim(std::string_view text) {
+TAnsiString Trim(TAnsiStringView ansi) {
+    std::string_view text = ansi.Bytes();
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }
     while (!text.empty() && IsBlank(text.back())) {
         text.remove_suffix(1);
     }
-    return std::string(text);
+    return TAnsiStringView(text);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/AnsiString.h"
 
 // Removes every leading and trailing character with a code from 0 to 32
 // (space, tab, line breaks, other control characters).
-std::string Trim(std::string_view text);
+TAnsiString Trim(TAnsiStringView text);

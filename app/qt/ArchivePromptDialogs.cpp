@@ -51,7 +51,7 @@ TZFOverwriteAnswer TArchivePromptDialogs::ConfirmOverwrite(const std::u16string&
 }
 
 bool TArchivePromptDialogs::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                                        std::string& password) {
+                                        TAnsiString& password) {
     QInputDialog box(parent_);
     box.setObjectName(QString::fromLatin1(PasswordBoxName));
     box.setWindowTitle(FromWide(caption));

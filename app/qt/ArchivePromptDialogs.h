@@ -25,7 +25,7 @@ public:
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     // An input box; what is typed is hidden.
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                     std::string& password) override;
+                     TAnsiString& password) override;
     // Abort, Retry (when asked for) and Ignore.
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 

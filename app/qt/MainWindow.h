@@ -64,13 +64,13 @@ public:
     void BindClick(QAbstractButton* button, const char* name, void (TForm1::*handler)());
 
     // The window as its handlers' view (MainWindowView.cpp).
-    void SetCaption(TControl control, std::string_view ansi) override;
-    std::string EditText(TControl edit) const override;
+    void SetCaption(TControl control, TAnsiStringView text) override;
+    TAnsiString EditText(TControl edit) const override;
     void SetVisible(TControl control, bool visible) override;
     void SetBold(TControl control) override;
     void SetBarRange(int minimum, int maximum) override;
     void SetBarPosition(int position) override;
-    void ShowMessage(std::string_view ansi) override;
+    void ShowMessage(TAnsiStringView text) override;
     void ShowErrorBox(std::string_view utf8) override;
     void SetHourglass(bool on) override;
     void ProcessMessages() override;
@@ -82,7 +82,7 @@ public:
     void OnHandlerRan(std::string_view name) override;
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                     std::string& password) override;
+                     TAnsiString& password) override;
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     QLabel* LabelNota = nullptr;

@@ -15,22 +15,22 @@
 #include <QPushButton>
 #include <QTimer>
 
-void TForm1::SetCaption(TControl control, std::string_view ansi) {
+void TForm1::SetCaption(TControl control, TAnsiStringView text) {
     QWidget* widget = ControlOf(control);
     if (widget == this) {
-        setWindowTitle(CaptionText(ansi));
+        setWindowTitle(CaptionText(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        ::SetCaption(label, ansi);
+        ::SetCaption(label, text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        ::SetCaption(button, ansi);
+        ::SetCaption(button, text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(AnsiToQString(ansi));
+        edit->setText(AnsiToQString(text));
     }
 }
 
-std::string TForm1::EditText(TControl edit) const {
+TAnsiString TForm1::EditText(TControl edit) const {
     const auto* line = qobject_cast<const QLineEdit*>(ControlOf(edit));
-    return line ? QStringToAnsi(line->text()) : std::string();
+    return line ? QStringToAnsi(line->text()) : TAnsiString();
 }
 
 void TForm1::SetVisible(TControl control, bool visible) {
@@ -65,9 +65,9 @@ void TForm1::SetBarPosition(int position) {
     Launcher.SetPosition(position);
 }
 
-void TForm1::ShowMessage(std::string_view ansi) {
+void TForm1::ShowMessage(TAnsiStringView text) {
     Launcher.AskForAttention();
-    ::ShowMessage(ansi);
+    ::ShowMessage(text);
 }
 
 void TForm1::ShowErrorBox(std::string_view utf8) {
@@ -130,7 +130,7 @@ TZFOverwriteAnswer TForm1::ConfirmOverwrite(const std::u16string& text) {
 }
 
 bool TForm1::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                         std::string& password) {
+                         TAnsiString& password) {
     Launcher.AskForAttention();
     return ArchivePrompts.AskPassword(caption, prompt, password);
 }

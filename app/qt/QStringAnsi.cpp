@@ -2,12 +2,12 @@
 
 #include "platform/CodePages.h"
 
-QString AnsiToQString(std::string_view ansi) {
+QString AnsiToQString(TAnsiStringView ansi) {
     const std::u16string wide = codepages::AnsiToWide(ansi);
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 
-std::string QStringToAnsi(const QString& text) {
+TAnsiString QStringToAnsi(const QString& text) {
     return codepages::WideToAnsi(std::u16string_view(
         reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }

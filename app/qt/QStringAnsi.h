@@ -3,11 +3,11 @@
 // Windows-1252 text <-> QString, for the boundary where the program's 8-bit
 // texts meet Qt (widgets, Qt's file and path functions).
 
-#include <QString>
-#include <string>
-#include <string_view>
+#include "platform/AnsiString.h"
 
-QString AnsiToQString(std::string_view ansi);
+#include <QString>
+
+QString AnsiToQString(TAnsiStringView ansi);
 
 // A character outside Windows-1252 becomes '?'.
-std::string QStringToAnsi(const QString& text);
+TAnsiString QStringToAnsi(const QString& text);

@@ -12,12 +12,12 @@ QString WithLineBreaks(QString text) {
     return text;
 }
 
-QString CaptionText(std::string_view ansi) {
-    return WithLineBreaks(AnsiToQString(ansi));
+QString CaptionText(TAnsiStringView text) {
+    return WithLineBreaks(AnsiToQString(text));
 }
 
-QString LabelText(std::string_view ansi) {
-    QStringList lines = CaptionText(ansi).split(QChar(u'\n'));
+QString LabelText(TAnsiStringView text) {
+    QStringList lines = CaptionText(text).split(QChar(u'\n'));
     for (QString& line : lines) {
         for (qsizetype i = line.size() - 1; i >= 0 && line[i] == QChar(u' '); --i) {
             line[i] = QChar(0x00A0);
@@ -26,10 +26,10 @@ QString LabelText(std::string_view ansi) {
     return lines.join(QChar(u'\n'));
 }
 
-void SetCaption(QLabel* label, std::string_view ansi) {
-    label->setText(LabelText(ansi));
+void SetCaption(QLabel* label, TAnsiStringView text) {
+    label->setText(LabelText(text));
 }
 
-void SetCaption(QAbstractButton* button, std::string_view ansi) {
-    button->setText(CaptionText(ansi));
+void SetCaption(QAbstractButton* button, TAnsiStringView text) {
+    button->setText(CaptionText(text));
 }

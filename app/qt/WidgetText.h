@@ -3,8 +3,9 @@
 // Windows-1252 captions on Qt widgets. The program's texts break lines with
 // "\r" (or "\r\n"), as Windows draws them; Qt breaks them at "\n".
 
+#include "platform/AnsiString.h"
+
 #include <QString>
-#include <string_view>
 
 class QAbstractButton;
 class QLabel;
@@ -12,12 +13,12 @@ class QLabel;
 QString WithLineBreaks(QString text);
 
 // A Windows-1252 caption as a button shows it.
-QString CaptionText(std::string_view ansi);
+QString CaptionText(TAnsiStringView text);
 
 // A Windows-1252 caption as a label shows it. Windows centres a line with its
 // trailing blanks and Qt without, so those blanks become no-break spaces,
 // which Qt measures; the texts' blanks were set for that centring.
-QString LabelText(std::string_view ansi);
+QString LabelText(TAnsiStringView text);
 
-void SetCaption(QLabel* label, std::string_view ansi);
-void SetCaption(QAbstractButton* button, std::string_view ansi);
+void SetCaption(QLabel* label, TAnsiStringView text);
+void SetCaption(QAbstractButton* button, TAnsiStringView text);

@@ -49,7 +49,7 @@ TZFOverwriteAnswer TArchivePromptDialogs::ConfirmOverwrite(const std::u16string&
 }
 
 bool TArchivePromptDialogs::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                                        std::string& password) {
+                                        TAnsiString& password) {
     TPasswordDialog box(ToWide(prompt), password);
     if (!box.Ask(owner_, caption)) {
         return false;

@@ -15,12 +15,16 @@ std::string WithCrLf(std::string_view text) {
     return result;
 }
 
-void SetControlText(HWND control, std::string_view ansi) {
-    CheckWin32(SetWindowTextW(control, platform::WideFromAnsi(WithCrLf(ansi)).c_str()),
+TAnsiString WithCrLf(TAnsiStringView ansi) {
+    return TAnsiString(WithCrLf(ansi.Bytes()));
+}
+
+void SetControlText(HWND control, TAnsiStringView text) {
+    CheckWin32(SetWindowTextW(control, platform::WideFromAnsi(WithCrLf(text)).c_str()),
                "SetWindowTextW");
 }
 
-std::string ControlText(HWND control) {
+TAnsiString ControlText(HWND control) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(
         static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));

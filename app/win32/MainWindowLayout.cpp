@@ -296,7 +296,7 @@ HWND TForm1::CreateWindowChild(const TControlLayout& row, const wchar_t* classNa
     const TBounds bounds = scale_(bounds_[IndexOf(row.Control)]);
     // A control without a caption of its own carries its accessible name as
     // its text, which it does not draw and a screen reader reads.
-    const std::string_view text = row.Caption.empty() ? row.AccessibleName : row.Caption;
+    const TAnsiStringView text = row.Caption.empty() ? row.AccessibleName : row.Caption;
     return CheckedHandle(
         CreateWindowExW(extendedStyle, className, platform::WideFromAnsi(WithCrLf(text)).c_str(),
                         WS_CHILD | WS_CLIPSIBLINGS | style, bounds.Left, bounds.Top, bounds.Width,

@@ -14,11 +14,11 @@ HWND TForm1::ControlOf(TControl control) const {
     return controls_[IndexOf(control)];
 }
 
-void TForm1::SetCaption(TControl control, std::string_view ansi) {
-    SetControlText(ControlOf(control), ansi);
+void TForm1::SetCaption(TControl control, TAnsiStringView text) {
+    SetControlText(ControlOf(control), text);
 }
 
-std::string TForm1::EditText(TControl edit) const {
+TAnsiString TForm1::EditText(TControl edit) const {
     return ControlText(ControlOf(edit));
 }
 
@@ -49,9 +49,9 @@ void TForm1::SetBarPosition(int position) {
     taskbar_.SetPosition(position);
 }
 
-void TForm1::ShowMessage(std::string_view ansi) {
+void TForm1::ShowMessage(TAnsiStringView text) {
     taskbar_.AskForAttention();
-    ::ShowMessage(ansi);
+    ::ShowMessage(text);
 }
 
 void TForm1::ShowErrorBox(std::string_view utf8) {
@@ -106,7 +106,7 @@ TZFOverwriteAnswer TForm1::ConfirmOverwrite(const std::u16string& text) {
 }
 
 bool TForm1::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                         std::string& password) {
+                         TAnsiString& password) {
     taskbar_.AskForAttention();
     return archivePrompts_.AskPassword(caption, prompt, password);
 }

@@ -12,7 +12,7 @@ constexpr int EditHeight = 22;
 
 } // namespace
 
-TPasswordDialog::TPasswordDialog(std::wstring prompt, std::string password)
+TPasswordDialog::TPasswordDialog(std::wstring prompt, TAnsiString password)
     : prompt_(std::move(prompt)), password_(std::move(password)) {}
 
 bool TPasswordDialog::Ask(HWND owner, const std::u16string& caption) {

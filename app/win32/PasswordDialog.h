@@ -4,14 +4,15 @@
 // (it starts with the current password), "OK" and "Cancel".
 
 #include "app/win32/ModalDialog.h"
+#include "platform/AnsiString.h"
 
 class TPasswordDialog final : public TModalDialog {
 public:
-    TPasswordDialog(std::wstring prompt, std::string password);
+    TPasswordDialog(std::wstring prompt, TAnsiString password);
 
-    // True with the entered text (Windows-1252) for "OK"; false otherwise.
+    // True with the entered text for "OK"; false otherwise.
     bool Ask(HWND owner, const std::u16string& caption);
-    const std::string& Password() const { return password_; }
+    const TAnsiString& Password() const { return password_; }
 
     static constexpr int PromptId = FirstControlId;
     static constexpr int EditId = FirstControlId + 1;
@@ -22,5 +23,5 @@ protected:
 
 private:
     std::wstring prompt_;
-    std::string password_;
+    TAnsiString password_;
 };

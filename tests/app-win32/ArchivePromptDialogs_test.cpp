@@ -91,7 +91,7 @@ TEST(ArchivePromptDialogs, FailureQuestionAnswersWithAndWithoutRetry) {
 
 TEST(ArchivePromptDialogs, PasswordBoxStartsWithTheCurrentOneAndHidesWhatIsTyped) {
     TArchivePromptDialogs prompts;
-    std::string password = "old";
+    TAnsiString password = "old"_ansi;
     TDialogAnswerer answerer([](HWND box) {
         SetWindowTextA(GetDlgItem(box, TPasswordDialog::EditId), "n\xF1"
                                                                  "e&w");
@@ -99,7 +99,7 @@ TEST(ArchivePromptDialogs, PasswordBoxStartsWithTheCurrentOneAndHidesWhatIsTyped
     });
     EXPECT_TRUE(prompts.AskPassword(u"Password for \"a&b.txt\"", u"Enter password: ", password));
     EXPECT_EQ(password, "n\xF1"
-                        "e&w");
+                        "e&w"_ansi);
     const TDialogSeen& seen = answerer.Seen();
     EXPECT_EQ(seen.Caption, L"Password for \"a&b.txt\"");
     bool sawEdit = false;
@@ -120,12 +120,12 @@ TEST(ArchivePromptDialogs, PasswordBoxStartsWithTheCurrentOneAndHidesWhatIsTyped
 TEST(ArchivePromptDialogs, PasswordBoxCancelledOrClosedKeepsThePassword) {
     TArchivePromptDialogs prompts;
     for (const auto& act : {TDialogAnswerer::Press(IDCANCEL), TDialogAnswerer::CloseBox()}) {
-        std::string password = "old";
+        TAnsiString password = "old"_ansi;
         TDialogAnswerer answerer([&act](HWND box) {
             SetWindowTextA(GetDlgItem(box, TPasswordDialog::EditId), "typed");
             act(box);
         });
         EXPECT_FALSE(prompts.AskPassword(u"Password for \"x\"", u"Enter password: ", password));
-        EXPECT_EQ(password, "old");
+        EXPECT_EQ(password, "old"_ansi);
     }
 }

@@ -21,7 +21,7 @@ const TInterruption Interruptions[] = {
      [](TForm1&) {
          const ScopedMessageHandler realBoxes(ShowMessageBox);
          TDialogAnswerer answerer(TDialogAnswerer::Press(IDOK));
-         ShowMessage("Aviso");
+         ShowMessage("Aviso"_ansi);
      }},
     {"QuestionDialog",
      [](TForm1& form) {

@@ -38,7 +38,7 @@ TEST(MessageBoxes, TitleIsTheProgramFileName) {
 
 TEST(MessageBoxes, MessageShowsPlainTextWithItsLineBreaksAndNoIcon) {
     TDialogAnswerer answerer(TDialogAnswerer::Press(IDOK));
-    ShowMessage("a & b <b>c</b>\rsegunda l\xEDnea (29\x80)");
+    ShowMessage("a & b <b>c</b>\rsegunda l\xEDnea (29\x80)"_ansi);
     const TDialogSeen& seen = answerer.Seen();
     EXPECT_EQ(seen.Caption, L"app_win32_tests");
     EXPECT_EQ(BoxText(seen), L"a & b <b>c</b>\r\nsegunda l\u00EDnea (29\u20AC)");

@@ -5,6 +5,7 @@
 // through Microsoft Active Accessibility where Wine gives them.
 #include "app/WindowTexts.h"
 #include "app/win32/ControlText.h"
+#include "platform/CodePages.h"
 #include "support/ShownForm.h"
 
 #include <commctrl.h>
@@ -22,6 +23,11 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+// A control's text, in UTF-8 as the read-out holds it.
+std::string TextOf(HWND control) {
+    return codepages::AnsiToUtf8(ControlText(control));
+}
+
 // The visible controls depth first in stacking order, front to back, each as
 // its class and text: an edit as the text of the static just before it.
 void ReadOut(HWND parent, std::vector<std::string>& read) {
@@ -32,10 +38,10 @@ void ReadOut(HWND parent, std::vector<std::string>& read) {
         const std::string kind = ClassOf(child);
         if (kind == "Edit") {
             HWND before = GetWindow(child, GW_HWNDPREV);
-            read.push_back("Edit " + (before && ClassOf(before) == "Static" ? ControlText(before)
-                                                                            : std::string()));
+            read.push_back(
+                "Edit " + (before && ClassOf(before) == "Static" ? TextOf(before) : std::string()));
         } else if (!ControlText(child).empty()) {
-            read.push_back(kind + " " + ControlText(child));
+            read.push_back(kind + " " + TextOf(child));
         }
         ReadOut(child, read);
     }
@@ -47,8 +53,8 @@ std::vector<std::string> ReadOut(const TForm1& form) {
     return read;
 }
 
-std::string Text(std::string_view ansi) {
-    return WithCrLf(ansi);
+std::string Text(TAnsiStringView ansi) {
+    return codepages::AnsiToUtf8(WithCrLf(ansi));
 }
 
 } // namespace
@@ -121,7 +127,7 @@ TEST(ScreenReader, ActiveAccessibilityStatesAndNames) {
         {form.ProgressBar1, L"Progreso", true}, // covered by the panel
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(ControlText(row.Control));
+        SCOPED_TRACE(TextOf(row.Control));
         IAccessible* object = nullptr;
         ASSERT_EQ(AccessibleObjectFromWindow(row.Control, OBJID_CLIENT, __uuidof(IAccessible),
                                              reinterpret_cast<void**>(&object)),

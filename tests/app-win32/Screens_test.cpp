@@ -39,15 +39,15 @@ TEST(Screens, Welcome) {
     const TForm1& form = shown.Form;
     EXPECT_EQ(ShownControls(form), (Names{"LabelNota", "lblSize", "BitBtn1", "ButComprar"}));
     EXPECT_EQ(ControlText(form.LabelNota), WithCrLf(texts::Welcome));
-    EXPECT_EQ(ControlText(form.lblSize), "...");
-    EXPECT_EQ(ControlText(form.ButComprar), "Continuar");
-    EXPECT_EQ(ControlText(form.BitBtn1), "Cerrar");
+    EXPECT_EQ(ControlText(form.lblSize), "..."_ansi);
+    EXPECT_EQ(ControlText(form.ButComprar), "Continuar"_ansi);
+    EXPECT_EQ(ControlText(form.BitBtn1), "Cerrar"_ansi);
     EXPECT_EQ(shown.HandlersRan, (std::vector<std::string>{}));
 }
 
 TEST(Screens, WelcomeTextBreaksLinesForAStaticControl) {
     ShownForm shown;
-    const std::string text = ControlText(shown.Form.LabelNota);
+    const std::string text = ControlText(shown.Form.LabelNota).Bytes();
     EXPECT_EQ(text.substr(0, 42), "   Programa para Instalar el Sendara\r\n\r\nDe");
     EXPECT_NE(text.find("(29\x80)."), std::string::npos);
     EXPECT_EQ(text.find("\r\n\n"), std::string::npos);
@@ -76,11 +76,11 @@ TEST(Screens, SignInShowsThePanelAndItsFirstEditTakesTheFocus) {
         EXPECT_TRUE(IsWindowVisible(control));
     }
     EXPECT_EQ(ControlText(form.Label1), texts::SignInNote);
-    EXPECT_EQ(ControlText(form.IdLabel), "Identificador");
+    EXPECT_EQ(ControlText(form.IdLabel), "Identificador"_ansi);
     EXPECT_EQ(ControlText(form.ConLabel), "Contrase\xF1"
-                                          "a");
+                                          "a"_ansi);
     EXPECT_EQ(ControlText(form.Label6), texts::PersonNote);
-    EXPECT_EQ(ControlText(form.BotControl), "Bajar Ficheros");
+    EXPECT_EQ(ControlText(form.BotControl), "Bajar Ficheros"_ansi);
     EXPECT_EQ(GetFocus(), form.id);
 }
 
@@ -89,7 +89,7 @@ TEST(Screens, WorkingShowsTheNoteTheSizeAndTheBar) {
     TForm1& form = shown.Form;
     GoToScreen(form, TScreen::Working);
     EXPECT_EQ(ShownControls(form), (Names{"LabelNota", "lblSize", "ProgressBar1", "BitBtn1"}));
-    EXPECT_EQ(ControlText(form.lblSize), "1000 de 2500 KB.");
+    EXPECT_EQ(ControlText(form.lblSize), "1000 de 2500 KB."_ansi);
     PBRANGE range{};
     SendMessageA(form.ProgressBar1, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     EXPECT_EQ(range.iLow, 0);
@@ -110,6 +110,6 @@ TEST(Screens, FinishedShowsTheNoteTheIconAndItsCaption) {
     EXPECT_EQ(font.lfWeight, FW_BOLD);
     EXPECT_EQ(font.lfHeight, -13);
     EXPECT_EQ(ControlText(form.LabelNota2), WithCrLf(texts::Finished));
-    EXPECT_EQ(ControlText(form.Labelfin2), "SendaWin");
+    EXPECT_EQ(ControlText(form.Labelfin2), "SendaWin"_ansi);
     EXPECT_NE(SendMessageA(form.ImageFin, STM_GETICON, 0, 0), 0);
 }

@@ -93,7 +93,7 @@ TEST(Taskbar, NoFlashWhileTheWindowIsInFrontNorWithoutARun) {
         // A message of the sign-in, before any run: the user is at the window.
         TaskbarForm shown;
         const TWindowInFront other;
-        shown.Form.ShowMessage("Aviso");
+        shown.Form.ShowMessage("Aviso"_ansi);
         EXPECT_TRUE(shown.Calls.empty());
     }
 }

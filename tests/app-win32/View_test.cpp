@@ -38,16 +38,16 @@ TEST(View, EachControlNameReachesItsControl) {
 TEST(View, CaptionsAndEditsCarryWindows1252) {
     ShownForm shown;
     TForm1& form = shown.Form;
-    form.SetCaption(TControl::lblSize, "Transfiriendo: 52428");
-    EXPECT_EQ(ControlText(form.lblSize), "Transfiriendo: 52428");
-    form.SetCaption(TControl::LabelNota2, "\ra\rb\r\nc");
-    EXPECT_EQ(ControlText(form.LabelNota2), "\r\na\r\nb\r\nc");
+    form.SetCaption(TControl::lblSize, "Transfiriendo: 52428"_ansi);
+    EXPECT_EQ(ControlText(form.lblSize), "Transfiriendo: 52428"_ansi);
+    form.SetCaption(TControl::LabelNota2, "\ra\rb\r\nc"_ansi);
+    EXPECT_EQ(ControlText(form.LabelNota2), "\r\na\r\nb\r\nc"_ansi);
     SetControlText(form.EditPersona, "Mar\xED"
-                                     "a Mu\xF1oz (29\x80)");
+                                     "a Mu\xF1oz (29\x80)"_ansi);
     EXPECT_EQ(form.EditText(TControl::EditPersona), "Mar\xED"
-                                                    "a Mu\xF1oz (29\x80)");
-    SetControlText(form.con, "ab12");
-    EXPECT_EQ(form.EditText(TControl::con), "ab12");
+                                                    "a Mu\xF1oz (29\x80)"_ansi);
+    SetControlText(form.con, "ab12"_ansi);
+    EXPECT_EQ(form.EditText(TControl::con), "ab12"_ansi);
 }
 
 TEST(View, BoldKeepsTheFontAndItsSize) {

@@ -86,13 +86,13 @@ TEST(ArchivePromptDialogs, ThePasswordIsTypedHiddenAndKeptAsWindows1252) {
         box->setTextValue(QString::fromUtf8("Sendara\xC3\xB1"));
         box->accept();
     });
-    std::string password = "viejo\xF1";
+    TAnsiString password = "viejo\xF1"_ansi;
     EXPECT_TRUE(prompts.AskPassword(u"Password for \"a.txt\"", u"Enter password: ", password));
-    EXPECT_EQ(password, "Sendara\xF1");
+    EXPECT_EQ(password, "Sendara\xF1"_ansi);
 
     WhenShown([](QWidget* dialog) { qobject_cast<QInputDialog*>(dialog)->reject(); });
     EXPECT_FALSE(prompts.AskPassword(u"Password", u"Enter password: ", password));
-    EXPECT_EQ(password, "Sendara\xF1");
+    EXPECT_EQ(password, "Sendara\xF1"_ansi);
 }
 
 TEST(ArchivePromptDialogs, FailureAnswersFollowTheButtons) {
@@ -120,7 +120,7 @@ TEST(ArchivePromptDialogs, EveryQuestionShowsItsTextAsPlainText) {
     const std::function<void(TArchivePromptDialogs&)> questions[] = {
         [&](TArchivePromptDialogs& prompts) { prompts.ConfirmOverwrite(text); },
         [&](TArchivePromptDialogs& prompts) {
-            std::string password;
+            TAnsiString password;
             prompts.AskPassword(u"Password", text, password);
         },
         [&](TArchivePromptDialogs& prompts) { prompts.ConfirmFailure(text, true); },

@@ -74,7 +74,7 @@ protected:
     // installation of a small package already in the installation folder.
     void Run(std::string desktop, std::string home) {
         flow_ = std::make_unique<THandledFlow>(
-            Folders(documents_.Ansi(), std::move(desktop), std::move(home)),
+            Folders(documents_.Path().string(), std::move(desktop), std::move(home)),
             TServiceUrls{server_.Url("sendara/"), server_.Url()});
         flow_->Handlers.FormCreate();
         ziptest::WriteFile(installFolder_ / "sendara.zip", ziptest::SmallInstallablePackage());
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(InstallationRun, WithoutADesktopFolderTheShortcutGoesToTheHomeFolder) {
-    Run("", elsewhere_.Ansi());
+    Run("", elsewhere_.Path().string());
     EXPECT_TRUE(View().OnFinishedScreen());
     EXPECT_TRUE(fs::exists(elsewhere_.Path() / "SendaraWindows23_24.desktop"));
 }
@@ -100,7 +100,7 @@ TEST_F(InstallationRun, WithoutAnyFolderNoShortcutIsWritten) {
     ASSERT_FALSE(fs::exists(atTheRoot));
     Run("", "");
     EXPECT_TRUE(View().OnFinishedScreen()) << "the run still ends on the finished screen";
-    EXPECT_EQ(View().Messages, std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_EQ(View().Messages, std::vector<TAnsiString>{texts::InvoiceSaved});
     EXPECT_FALSE(fs::exists(atTheRoot));
     std::error_code ignored; // as the fault left it, should it come back
     fs::remove(atTheRoot, ignored);

@@ -75,7 +75,7 @@ TEST(RunGuarded, AnExceptionOfAnotherKindGivesAnEmptyErrorBox) {
 TEST(RunGuarded, AMessageShownBeforeTheFailureComesFirst) {
     MessageLog log;
     RunGuarded([] {
-        ShowMessage("Falta el Identificador");
+        ShowMessage("Falta el Identificador"_ansi);
         throw std::runtime_error("Archiver: Cannot open file");
     });
     ASSERT_EQ(log.Shown().size(), 2u);
@@ -86,7 +86,7 @@ TEST(RunGuarded, AMessageShownBeforeTheFailureComesFirst) {
 TEST(ShowMessage, RecordsTheTextAsUtf8WithTheProgramsTitle) {
     MessageLog log;
     ShowMessage("Contrase\xF1"
-                "a de 4 caracteres\r\xA1Gracias!");
+                "a de 4 caracteres\r\xA1Gracias!"_ansi);
     ASSERT_EQ(log.Shown().size(), 1u);
     EXPECT_EQ(log.Shown()[0].Kind, TMessageKind::Message);
     EXPECT_EQ(log.Shown()[0].Text, "Contrase\xC3\xB1"
@@ -98,10 +98,10 @@ TEST(ScopedMessageHandler, PutsThePreviousHandlerBack) {
     MessageLog outer;
     {
         MessageLog inner;
-        ShowMessage("dentro");
+        ShowMessage("dentro"_ansi);
         EXPECT_EQ(inner.Shown().size(), 1u);
     }
-    ShowMessage("fuera");
+    ShowMessage("fuera"_ansi);
     ASSERT_EQ(outer.Shown().size(), 1u);
     EXPECT_EQ(outer.Shown()[0].Text, "fuera");
 }
@@ -130,7 +130,7 @@ SeenBox AnswerNextBox(const std::function<void()>& show) {
 }
 
 TEST(DefaultBoxes, MessageHasNoIconOneOkAndBreaksLinesAtCarriageReturns) {
-    const SeenBox seen = AnswerNextBox([] { ShowMessage("Primera\rSegunda\r\nTercera"); });
+    const SeenBox seen = AnswerNextBox([] { ShowMessage("Primera\rSegunda\r\nTercera"_ansi); });
     EXPECT_EQ(seen.Title, ProgramFileName());
     EXPECT_EQ(seen.Text, "Primera\nSegunda\nTercera");
     EXPECT_EQ(seen.Icon, QMessageBox::NoIcon);
@@ -141,7 +141,7 @@ TEST(DefaultBoxes, MessageHasNoIconOneOkAndBreaksLinesAtCarriageReturns) {
 // Service texts and item names reach these boxes: markup is shown as written.
 TEST(DefaultBoxes, MessageAndErrorBoxShowMarkupAsPlainText) {
     const std::function<void()> boxes[] = {
-        [] { ShowMessage("<b>x</b>"); },
+        [] { ShowMessage("<b>x</b>"_ansi); },
         [] { RunGuarded([] { throw std::runtime_error("<b>x</b>"); }); },
     };
     for (const auto& show : boxes) {

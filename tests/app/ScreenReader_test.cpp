@@ -30,7 +30,7 @@ QString Said(QString text) {
     return text.replace(QChar(0x00A0), QChar(u' '));
 }
 
-QString Text(std::string_view ansi) {
+QString Text(TAnsiStringView ansi) {
     return Said(AnsiToQString(ansi).replace(QChar(u'\r'), QChar(u'\n')));
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using Names = std::set<QString>;
 
-QString AsShown(std::string_view ansi) {
+QString AsShown(TAnsiStringView ansi) {
     return AnsiToQString(ansi).replace(QChar(u'\r'), QChar(u'\n'));
 }
 

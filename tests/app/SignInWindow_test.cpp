@@ -15,11 +15,11 @@ using testhttp::TReply;
 
 namespace {
 
-const std::string PersonMessage(PersonNameMessage);
-const std::string InvalidMessage(InvalidIdentifiersMessage);
-const std::string ConnectionMessage(ConnectionFailedMessage);
+const TAnsiString PersonMessage = PersonNameMessage;
+const TAnsiString InvalidMessage = InvalidIdentifiersMessage;
+const TAnsiString ConnectionMessage = ConnectionFailedMessage;
 
-QString Ansi(std::string_view text) {
+QString Ansi(TAnsiStringView text) {
     return AnsiToQString(text);
 }
 
@@ -30,7 +30,7 @@ struct TInvalidCase {
     const char* Identifier;
     const char* Password;
     const char* Person;
-    const std::string* Message;
+    const TAnsiString* Message;
 };
 
 void PrintTo(const TInvalidCase& c, std::ostream* out) {
@@ -55,7 +55,7 @@ TEST_P(SignInValidation, ShowsOneMessageAndSendsNothing) {
     const TInvalidCase& c = GetParam();
     TSignInForm window;
     window.SignIn(c.Identifier, c.Password, c.Person);
-    EXPECT_EQ(window.Messages(), std::vector<std::string>{*c.Message});
+    EXPECT_EQ(window.Messages(), std::vector<TAnsiString>{*c.Message});
     EXPECT_EQ(window.Server.RequestCount(), 0u);
     EXPECT_TRUE(window.PanelShown());
 }
@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SignInValidation, ::testing::ValuesIn(InvalidCa
 TEST(SignInValidation, StoresIdentifierAndPasswordEvenWhenTheNameFails) {
     TSignInForm window;
     window.SignIn(" ABC123 ", " k3y9 ", "Ana");
-    EXPECT_EQ(window.Program->Flow.State.Customer.Identifier, "abc123");
-    EXPECT_EQ(window.Program->Flow.State.Customer.Password, "k3y9");
+    EXPECT_EQ(window.Program->Flow.State.Customer.Identifier, "abc123"_ansi);
+    EXPECT_EQ(window.Program->Flow.State.Customer.Password, "k3y9"_ansi);
 }
 
 // ---- Accepted inputs: the request line the service receives -------------
@@ -92,13 +92,13 @@ const TRequestCase RequestCases[] = {
      "id=abc123&clave=k3y9&persona=Ana%20Ruiz"},
     {"IdentifierKeepsItsAccentedCapital",
      Ansi("\xC1"
-          "BC"),
+          "BC"_ansi),
      "k3y9", "Ana Ruiz", "id=%C3%81bc&clave=k3y9&persona=Ana%20Ruiz"},
     {"PasswordWithAnInnerSpace", "abc123", "k y9", "Ana Ruiz",
      "id=abc123&clave=k%20y9&persona=Ana%20Ruiz"},
-    {"NameWithAccentsAndApostrophe", "abc123", "k3y9", Ansi("Jos\xE9 Mu\xF1oz D'Ors"),
+    {"NameWithAccentsAndApostrophe", "abc123", "k3y9", Ansi("Jos\xE9 Mu\xF1oz D'Ors"_ansi),
      "id=abc123&clave=k3y9&persona=Jos%C3%a9%20Mu%C3%B1oz%20D%C2%B4Ors"},
-    {"NameWithHashAndAmpersand", "abc123", "k3y9", Ansi("Ana # P\xE9rez & Co"),
+    {"NameWithHashAndAmpersand", "abc123", "k3y9", Ansi("Ana # P\xE9rez & Co"_ansi),
      "id=abc123&clave=k3y9&persona=Ana%20%23%20P%C3%a9rez%20%26%20Co"},
 };
 
@@ -135,38 +135,38 @@ const std::string ParseExample = InvoiceFields + "S*"
 
 // The reply's part of the record; every field left out is expected empty.
 struct TReplyFields {
-    std::string InvoiceNumber = {};
-    std::string InvoiceDate = {};
-    std::string Price = {};
-    std::string Expenses = {};
-    std::string DownloadGate = {};
-    std::string CustomerName = {};
-    std::string Address = {};
-    std::string Town = {};
-    std::string Province = {};
-    std::string TaxNumber = {};
+    TAnsiString InvoiceNumber = {};
+    TAnsiString InvoiceDate = {};
+    TAnsiString Price = {};
+    TAnsiString Expenses = {};
+    TAnsiString DownloadGate = {};
+    TAnsiString CustomerName = {};
+    TAnsiString Address = {};
+    TAnsiString Town = {};
+    TAnsiString Province = {};
+    TAnsiString TaxNumber = {};
 };
 
 // The reply's fields with the invoice values of every test reply's header.
 TReplyFields Invoiced(TReplyFields f) {
-    f.InvoiceNumber = "1001";
-    f.InvoiceDate = "01/09/2023";
-    f.Price = "29";
-    f.Expenses = "0";
+    f.InvoiceNumber = "1001"_ansi;
+    f.InvoiceDate = "01/09/2023"_ansi;
+    f.Price = "29"_ansi;
+    f.Expenses = "0"_ansi;
     return f;
 }
 
 // The record after signing in as abc123 / k3y9 with that reply.
 TCustomerRecord Signed(const TReplyFields& f) {
-    return {"abc123",  "k3y9",     f.InvoiceNumber, f.InvoiceDate,
-            f.Price,   f.Expenses, f.DownloadGate,  f.CustomerName,
-            f.Address, f.Town,     f.Province,      f.TaxNumber};
+    return {"abc123"_ansi, "k3y9"_ansi, f.InvoiceNumber, f.InvoiceDate,
+            f.Price,       f.Expenses,  f.DownloadGate,  f.CustomerName,
+            f.Address,     f.Town,      f.Province,      f.TaxNumber};
 }
 
 struct TReplyCase {
     const char* Name;
     TReply Reply;
-    const std::string* Message; // nullptr: none
+    const TAnsiString* Message; // nullptr: none
     TCustomerRecord Customer;   // after the sign-in
     bool DownloadRuns;
 };
@@ -191,32 +191,33 @@ const TReplyCase ReplyCases[] = {
      }(),
      &ConnectionMessage, Signed({}), false},
     {"ParseExample", TReply::Text(ParseExample), nullptr,
-     Signed(Invoiced({.DownloadGate = "S",
-                      .CustomerName = "Colegio Sol",
-                      .Address = "Calle Mayor 1",
-                      .Town = "",
-                      .Province = "Madrid",
-                      .TaxNumber = "A00000000"})),
+     Signed(Invoiced({.DownloadGate = "S"_ansi,
+                      .CustomerName = "Colegio Sol"_ansi,
+                      .Address = "Calle Mayor 1"_ansi,
+                      .Town = ""_ansi,
+                      .Province = "Madrid"_ansi,
+                      .TaxNumber = "A00000000"_ansi})),
      true},
     {"CapitalNoIsNoRefusal", TReply::Text("No"), nullptr, Signed({}), false},
     {"NoWithLineBreakIsNoRefusal", TReply::Text("no\r\n"), nullptr, Signed({}), false},
     {"ReplyWithoutStar", TReply::Text("<html><body>Error</body></html>"), nullptr, Signed({}),
      false},
     {"HeaderFieldsOnly", TReply::Text(InvoiceFields + "S*"), nullptr,
-     Signed(Invoiced({.DownloadGate = "S"})), true},
+     Signed(Invoiced({.DownloadGate = "S"_ansi})), true},
     {"GateOfSpacesOnly", TReply::Text(InvoiceFields + "   *"), nullptr,
-     Signed(Invoiced({.DownloadGate = "   "})), false},
+     Signed(Invoiced({.DownloadGate = "   "_ansi})), false},
     {"EmptyGate", TReply::Text(InvoiceFields + "*ABCDEFGHIJKLMNColegio Sol*"), nullptr,
-     Signed(Invoiced({.CustomerName = "Colegio Sol"})), false},
+     Signed(Invoiced({.CustomerName = "Colegio Sol"_ansi})), false},
     {"LastFieldWithoutStarIsIgnored",
      TReply::Text(ParseExample.substr(0, ParseExample.find("ABCDEFGHIJKLMNMadrid")) +
                   "ABCDEFGHIJKLMNMadrid"),
      nullptr,
-     Signed(Invoiced(
-         {.DownloadGate = "S", .CustomerName = "Colegio Sol", .Address = "Calle Mayor 1"})),
+     Signed(Invoiced({.DownloadGate = "S"_ansi,
+                      .CustomerName = "Colegio Sol"_ansi,
+                      .Address = "Calle Mayor 1"_ansi})),
      true},
     {"InvoiceNumberKeepsItsSpaces", TReply::Text(" 1001 *"), nullptr,
-     Signed({.InvoiceNumber = " 1001 "}), false},
+     Signed({.InvoiceNumber = " 1001 "_ansi}), false},
 };
 
 class SignInReply : public ::testing::TestWithParam<TReplyCase> {};
@@ -228,7 +229,7 @@ TEST_P(SignInReply, FillsTheRecordAndShowsItsMessage) {
 
     const bool accepted = c.Message == nullptr;
     EXPECT_EQ(window.Messages(),
-              accepted ? std::vector<std::string>{} : std::vector<std::string>{*c.Message});
+              accepted ? std::vector<TAnsiString>{} : std::vector<TAnsiString>{*c.Message});
     EXPECT_EQ(window.Program->Flow.State.Customer, c.Customer);
     EXPECT_EQ(window.PanelShown(), !accepted);
     const bool downloadRan = window.HandlersRan().contains("ButBajarZipClick");
@@ -243,7 +244,7 @@ TEST(SignInConnection, UnreachableServiceShowsTheConnectionMessage) {
     const std::string base = "http://127.0.0.1:" + std::to_string(RefusingLoopbackPort()) + "/";
     TSignInForm window(TReply::Text("1*"), TServiceUrls{base + "sendara/", base});
     window.SignIn("abc123", "k3y9", "Ana Ruiz");
-    EXPECT_EQ(window.Messages(), std::vector<std::string>{ConnectionMessage});
+    EXPECT_EQ(window.Messages(), std::vector<TAnsiString>{ConnectionMessage});
     EXPECT_TRUE(window.PanelShown());
 }
 
@@ -252,8 +253,8 @@ TEST(SignInConnection, FailedAttemptCanBeRepeated) {
     window.Server.Replies({TReply::Text("", 503), TReply::Text(ParseExample)});
     window.SignIn("abc123", "k3y9", "Ana Ruiz");
     QTest::mouseClick(window.Form->BotControl, Qt::LeftButton);
-    EXPECT_EQ(window.Messages(), std::vector<std::string>{ConnectionMessage});
-    EXPECT_EQ(window.Program->Flow.State.Customer.CustomerName, "Colegio Sol");
+    EXPECT_EQ(window.Messages(), std::vector<TAnsiString>{ConnectionMessage});
+    EXPECT_EQ(window.Program->Flow.State.Customer.CustomerName, "Colegio Sol"_ansi);
     EXPECT_FALSE(window.PanelShown());
 }
 
@@ -277,7 +278,7 @@ TEST(SignInWaiting, SecondPressWhileTheRequestWaitsIsIgnored) {
     EXPECT_TRUE(window.Messages().empty());
     EXPECT_EQ(window.HandlersRan(),
               (QStringList{"ButComprarClick", "BotControlClick", "BotControlClick"}));
-    EXPECT_EQ(window.Program->Flow.State.Customer.InvoiceNumber, "1001");
+    EXPECT_EQ(window.Program->Flow.State.Customer.InvoiceNumber, "1001"_ansi);
 }
 
 TEST(SignInWaiting, ClosingTheWindowEndsTheRequestWithoutAMessage) {

@@ -118,7 +118,7 @@ public:
         ++Asked;
         return TZFOverwriteAnswer::Yes;
     }
-    bool AskPassword(const std::u16string&, const std::u16string&, std::string&) override {
+    bool AskPassword(const std::u16string&, const std::u16string&, TAnsiString&) override {
         ++Asked;
         return true;
     }
@@ -144,7 +144,7 @@ TEST_F(WindowWorkerTest, QuestionsAfterTheCloseAreAnsweredClosedWithoutABox) {
     };
     const auto ask = [&prompts] {
         TAnswers answers;
-        std::string password;
+        TAnsiString password;
         answers.Overwrite = prompts.ConfirmOverwrite(u"Overwrite?");
         answers.Password =
             prompts.AskPassword(u"Password for a.txt", u"Enter password: ", password);

@@ -11,10 +11,10 @@ namespace {
 class ScriptedPrompts : public IZFPrompts {
 public:
     TZFOverwriteAnswer Overwrite = TZFOverwriteAnswer::Closed;
-    std::optional<std::string> Password; // nullopt: Cancel
+    std::optional<TAnsiString> Password; // nullopt: Cancel
     TZFFailureAnswer Failure = TZFFailureAnswer::Closed;
     std::vector<std::u16string> Asked;
-    std::string InitialPassword;
+    TAnsiString InitialPassword;
     bool RetryOffered = false;
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override {
@@ -22,7 +22,7 @@ public:
         return Overwrite;
     }
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                     std::string& value) override {
+                     TAnsiString& value) override {
         Asked.push_back(caption);
         Asked.push_back(prompt);
         InitialPassword = value;
@@ -89,24 +89,24 @@ TEST(ArchiverEvents, PasswordQuestionDefault) {
     TZipArchiver a;
     ScriptedPrompts prompts;
     a.SetPrompts(&prompts);
-    prompts.Password = "secreto";
-    std::string password = "old";
+    prompts.Password = "secreto"_ansi;
+    TAnsiString password = "old"_ansi;
     bool skip = true;
     // The caption shows the name as 8-bit text: a character outside
     // Windows-1252 becomes "?".
     a.FirePassword(u"dir/\u00e9\u4e16.txt", password, skip);
-    EXPECT_EQ(password, "secreto");
+    EXPECT_EQ(password, "secreto"_ansi);
     EXPECT_FALSE(skip);
-    EXPECT_EQ(prompts.InitialPassword, "old");
+    EXPECT_EQ(prompts.InitialPassword, "old"_ansi);
     ASSERT_EQ(prompts.Asked.size(), 2u);
     EXPECT_EQ(prompts.Asked[0], u"Password for \"dir/\u00e9?.txt\"");
     EXPECT_EQ(prompts.Asked[1], u"Enter password: ");
 
     prompts.Password.reset();
-    password = "kept";
+    password = "kept"_ansi;
     a.FirePassword(u"a", password, skip);
     EXPECT_TRUE(skip);
-    EXPECT_EQ(password, "kept");
+    EXPECT_EQ(password, "kept"_ansi);
 }
 
 struct FailureCase {

@@ -182,7 +182,7 @@ public:
                 Rows.back().Ours = Finished(archiver);
             }
         };
-        archiver.OnPassword = [this](TZFBaseArchiver&, const std::u16string&, std::string&,
+        archiver.OnPassword = [this](TZFBaseArchiver&, const std::u16string&, TAnsiString&,
                                      bool& skip) {
             Rows.back().Ours = "skipped: encrypted";
             skip = true;
@@ -205,8 +205,7 @@ private:
             return "folder";
         }
         const std::u16string relative = ConfineToDestination(output_);
-        const std::string written = ToFileSystemPath(destination_.u16string() + u"/", relative);
-        return WrittenFile(fs::path(std::u8string(written.begin(), written.end())));
+        return WrittenFile(fs::path(ToFileSystemPath(destination_.u16string() + u"/", relative)));
     }
 
     fs::path destination_;

@@ -117,6 +117,13 @@ ZipImage BlockItem(const ziptest::BlockLayout& layout, std::string data) {
 const std::string BlockA = std::string(300, 'a') + "1";
 const std::string BlockB = "tail of the data";
 
+// More than three chunks of 1 MiB, and not a multiple of one.
+constexpr std::uint32_t SeveralChunks = (7 << 19) + 7;
+const std::string& Big() {
+    static const std::string big = ziptest::Incompressible(SeveralChunks, 7);
+    return big;
+}
+
 // A zlib header with the preset-dictionary flag (FDICT) and the dictionary's
 // Adler-32, then data: zlib stops and asks for the dictionary, every time.
 std::string PresetDictionaryStream() {
@@ -247,6 +254,39 @@ const TDecodeCase DecodeCases[] = {
      },
      8, BlockA},
     {"no blocks at all", [] { return BlockItem(Blocks(0, 0, {}), ""); }, Verified, ""},
+    // Blocks of more than a chunk are read and decoded a chunk at a time.
+    {"stored block of several chunks",
+     [] {
+         return BlockItem(Blocks(SeveralChunks, SeveralChunks + BlockB.size(), {Big(), BlockB}),
+                          Big() + BlockB);
+     },
+     Verified, Big() + BlockB},
+    {"zlib block of several chunks",
+     [] {
+         return BlockItem(Blocks(SeveralChunks, SeveralChunks + BlockB.size(),
+                                 {ziptest::ZlibStream(Big()), ziptest::ZlibStream(BlockB)}, true),
+                          Big() + BlockB);
+     },
+     Verified, Big() + BlockB},
+    {"zlib block whose stream ends chunks before the block",
+     [] {
+         return BlockItem(Blocks(301, 301,
+                                 {ziptest::ZlibStream(BlockA) + ziptest::Incompressible(1 << 21)},
+                                 true),
+                          BlockA);
+     },
+     8, BlockA},
+    {"stored block of several chunks beyond the declared size",
+     [] {
+         return BlockItem(Blocks(SeveralChunks, SeveralChunks, {Big()}), Big().substr(0, 1 << 20));
+     },
+     8, ""},
+    {"empty zlib block", [] { return BlockItem(Blocks(0, 0, {""}, true), ""); }, 8, ""},
+    {"empty stored block at the end",
+     [] {
+         return BlockItem(Blocks(301, 301, {BlockA, ""}), BlockA);
+     },
+     Verified, BlockA},
     {"ordinary data of method 12",
      [] {
          ZipItem item = Item("b.bin", std::string(200, '\xFF'), 12);
@@ -320,8 +360,8 @@ TEST(DecodingTest, EncipheredBlocksAskForAPasswordAndCannotBeRead) {
     for (const bool answered : {false, true}) {
         TOpenedArchive archive(image.Bytes);
         TRunRecorder recorder(archive.Archiver);
-        recorder.PasswordAnswer = [answered](std::string& password) {
-            password = "secret";
+        recorder.PasswordAnswer = [answered](TAnsiString& password) {
+            password = "secret"_ansi;
             return answered;
         };
         TMemoryStream output;

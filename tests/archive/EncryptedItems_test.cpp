@@ -8,7 +8,7 @@ namespace {
 
 using archivetest::TExtraction;
 
-const std::string Secret = "Sendara\xF1"; // Windows-1252, as the component keeps passwords
+constexpr TAnsiStringView Secret = "Sendara\xF1"_ansi;
 
 class EncryptedItemsTest : public testing::Test {
 protected:
@@ -28,10 +28,10 @@ TEST_F(EncryptedItemsTest, TheRightPasswordDecryptsWithoutAsking) {
 
 TEST_F(EncryptedItemsTest, AWrongPasswordAsksUntilTheRightOneComes) {
     TExtraction run(bytes_);
-    run.Archiver.Password = "wrong";
+    run.Archiver.Password = "wrong"_ansi;
     int asked = 0;
-    run.Recorder.PasswordAnswer = [&asked](std::string& password) {
-        password = ++asked < 3 ? "still wrong" : Secret;
+    run.Recorder.PasswordAnswer = [&asked](TAnsiString& password) {
+        password = ++asked < 3 ? "still wrong"_ansi : Secret;
         return true;
     };
     run.Run();
@@ -58,7 +58,7 @@ TEST_F(EncryptedItemsTest, WithoutAHandlerThePromptsAreAsked) {
             return TZFOverwriteAnswer::No;
         }
         bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                         std::string& password) override {
+                         TAnsiString& password) override {
             Captions.push_back(caption + u"|" + prompt);
             password = Secret;
             return true;

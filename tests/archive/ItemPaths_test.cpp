@@ -47,9 +47,9 @@ TEST(ItemPathsTest, SplitsAtTheLastBackslashOrColon) {
 }
 
 TEST(ItemPathsTest, TurnsBackslashesOfTheItemPartIntoTheSystemsSeparator) {
-    const std::string separator(1, static_cast<char>(platform::PathSeparator()));
-    EXPECT_EQ(ToFileSystemPath(u"/tmp/d\\x/", u"a\\b.txt"), "/tmp/d\\x/a" + separator + "b.txt");
-    EXPECT_EQ(ToFileSystemPath(u"/tmp/d/", u"\u00e9.txt"), "/tmp/d/\xC3\xA9.txt");
+    const std::u16string separator(1, platform::PathSeparator());
+    EXPECT_EQ(ToFileSystemPath(u"/tmp/d\\x/", u"a\\b.txt"), u"/tmp/d\\x/a" + separator + u"b.txt");
+    EXPECT_EQ(ToFileSystemPath(u"/tmp/d/", u"\u00e9.txt"), u"/tmp/d/\u00e9.txt");
 }
 
 } // namespace

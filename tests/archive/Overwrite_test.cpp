@@ -55,7 +55,7 @@ class OverwriteTest : public testing::TestWithParam<TOverwriteCase> {};
 void PlaceExisting(const TExtraction& run, TStamp stamp) {
     std::filesystem::create_directories(run.Out());
     ziptest::WriteFile(run.Out() / "a.txt", OldText);
-    ASSERT_TRUE(platform::SetLastWriteTime((run.Out() / "a.txt").string(), ExistingTime(stamp)));
+    ASSERT_TRUE(platform::SetLastWriteTime((run.Out() / "a.txt").u16string(), ExistingTime(stamp)));
 }
 
 TEST_P(OverwriteTest, ReplacesTheExistingFileOnlyWhenTheModeSays) {
@@ -95,7 +95,7 @@ TEST(OverwritePromptTest, TheDefaultQuestionGoesToThePromptsAndItsAllAnswersStic
             Texts.push_back(text);
             return TZFOverwriteAnswer::NoToAll;
         }
-        bool AskPassword(const std::u16string&, const std::u16string&, std::string&) override {
+        bool AskPassword(const std::u16string&, const std::u16string&, TAnsiString&) override {
             return false;
         }
         TZFFailureAnswer ConfirmFailure(const std::u16string&, bool) override {
@@ -122,11 +122,11 @@ TEST(ReadOnlyTest, AReadOnlyFileIsReplacedOnlyWhenAllowed) {
         TExtraction run({FileItem("a.txt", NewText)});
         PlaceExisting(run, TStamp::Equal);
         ASSERT_TRUE(
-            platform::SetFileAttributes((run.Out() / "a.txt").string(), platform::faReadOnly));
+            platform::SetFileAttributes((run.Out() / "a.txt").u16string(), platform::faReadOnly));
         run.Archiver.Options.ReplaceReadOnly = allowed;
         run.Run();
         EXPECT_EQ(run.Output("a.txt"), allowed ? NewText : OldText);
-        const auto attributes = platform::GetFileAttributes((run.Out() / "a.txt").string());
+        const auto attributes = platform::GetFileAttributes((run.Out() / "a.txt").u16string());
         // A replaced file gets the item's attributes, which do not say read-only.
         EXPECT_EQ(*attributes & platform::faReadOnly, allowed ? 0u : platform::faReadOnly);
     }

@@ -16,8 +16,6 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return root_; }
-    // The path as the program's Windows-1252 texts hold it (ASCII here).
-    std::string Ansi() const { return root_.string(); }
     // The path of name inside the folder.
     std::filesystem::path operator/(const std::string& name) const { return root_ / name; }
 

@@ -149,12 +149,13 @@ struct TRunMoments {
     bool Extracted() const { return fs::exists(InstallFolder / "sendara23_24"); }
     bool Downloading() const {
         const TBar bar = BarOf(Form);
-        return PackageExists() && !Extracted() && ControlText(Form.lblSize).ends_with(" KB.") &&
-               bar.Position > 0 && bar.Position < bar.Maximum;
+        return PackageExists() && !Extracted() &&
+               ControlText(Form.lblSize).Bytes().ends_with(" KB.") && bar.Position > 0 &&
+               bar.Position < bar.Maximum;
     }
     bool Extracting() const {
         const TBar bar = BarOf(Form);
-        return PackageExists() && ControlText(Form.lblSize) == "..." && bar.Position > 0 &&
+        return PackageExists() && ControlText(Form.lblSize) == "..."_ansi && bar.Position > 0 &&
                bar.Position < 100;
     }
 };
@@ -185,11 +186,11 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     SendMessageA(form.ButComprar, BM_CLICK, 0, 0);
     ASSERT_TRUE(IsWindowVisible(form.PanelControl)) << "the sign-in screen";
     EXPECT_EQ(GetFocus(), form.id);
-    Type(form, form.id, Setting("SENDARA_DEMO_IDENTIFIER"));
-    Type(form, form.con, Setting("SENDARA_DEMO_PASSWORD"));
+    Type(form, form.id, AnsiSetting("SENDARA_DEMO_IDENTIFIER"));
+    Type(form, form.con, AnsiSetting("SENDARA_DEMO_PASSWORD"));
     Type(form, form.EditPersona,
          "Jos\xE9 Mu\xF1oz Garc\xED"
-         "a");
+         "a"_ansi);
 
     EXPECT_EQ(program.Flow.State.InstallFolder, folders.InstallFolder()) << "the shell's folder";
     const fs::path installFolder = folders.InstallFolder();
@@ -226,7 +227,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     ExpectInstalledPackage(installFolder, Setting("SENDARA_DEMO_ITEMS"));
     const std::string invoice = ziptest::ReadFile(installFolder / "Factura23_24.pdf");
     EXPECT_TRUE(invoice.starts_with("%PDF-")) << invoice.substr(0, 64);
-    const std::string& number = program.Flow.State.Customer.InvoiceNumber;
+    const std::string& number = program.Flow.State.Customer.InvoiceNumber.Bytes();
     ASSERT_FALSE(number.empty()) << "the sign-in filled the record";
     EXPECT_NE(invoice.find("Factura " + number), std::string::npos) << "the school's invoice";
 

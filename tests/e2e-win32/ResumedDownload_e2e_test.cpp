@@ -66,7 +66,7 @@ public:
 
     bool Finished() const { return run_.Finished(); }
     bool Ended() const { return run_.Ended(); }
-    const std::vector<std::string>& Shown() const { return run_.Shown(); }
+    const std::vector<TAnsiString>& Shown() const { return run_.Shown(); }
     const TPackageProgressLog& Progress() const { return progress_; }
 
 private:
@@ -155,7 +155,7 @@ TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
         const TRelayedRun run(folders, relay);
         EXPECT_FALSE(run.Finished());
         EXPECT_TRUE(run.Ended());
-        EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
+        EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{ConnectionFailedMessage});
         EXPECT_EQ(relay.RequestHeads().size(), 6u);
         EXPECT_FALSE(fs::exists(folders.InstallFolder() / "sendara23_24")) << "nothing extracted";
         ExpectPartKept(folders.InstallFolder() / "sendara.zip", boundary);
@@ -210,7 +210,7 @@ TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
         const TFaultRelay relay(DemoServicePort(), plan);
         const TRelayedRun run(folders, relay);
         EXPECT_TRUE(run.Ended());
-        EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
+        EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{ConnectionFailedMessage});
         ExpectPartKept(package, part);
         EXPECT_FALSE(fs::exists(folders.InstallFolder() / "sendara23_24")) << "nothing extracted";
         const auto heads = relay.RequestHeads();

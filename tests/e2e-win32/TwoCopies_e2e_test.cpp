@@ -39,7 +39,7 @@ TEST(TwoCopies, TheSecondSaysAnotherIsRunningAndTouchesNothing) {
     {
         TProgramRun copyB(folders, urls);
         copyB.Run();
-        EXPECT_EQ(copyB.Shown(), std::vector<std::string>{std::string(texts::AnotherRunning)});
+        EXPECT_EQ(copyB.Shown(), std::vector<TAnsiString>{texts::AnotherRunning});
         EXPECT_TRUE(copyB.Ended()) << "the second copy ends";
     }
     EXPECT_EQ(ziptest::ReadFile(installFolder / "sendara.zip"), std::string(40'000, 'p'))

@@ -26,10 +26,10 @@ protected:
         return sink.Data();
     }
 
-    std::string SignInUrl(std::string_view id, std::string_view password) {
+    std::string SignInUrl(TAnsiStringView id, TAnsiStringView password) {
         const TQueryParam params[] = {{"id", id},
                                       {"clave", password},
-                                      {"persona", "Jos\xe9 Mu\xf1oz", TAccentTable::Applied}};
+                                      {"persona", "Jos\xe9 Mu\xf1oz"_ansi, TAccentTable::Applied}};
         return BuildQueryUrl(service_.ServiceBaseUrl(), "ficha2.php", params);
     }
 
@@ -44,23 +44,24 @@ TEST_F(DemoServiceContract, TheBannerNamesTheDemoCredentials) {
 
 TEST_F(DemoServiceContract, ASignInReplyParsesIntoTheDemoSchool) {
     TCustomerRecord school;
-    ParseSignInReply(Get(SignInUrl("demo", "sd24")), school);
-    EXPECT_EQ(school.InvoiceNumber, "2324-0001");
-    EXPECT_EQ(school.InvoiceDate, "01/09/2023");
-    EXPECT_EQ(school.Price, "29,00");
-    EXPECT_EQ(school.Expenses, "0,00");
-    EXPECT_EQ(school.DownloadGate, "si");
+    ParseSignInReply(TAnsiString(Get(SignInUrl("demo"_ansi, "sd24"_ansi))), school);
+    EXPECT_EQ(school.InvoiceNumber, "2324-0001"_ansi);
+    EXPECT_EQ(school.InvoiceDate, "01/09/2023"_ansi);
+    EXPECT_EQ(school.Price, "29,00"_ansi);
+    EXPECT_EQ(school.Expenses, "0,00"_ansi);
+    EXPECT_EQ(school.DownloadGate, "si"_ansi);
     EXPECT_EQ(school.CustomerName, "Colegio P\xfa"
-                                   "blico San Jos\xe9 de Calasanz");
-    EXPECT_EQ(school.Address, "Calle Mayor, 1");
-    EXPECT_EQ(school.Town, "Alcal\xe1 de Henares");
-    EXPECT_EQ(school.Province, "Madrid");
-    EXPECT_EQ(school.TaxNumber, "Q2800000J");
+                                   "blico San Jos\xe9 de Calasanz"_ansi);
+    EXPECT_EQ(school.Address, "Calle Mayor, 1"_ansi);
+    EXPECT_EQ(school.Town, "Alcal\xe1 de Henares"_ansi);
+    EXPECT_EQ(school.Province, "Madrid"_ansi);
+    EXPECT_EQ(school.TaxNumber, "Q2800000J"_ansi);
 }
 
 TEST_F(DemoServiceContract, AWrongPasswordIsRefusedWithNo) {
-    EXPECT_EQ(Get(SignInUrl("demo", "sd25")), "no");
-    EXPECT_EQ(Get(SignInUrl("Demo", "sd24")), "no") << "the program lowers the identifier";
+    EXPECT_EQ(Get(SignInUrl("demo"_ansi, "sd25"_ansi)), "no");
+    EXPECT_EQ(Get(SignInUrl("Demo"_ansi, "sd24"_ansi)), "no")
+        << "the program lowers the identifier";
 }
 
 TEST_F(DemoServiceContract, ThePackageComesWhole) {

@@ -53,7 +53,7 @@ public:
             OnPosition(position);
         }
     }
-    bool AskPassword(const std::u16string&, const std::u16string&, std::string& password) override {
+    bool AskPassword(const std::u16string&, const std::u16string&, TAnsiString& password) override {
         Questions.push_back({u"password", std::this_thread::get_id()});
         password = PasswordAnswer;
         return true;
@@ -91,7 +91,7 @@ public:
     std::vector<BarCall> Bar;
     std::vector<Question> Questions;
     std::function<void(int)> OnPosition;
-    std::string PasswordAnswer;
+    TAnsiString PasswordAnswer;
     bool FailureThrows = false;
 };
 
@@ -227,7 +227,7 @@ TEST_F(ExtractionWorker, ClosingTheWindowStopsTheExtractionAtTheNextProgressEven
 TEST_F(ExtractionWorker, APasswordAskedFromTheWorkerIsAnsweredOnTheWindowThread) {
     // Made by zip -P (tests/data/README.md).
     package_ = ziptest::ReadFile(std::string(SENDARA_TEST_DATA_DIR) + "/pkware-encrypted.zip");
-    form_.PasswordAnswer = "Sendara\xF1";
+    form_.PasswordAnswer = "Sendara\xF1"_ansi;
     SignInAndRun();
     ASSERT_FALSE(form_.Questions.empty());
     for (const ProbeWindow::Question& question : form_.Questions) {

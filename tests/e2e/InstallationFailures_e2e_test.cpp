@@ -110,7 +110,7 @@ protected:
         }
         return texts;
     }
-    static std::vector<QString> Only(std::string_view ansi) { return {AnsiToQString(ansi)}; }
+    static std::vector<QString> Only(TAnsiStringView ansi) { return {AnsiToQString(ansi)}; }
 
     bool Requested(const std::string& path) const {
         for (const auto& request : server_.Requests()) {

@@ -72,7 +72,7 @@ TEST(InstallationThroughProxyAskingForCredentials,
     TProgramRun run(*folders, route.Urls(), *service);
     run.Run();
 
-    EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
+    EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{ConnectionFailedMessage});
     EXPECT_TRUE(run.Window().Visible(TControl::Form1)) << "the program stays open";
     EXPECT_TRUE(run.Window().Visible(TControl::PanelControl)) << "on the sign-in panel";
     EXPECT_FALSE(fs::exists(folders->InstallFolder() / "sendara.zip")) << "no download began";

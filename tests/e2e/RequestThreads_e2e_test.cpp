@@ -21,7 +21,7 @@ namespace {
 class SizeLabelProbe : public TForm1 {
 public:
     using TForm1::TForm1;
-    void SetCaption(TControl control, std::string_view ansi) override {
+    void SetCaption(TControl control, TAnsiStringView ansi) override {
         if (control == TControl::lblSize) {
             SizeTextThreads.push_back(std::this_thread::get_id());
         }

@@ -9,20 +9,20 @@ TEST(CodePages, AnsiRoundTripsEveryByte) {
     for (int b = 0; b < 256; ++b) {
         all.push_back(static_cast<char>(b));
     }
-    EXPECT_EQ(WideToAnsi(AnsiToWide(all)), all);
+    EXPECT_EQ(WideToAnsi(AnsiToWide(TAnsiStringView(all))), TAnsiStringView(all));
 }
 
 TEST(CodePages, AnsiSpecialCharacters) {
-    EXPECT_EQ(AnsiToWide("\x80\xF1\xA1"), u"\u20AC\u00F1\u00A1"); // €, ñ, ¡
+    EXPECT_EQ(AnsiToWide("\x80\xF1\xA1"_ansi), u"\u20AC\u00F1\u00A1"); // €, ñ, ¡
     EXPECT_EQ(AnsiToUtf8("Contrase\xF1"
-                         "a"),
+                         "a"_ansi),
               "Contraseña");
-    EXPECT_EQ(Utf8ToAnsi("año €"), "a\xF1o \x80");
+    EXPECT_EQ(Utf8ToAnsi("año €"), "a\xF1o \x80"_ansi);
 }
 
 TEST(CodePages, CharactersOutsideAnsiBecomeQuestionMarks) {
-    EXPECT_EQ(WideToAnsi(u"a\u0416b"), "a?b");
-    EXPECT_EQ(WideToAnsi(u"\U0001F600"), "?");
+    EXPECT_EQ(WideToAnsi(u"a\u0416b"), "a?b"_ansi);
+    EXPECT_EQ(WideToAnsi(u"\U0001F600"), "?"_ansi);
 }
 
 TEST(CodePages, OemNamesDecodeThroughCodePage850) {
@@ -32,9 +32,9 @@ TEST(CodePages, OemNamesDecodeThroughCodePage850) {
     EXPECT_EQ(OemToAnsi("\x82"
                         "a"),
               "\xE9"
-              "a");
-    EXPECT_EQ(OemToAnsi("\xA4"), "\xF1"); // ñ
-    EXPECT_EQ(OemToAnsi("\xB0"), "?");    // a box-drawing shade has no ANSI form
+              "a"_ansi);
+    EXPECT_EQ(OemToAnsi("\xA4"), "\xF1"_ansi); // ñ
+    EXPECT_EQ(OemToAnsi("\xB0"), "?"_ansi);    // a box-drawing shade has no ANSI form
 }
 
 TEST(CodePages, Utf8Conversions) {

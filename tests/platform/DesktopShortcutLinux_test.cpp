@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, ShortcutExec, ::testing::ValuesIn(ExecCases),
 
 TEST(DesktopShortcut, WritesTheWholeEntryExecutableUnderTheEntryName) {
     ziptest::TempDir desktop;
-    CreateShortcut(u"/home/ana/Documentos/ProgramaSendara23_24/SendaraWindows23_24.exe", "",
+    CreateShortcut(u"/home/ana/Documentos/ProgramaSendara23_24/SendaraWindows23_24.exe", ""_ansi,
                    u"/home/ana/Documentos/ProgramaSendara23_24/", desktop.Path().u16string(),
                    u"SendaraWindows23_24.lnk");
 
@@ -81,7 +81,8 @@ TEST(DesktopShortcut, ReplacesAnExistingEntry) {
     ziptest::TempDir desktop;
     std::ofstream(desktop.Path() / "SendaraWindows23_24.desktop") << "old entry, much longer than "
                                                                      "the new one would be.....";
-    CreateShortcut(u"/p/S.exe", "", u"/p/", desktop.Path().u16string(), u"SendaraWindows23_24.lnk");
+    CreateShortcut(u"/p/S.exe", ""_ansi, u"/p/", desktop.Path().u16string(),
+                   u"SendaraWindows23_24.lnk");
     const std::string entry = ReadAll(desktop.Path() / "SendaraWindows23_24.desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_EQ(entry.find("old entry"), std::string::npos);
@@ -97,14 +98,14 @@ TEST(DesktopShortcut, ValuesWithLineBreaksStayOnOneLine) {
 TEST(DesktopShortcut, AFolderThatCannotBeWrittenIsNotReported) {
     ziptest::TempDir parent;
     const fs::path missing = parent.Path() / "no-such-desktop";
-    EXPECT_NO_THROW(CreateShortcut(u"/p/S.exe", "", u"/p/", missing.u16string(), u"S.lnk"));
+    EXPECT_NO_THROW(CreateShortcut(u"/p/S.exe", ""_ansi, u"/p/", missing.u16string(), u"S.lnk"));
     EXPECT_FALSE(fs::exists(missing));
 
     // A file where the Desktop folder should be: no folder can be written there,
     // not even by root.
     const fs::path notAFolder = parent.Path() / "Escritorio";
     std::ofstream(notAFolder) << "x";
-    EXPECT_NO_THROW(CreateShortcut(u"/p/S.exe", "", u"/p/", notAFolder.u16string(), u"S.lnk"));
+    EXPECT_NO_THROW(CreateShortcut(u"/p/S.exe", ""_ansi, u"/p/", notAFolder.u16string(), u"S.lnk"));
     EXPECT_EQ(ReadAll(notAFolder), "x");
 }
 

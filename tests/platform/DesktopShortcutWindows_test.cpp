@@ -27,7 +27,7 @@ protected:
     std::u16string WorkingFolder() const { return install_.Path().u16string() + u"\\"; }
     fs::path LinkFile() const { return desktop_.Path() / "SendaraWindows23_24.lnk"; }
     void Create() const {
-        CreateShortcut(Target(), "", WorkingFolder(), desktop_.Path().u16string(),
+        CreateShortcut(Target(), ""_ansi, WorkingFolder(), desktop_.Path().u16string(),
                        u"SendaraWindows23_24.lnk");
     }
 };
@@ -49,14 +49,15 @@ TEST_F(DesktopShortcut, AnExistingLinkIsReplaced) {
 }
 
 TEST_F(DesktopShortcut, AFolderThatCannotBeWrittenIsNotReported) {
-    EXPECT_NO_THROW(CreateShortcut(Target(), "", WorkingFolder(),
+    EXPECT_NO_THROW(CreateShortcut(Target(), ""_ansi, WorkingFolder(),
                                    desktop_.Path().u16string() + u"\\missing\\folder", u"x.lnk"));
     EXPECT_FALSE(fs::exists(desktop_.Path() / "missing"));
 }
 
 TEST(DesktopShortcutWithoutCom, CreatingTheObjectFailsWithTheSystemText) {
     // No apartment on this thread: CoCreateInstance refuses.
-    EXPECT_THROW(CreateShortcut(u"C:\\x.exe", "", u"C:\\", u"C:\\", u"x.lnk"), std::runtime_error);
+    EXPECT_THROW(CreateShortcut(u"C:\\x.exe", ""_ansi, u"C:\\", u"C:\\", u"x.lnk"),
+                 std::runtime_error);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST(DosDateTimeTest, ValidStampsRoundTripAndInvalidOnesAreRefused) {
 }
 
 TEST(DosDateTimeTest, AMissingFileHasNoStamp) {
-    EXPECT_EQ(platform::FileDosStamp("/nonexistent/file"), -1);
+    EXPECT_EQ(platform::FileDosStamp(u"/nonexistent/file"), -1);
 }
 
 } // namespace

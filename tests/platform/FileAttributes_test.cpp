@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::u16string Wide(const fs::path& path) {
     return path.u16string();
 }
@@ -25,17 +20,17 @@ TEST(FileAttributes, ReadOnlyIsSetReadAndCleared) {
     ziptest::TempDir folder;
     const fs::path file = folder.Path() / "a.txt";
     std::ofstream(file) << "a";
-    ASSERT_TRUE(platform::SetFileAttributes(Utf8(file), platform::faReadOnly));
-    EXPECT_EQ(platform::GetFileAttributes(Utf8(file)).value_or(0) & 0x11, platform::faReadOnly);
-    ASSERT_TRUE(platform::SetFileAttributes(Utf8(file), 0));
-    EXPECT_EQ(platform::GetFileAttributes(Utf8(file)).value_or(0xFF) & 0x11, 0u);
+    ASSERT_TRUE(platform::SetFileAttributes(Wide(file), platform::faReadOnly));
+    EXPECT_EQ(platform::GetFileAttributes(Wide(file)).value_or(0) & 0x11, platform::faReadOnly);
+    ASSERT_TRUE(platform::SetFileAttributes(Wide(file), 0));
+    EXPECT_EQ(platform::GetFileAttributes(Wide(file)).value_or(0xFF) & 0x11, 0u);
 }
 
 TEST(FileAttributes, AFolderHasTheDirectoryBitAndAMissingFileNone) {
     ziptest::TempDir folder;
-    EXPECT_EQ(platform::GetFileAttributes(Utf8(folder.Path())).value_or(0) & 0x11,
+    EXPECT_EQ(platform::GetFileAttributes(Wide(folder.Path())).value_or(0) & 0x11,
               platform::faDirectory);
-    EXPECT_FALSE(platform::GetFileAttributes(Utf8(folder.Path() / "none")));
+    EXPECT_FALSE(platform::GetFileAttributes(Wide(folder.Path() / "none")));
     EXPECT_FALSE(platform::IsExistingFile(Wide(folder.Path())));
     EXPECT_FALSE(platform::IsExistingFile(Wide(folder.Path() / "none")));
 }
@@ -55,10 +50,10 @@ TEST(FileTimes, ADosStampSetOnAnOpenFileReadsBack) {
         EXPECT_FALSE(handle.SetLastWriteDosTime(0, 0)); // no day 0 of month 0
         EXPECT_TRUE(handle.Close());
     }
-    EXPECT_EQ(platform::FileDosStamp(Utf8(file)),
+    EXPECT_EQ(platform::FileDosStamp(Wide(file)),
               static_cast<std::int32_t>((std::uint32_t{Date} << 16) | Time));
-    ASSERT_TRUE(platform::SetLastWriteTime(Utf8(file), *platform::DosToTime(0x5A21, 0x6000)));
-    EXPECT_EQ(platform::FileDosStamp(Utf8(file)), static_cast<std::int32_t>(0x5A216000));
+    ASSERT_TRUE(platform::SetLastWriteTime(Wide(file), *platform::DosToTime(0x5A21, 0x6000)));
+    EXPECT_EQ(platform::FileDosStamp(Wide(file)), static_cast<std::int32_t>(0x5A216000));
 }
 
 TEST(FileHandle, ReadsWritesAndSizesAtPositions) {

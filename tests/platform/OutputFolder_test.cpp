@@ -61,7 +61,7 @@ TEST(OutputFolder, MakesLooksAtCutsAndRemovesFiles) {
 TEST(OutputFolder, AReadOnlyFileIsSeenAsOneAndRemovedWithItsAttributesCleared) {
     ziptest::TempDir dir;
     ziptest::WriteFile(dir / "ro.txt", "x");
-    ASSERT_TRUE(platform::SetFileAttributes((dir / "ro.txt").string(), platform::faReadOnly));
+    ASSERT_TRUE(platform::SetFileAttributes((dir / "ro.txt").u16string(), platform::faReadOnly));
     const auto root = TOutputFolder::Open(dir.Path().u16string());
     const platform::TEntry entry = root->Look(u"ro.txt");
     EXPECT_EQ(entry.Kind, TEntryKind::File);

@@ -40,9 +40,9 @@ protected:
 TEST_F(HttpClientWire, SignInRequestCarriesOnlyHostAcceptAndUserAgent) {
     server_.Reply(TReply::Text("1*"));
     const std::array<TQueryParam, 3> params{{
-        {"id", "abc123", TAccentTable::NotApplied},
-        {"clave", "k3y9", TAccentTable::NotApplied},
-        {"persona", "Jos\xE9 Mu\xF1oz", TAccentTable::Applied},
+        {"id", "abc123"_ansi, TAccentTable::NotApplied},
+        {"clave", "k3y9"_ansi, TAccentTable::NotApplied},
+        {"persona", "Jos\xE9 Mu\xF1oz"_ansi, TAccentTable::Applied},
     }};
     client_.Get(BuildQueryUrl(server_.Url("sendara/"), "ficha2.php", params), sink_);
 

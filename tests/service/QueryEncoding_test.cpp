@@ -12,7 +12,7 @@ namespace {
 
 struct TWireCase {
     const char* Name;
-    std::string_view Value; // Windows-1252
+    TAnsiStringView Value;
     TAccentTable Accents;
     std::string_view Wire;
 };
@@ -25,26 +25,26 @@ constexpr TAccentTable Applied = TAccentTable::Applied;
 constexpr TAccentTable NotApplied = TAccentTable::NotApplied;
 
 constexpr std::array<TWireCase, 17> WireCases{{
-    {"NameWithAccentAndTilde", "Jos\xE9 Mu\xF1oz", Applied, "Jos%C3%a9%20Mu%C3%B1oz"},
-    {"ApostropheBecomesAcuteAccent", "D'Ors", Applied, "D%C2%B4Ors"},
-    {"CapitalAWithAcute", "\xC1ngel", Applied, "%C3%81ngel"},
-    {"PercentIsEscaped", "50%", Applied, "50%25"},
-    {"AmpersandCannotStartAParameter", "A&B", Applied, "A%26B"},
-    {"HashCannotCutTheQuery", "Ana # P\xE9rez", Applied, "Ana%20%23%20P%C3%a9rez"},
-    {"TabIsEscaped", "Ana\tRuiz", Applied, "Ana%09Ruiz"},
-    {"UUmlautOutsideTheTableGoesAsUtf8", "\xDCrsula", Applied, "%C3%9Crsula"},
-    {"PlusEqualsQuestionMark", "a+b=c?", Applied, "a%2Bb%3Dc%3F"},
-    {"EuroSign", "29\x80", Applied, "29%E2%82%AC"},
-    {"KeptPunctuation", "-._~/:,;@!$()*", Applied, "-._~/:,;@!$()*"},
-    {"LineBreakIsEscaped", "a\r\nb", Applied, "a%0D%0Ab"},
-    {"ApostropheStaysWithoutTheTable", "D'Ors", NotApplied, "D'Ors"},
-    {"AccentWithoutTheTableIsUpperCaseUtf8", "\xE1rbol", NotApplied, "%C3%A1rbol"},
-    {"SpaceInAPassword", "a bc", NotApplied, "a%20bc"},
+    {"NameWithAccentAndTilde", "Jos\xE9 Mu\xF1oz"_ansi, Applied, "Jos%C3%a9%20Mu%C3%B1oz"},
+    {"ApostropheBecomesAcuteAccent", "D'Ors"_ansi, Applied, "D%C2%B4Ors"},
+    {"CapitalAWithAcute", "\xC1ngel"_ansi, Applied, "%C3%81ngel"},
+    {"PercentIsEscaped", "50%"_ansi, Applied, "50%25"},
+    {"AmpersandCannotStartAParameter", "A&B"_ansi, Applied, "A%26B"},
+    {"HashCannotCutTheQuery", "Ana # P\xE9rez"_ansi, Applied, "Ana%20%23%20P%C3%a9rez"},
+    {"TabIsEscaped", "Ana\tRuiz"_ansi, Applied, "Ana%09Ruiz"},
+    {"UUmlautOutsideTheTableGoesAsUtf8", "\xDCrsula"_ansi, Applied, "%C3%9Crsula"},
+    {"PlusEqualsQuestionMark", "a+b=c?"_ansi, Applied, "a%2Bb%3Dc%3F"},
+    {"EuroSign", "29\x80"_ansi, Applied, "29%E2%82%AC"},
+    {"KeptPunctuation", "-._~/:,;@!$()*"_ansi, Applied, "-._~/:,;@!$()*"},
+    {"LineBreakIsEscaped", "a\r\nb"_ansi, Applied, "a%0D%0Ab"},
+    {"ApostropheStaysWithoutTheTable", "D'Ors"_ansi, NotApplied, "D'Ors"},
+    {"AccentWithoutTheTableIsUpperCaseUtf8", "\xE1rbol"_ansi, NotApplied, "%C3%A1rbol"},
+    {"SpaceInAPassword", "a bc"_ansi, NotApplied, "a%20bc"},
     {"CapitalIdentifierAccent",
      "\xC1"
-     "BC",
+     "BC"_ansi,
      NotApplied, "%C3%81BC"},
-    {"EmptyValue", "", Applied, ""},
+    {"EmptyValue", ""_ansi, Applied, ""},
 }};
 
 class QueryWireFormTable : public ::testing::TestWithParam<TWireCase> {};
@@ -60,17 +60,16 @@ INSTANTIATE_TEST_SUITE_P(Values, QueryWireFormTable, ::testing::ValuesIn(WireCas
 // Every character of the accent table among spaces and plain characters: the
 // wire form is exactly what EncodeSpaces then EncodeAccents give.
 TEST(QueryWireForm, MatchesSpacesThenAccentTableOnTheirOwnCharacters) {
-    const std::string_view table =
-        "\xE1\xE0\xE9\xED\xF3\xFA\xFC\xC1\xC9\xCD\xD3\xDA\xF1\xD1\xBA\xAA"
-        "\xC7\xE7'";
-    const std::string value = "Mar\xED"
-                              "a Jos\xE9 " +
-                              std::string(table) + " abcXYZ 0123 -._/";
-    EXPECT_EQ(QueryWireForm(value, Applied), EncodeAccents(EncodeSpaces(value)));
+    const TAnsiStringView table = "\xE1\xE0\xE9\xED\xF3\xFA\xFC\xC1\xC9\xCD\xD3\xDA\xF1\xD1\xBA\xAA"
+                                  "\xC7\xE7'"_ansi;
+    const TAnsiString value = "Mar\xED"
+                              "a Jos\xE9 "_ansi +
+                              table + " abcXYZ 0123 -._/"_ansi;
+    EXPECT_EQ(QueryWireForm(value, Applied), EncodeAccents(EncodeSpaces(value)).Bytes());
 }
 
 TEST(EncodeSpaces, ReplacesEverySpaceAndNothingElse) {
-    EXPECT_EQ(EncodeSpaces("  a b\t\r\n%20 "), "%20%20a%20b\t\r\n%20%20");
+    EXPECT_EQ(EncodeSpaces("  a b\t\r\n%20 "_ansi), "%20%20a%20b\t\r\n%20%20"_ansi);
 }
 
 struct TAccentRow {
@@ -87,26 +86,28 @@ TEST(EncodeAccents, ReplacesEachTableCharacterWithItsTextAsWritten) {
         {'\xC7', "%C3%87"}, {'\xE7', "%C3%A7"}, {'\'', "%C2%B4"},
     }};
     for (const TAccentRow& row : Rows) {
-        const std::string value = std::string("x") + row.Character + "y" + row.Character;
-        EXPECT_EQ(EncodeAccents(value), "x" + std::string(row.Text) + "y" + std::string(row.Text))
+        const TAnsiString value(std::string("x") + row.Character + "y" + row.Character);
+        EXPECT_EQ(EncodeAccents(value).Bytes(),
+                  "x" + std::string(row.Text) + "y" + std::string(row.Text))
             << "row of character " << static_cast<int>(static_cast<unsigned char>(row.Character));
     }
 }
 
 TEST(EncodeAccents, LeavesEveryOtherCharacterAlone) {
-    const std::string_view others = "\xE8\xF2\xE2\xF6\xDC\xC0 %&=+#?/\t";
+    const TAnsiStringView others = "\xE8\xF2\xE2\xF6\xDC\xC0 %&=+#?/\t"_ansi;
     EXPECT_EQ(EncodeAccents(others), others);
 }
 
 TEST(DotAsEmpty, EmptiesOnlyASingleFullStop) {
-    EXPECT_EQ(DotAsEmpty("."), "");
-    for (const std::string_view kept : {"..", "", " .", ". ", "Madrid"}) {
+    EXPECT_EQ(DotAsEmpty("."_ansi), ""_ansi);
+    for (const TAnsiStringView kept : {".."_ansi, ""_ansi, " ."_ansi, ". "_ansi, "Madrid"_ansi}) {
         EXPECT_EQ(DotAsEmpty(kept), kept);
     }
 }
 
 TEST(BuildQueryUrl, JoinsKeysAndWireFormsInOrder) {
-    const std::array<TQueryParam, 2> params{{{"id", "a&b", NotApplied}, {"n", "\xD1", Applied}}};
+    const std::array<TQueryParam, 2> params{
+        {{"id", "a&b"_ansi, NotApplied}, {"n", "\xD1"_ansi, Applied}}};
     EXPECT_EQ(BuildQueryUrl("http://h/s/", "f.php", params), "http://h/s/f.php?id=a%26b&n=%C3%91");
 }
 

@@ -21,10 +21,10 @@ TEST(ParseSignInReply, FurtherFieldKeepsCharacters15To64) {
     const std::string reply =
         SixHeaderFields() + Skipped + fifty + "DROPPED*" + Skipped + "*" + Skipped + "T*";
     TCustomerRecord customer;
-    ParseSignInReply(reply, customer);
-    EXPECT_EQ(customer.CustomerName, fifty);
-    EXPECT_EQ(customer.Address, "") << "a field of 14 characters gives nothing";
-    EXPECT_EQ(customer.Town, "T");
+    ParseSignInReply(TAnsiStringView(reply), customer);
+    EXPECT_EQ(customer.CustomerName, TAnsiStringView(fifty));
+    EXPECT_EQ(customer.Address, ""_ansi) << "a field of 14 characters gives nothing";
+    EXPECT_EQ(customer.Town, "T"_ansi);
 }
 
 TEST(ParseSignInReply, FieldsBeyondTheElevenSlotsChangeNothing) {
@@ -33,38 +33,39 @@ TEST(ParseSignInReply, FieldsBeyondTheElevenSlotsChangeNothing) {
         reply += Skipped + "slot" + std::to_string(slot) + "*";
     }
     TCustomerRecord exact;
-    ParseSignInReply(reply, exact);
+    ParseSignInReply(TAnsiStringView(reply), exact);
 
     TCustomerRecord longer;
-    ParseSignInReply(reply + Skipped + "extra1*" + Skipped + "extra2*tail", longer);
+    ParseSignInReply(TAnsiString(reply + Skipped + "extra1*" + Skipped + "extra2*tail"), longer);
     EXPECT_EQ(longer, exact);
-    EXPECT_EQ(exact.Province, "slot5");
-    EXPECT_EQ(exact.TaxNumber, "slot6");
+    EXPECT_EQ(exact.Province, "slot5"_ansi);
+    EXPECT_EQ(exact.TaxNumber, "slot6"_ansi);
 }
 
 TEST(ParseSignInReply, MissingInvoiceFieldsKeepTheirValuesWhileCustomerFieldsAreCleared) {
     TCustomerRecord customer;
-    customer.Identifier = "abc";
-    customer.InvoiceDate = "earlier";
-    customer.Price = "earlier";
-    customer.CustomerName = "earlier";
-    customer.DownloadGate = "earlier";
-    ParseSignInReply("1002*", customer);
-    EXPECT_EQ(customer.InvoiceNumber, "1002");
-    EXPECT_EQ(customer.InvoiceDate, "earlier");
-    EXPECT_EQ(customer.Price, "earlier");
-    EXPECT_EQ(customer.CustomerName, "");
-    EXPECT_EQ(customer.DownloadGate, "");
-    EXPECT_EQ(customer.Identifier, "abc");
+    customer.Identifier = "abc"_ansi;
+    customer.InvoiceDate = "earlier"_ansi;
+    customer.Price = "earlier"_ansi;
+    customer.CustomerName = "earlier"_ansi;
+    customer.DownloadGate = "earlier"_ansi;
+    ParseSignInReply("1002*"_ansi, customer);
+    EXPECT_EQ(customer.InvoiceNumber, "1002"_ansi);
+    EXPECT_EQ(customer.InvoiceDate, "earlier"_ansi);
+    EXPECT_EQ(customer.Price, "earlier"_ansi);
+    EXPECT_EQ(customer.CustomerName, ""_ansi);
+    EXPECT_EQ(customer.DownloadGate, ""_ansi);
+    EXPECT_EQ(customer.Identifier, "abc"_ansi);
 }
 
 TEST(ParseSignInReply, BytesAreTakenAsTheyCome) {
     TCustomerRecord customer;
-    ParseSignInReply(std::string("\xD1\r\n*\0x*", 7) + "3*4*5*6*" + Skipped + "Mu\xF1oz\r\n*",
-                     customer);
-    EXPECT_EQ(customer.InvoiceNumber, "\xD1\r\n");
-    EXPECT_EQ(customer.InvoiceDate, std::string("\0x", 2));
-    EXPECT_EQ(customer.CustomerName, "Mu\xF1oz\r\n");
+    ParseSignInReply(
+        TAnsiString(std::string("\xD1\r\n*\0x*", 7) + "3*4*5*6*" + Skipped + "Mu\xF1oz\r\n*"),
+        customer);
+    EXPECT_EQ(customer.InvoiceNumber, "\xD1\r\n"_ansi);
+    EXPECT_EQ(customer.InvoiceDate, TAnsiStringView(std::string_view("\0x", 2)));
+    EXPECT_EQ(customer.CustomerName, "Mu\xF1oz\r\n"_ansi);
 }
 
 } // namespace

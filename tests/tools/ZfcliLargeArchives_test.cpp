@@ -145,6 +145,12 @@ void ExpectLargeItem(const std::filesystem::path& path) {
 
 TEST(ZfcliLargeArchives, AStoredItemOverFourGibAndTheItemBeyondItAreWrittenByteForByte) {
     const ziptest::TempDir dir;
+    // The extracted item is written whole, without holes: a machine without
+    // the room would report the full disk, not a fault of the reader.
+    constexpr std::uintmax_t Room = (std::uintmax_t{6} << 30);
+    if (std::filesystem::space(dir.Path()).available < Room) {
+        GTEST_SKIP() << "needs 6 GiB free in " << dir.Path().string() << " for the 4 GiB item";
+    }
     const std::filesystem::path archive = dir / "large.zip";
     WriteLargeArchive(archive);
     if (HasFatalFailure()) {

@@ -43,7 +43,7 @@ std::optional<double> Amount(const std::string& text) {
     }
 }
 
-std::string Euros(double value) {
+TAnsiString Euros(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f \x80", value); // 0x80: the euro sign in Windows-1252
     for (char* c = text; *c; ++c) {
@@ -51,7 +51,7 @@ std::string Euros(double value) {
             *c = ',';
         }
     }
-    return text;
+    return TAnsiString(text);
 }
 
 class TInvoicePage {
@@ -63,11 +63,12 @@ public:
         y_ = HPDF_Page_GetHeight(page_) - 72;
     }
 
-    // One line of Windows-1252 text at the left margin, moving down.
-    void Line(const std::string& ansi, bool bold = false, float size = 11) {
+    // One line at the left margin, moving down: its Windows-1252 bytes are
+    // the WinAnsiEncoding text of the PDF.
+    void Line(const TAnsiString& text, bool bold = false, float size = 11) {
         HPDF_Page_BeginText(page_);
         HPDF_Page_SetFontAndSize(page_, bold ? bold_ : regular_, size);
-        HPDF_Page_TextOut(page_, 72, y_, ansi.c_str());
+        HPDF_Page_TextOut(page_, 72, y_, text.Bytes().c_str());
         HPDF_Page_EndText(page_);
         y_ -= size * 1.6f;
     }
@@ -108,7 +109,7 @@ void WriteAmounts(TInvoicePage& page, const TInvoiceValues& v) {
     page.Utf8Line("Precio: " + (price ? codepages::AnsiToUtf8(Euros(*price)) : v.Price));
     page.Utf8Line("Gastos: " + (expenses ? codepages::AnsiToUtf8(Euros(*expenses)) : v.Expenses));
     if (price && expenses) {
-        page.Line("Total: " + Euros(*price + *expenses), true);
+        page.Line("Total: "_ansi + Euros(*price + *expenses), true);
     }
 }
 

@@ -16,14 +16,19 @@ struct TFurtherField {
     std::string Value;
 };
 
+// A value's Windows-1252 bytes, as the reply carries them.
+std::string AnsiBytes(std::string_view utf8) {
+    return codepages::Utf8ToAnsi(utf8).Bytes();
+}
+
 std::string HeaderField(std::string_view utf8) {
-    return codepages::Utf8ToAnsi(utf8) + '*';
+    return AnsiBytes(utf8) + '*';
 }
 
 std::string FurtherField(const TFurtherField& field) {
-    std::string caption = codepages::Utf8ToAnsi(field.Caption);
+    std::string caption = AnsiBytes(field.Caption);
     caption.resize(CaptionWidth, ' ');
-    std::string value = codepages::Utf8ToAnsi(field.Value);
+    std::string value = AnsiBytes(field.Value);
     if (value.size() > ValueWidth) {
         value.resize(ValueWidth);
     }

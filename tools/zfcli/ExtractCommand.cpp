@@ -37,7 +37,7 @@ struct TExtractArgs {
     std::vector<std::u16string> Includes;
     std::vector<std::u16string> Excludes;
     TZFOverwriteMode Overwrite = omAlways;
-    std::optional<std::string> Password; // Windows-1252
+    std::optional<TAnsiString> Password;
     bool KeepCorrupted = false;
 };
 

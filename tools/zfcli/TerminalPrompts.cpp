@@ -52,7 +52,7 @@ TZFOverwriteAnswer TTerminalPrompts::ConfirmOverwrite(const std::u16string& text
 }
 
 bool TTerminalPrompts::AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                                   std::string& password) {
+                                   TAnsiString& password) {
     if (interactive_) {
         std::cerr << '\n'
                   << codepages::WideToUtf8(caption) << '\n'

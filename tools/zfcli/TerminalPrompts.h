@@ -13,7 +13,7 @@ public:
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
-                     std::string& password) override;
+                     TAnsiString& password) override;
     TZFFailureAnswer ConfirmFailure(const std::u16string& text, bool withRetry) override;
 
     // Questions answered No or skip, by the user or for want of one.

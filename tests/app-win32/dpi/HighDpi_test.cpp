@@ -140,7 +140,7 @@ TEST(HighDpi, FontsAreMadeAtTheScaledHeightAndDrawnAtIt) {
 TEST(HighDpi, ALabelThatFitsItsCaptionFitsItAtTheScaledFont) {
     ShownForm shown;
     HWND label = shown.Form.Label6;
-    const std::string caption = ControlText(label);
+    const std::string caption = ControlText(label).Bytes(); // as the "A" call measures it
     HDC dc = GetDC(label);
     HGDIOBJ previous =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
@@ -199,7 +199,7 @@ TEST(HighDpi, ThePasswordDialogIsLaidOutAtTheScreensDpi) {
         fontHeight = FontOf(GetDlgItem(box, TPasswordDialog::EditId)).lfHeight;
         TDialogAnswerer::Press(IDCANCEL)(box);
     });
-    TPasswordDialog dialog(L"Enter the password", "");
+    TPasswordDialog dialog(L"Enter the password", {});
     EXPECT_FALSE(dialog.Ask(shown.Form.Handle(), u"Password"));
     answerer.Seen();
     EXPECT_NEAR(buttonHeight, 37.5, 1);

@@ -40,10 +40,10 @@ void SaveTheFourScreens(std::string_view suffix, const TScreenCheck& check) {
         Save(form, "welcome", suffix, check);
 
         GoToScreen(form, TScreen::SignIn);
-        SetControlText(form.id, "colegio1");
-        SetControlText(form.con, "ab12");
+        SetControlText(form.id, "colegio1"_ansi);
+        SetControlText(form.con, "ab12"_ansi);
         SetControlText(form.EditPersona, "Mar\xED"
-                                         "a Mu\xF1oz");
+                                         "a Mu\xF1oz"_ansi);
         Save(form, "signin", suffix, check);
 
         GoToScreen(form, TScreen::Working);

@@ -23,7 +23,7 @@ void Working(IInstallationView& view) {
     view.SetVisible(TControl::PanelControl, false);
     view.SetBarRange(0, 2500);
     view.SetBarPosition(1000);
-    view.SetCaption(TControl::lblSize, "1000 de 2500 KB.");
+    view.SetCaption(TControl::lblSize, "1000 de 2500 KB."_ansi);
 }
 
 void Finished(IInstallationView& view) {

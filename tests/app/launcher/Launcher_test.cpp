@@ -93,7 +93,7 @@ TEST(Launcher, TheEntryTurnsUrgentWhenTheRunEndsWhileTheWindowIsNotActive) {
 TEST(Launcher, NothingBeforeARun) {
     TDock dock;
     StartedForm started;
-    started.Form->ShowMessage("Aviso");
+    started.Form->ShowMessage("Aviso"_ansi);
     EXPECT_TRUE(dock.Updates(1).empty());
 }
 

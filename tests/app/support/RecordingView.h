@@ -12,18 +12,16 @@
 
 class RecordingView final : public IInstallationView {
 public:
-    void SetCaption(TControl control, std::string_view ansi) override {
-        Captions[control] = std::string(ansi);
-    }
-    std::string EditText(TControl edit) const override {
+    void SetCaption(TControl control, TAnsiStringView text) override { Captions[control] = text; }
+    TAnsiString EditText(TControl edit) const override {
         const auto found = Edits.find(edit);
-        return found == Edits.end() ? std::string() : found->second;
+        return found == Edits.end() ? TAnsiString() : found->second;
     }
     void SetVisible(TControl control, bool visible) override { Visible[control] = visible; }
     void SetBold(TControl control) override { Bold[control] = true; }
     void SetBarRange(int, int maximum) override { BarMaximum = maximum; }
     void SetBarPosition(int position) override { BarPosition = position; }
-    void ShowMessage(std::string_view ansi) override { Messages.emplace_back(ansi); }
+    void ShowMessage(TAnsiStringView text) override { Messages.emplace_back(text); }
     void ShowErrorBox(std::string_view utf8) override { Errors.emplace_back(utf8); }
     void SetHourglass(bool on) override { Hourglass = on; }
     void ProcessMessages() override {}
@@ -38,7 +36,7 @@ public:
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string&) override {
         return TZFOverwriteAnswer::No;
     }
-    bool AskPassword(const std::u16string&, const std::u16string&, std::string&) override {
+    bool AskPassword(const std::u16string&, const std::u16string&, TAnsiString&) override {
         return false;
     }
     TZFFailureAnswer ConfirmFailure(const std::u16string&, bool) override {
@@ -55,13 +53,13 @@ public:
                Shown(TControl::Labelfin2);
     }
 
-    std::map<TControl, std::string> Captions;
-    std::map<TControl, std::string> Edits;
+    std::map<TControl, TAnsiString> Captions;
+    std::map<TControl, TAnsiString> Edits;
     std::map<TControl, bool> Visible;
     std::map<TControl, bool> Bold;
     int BarMaximum = 0;
     int BarPosition = 0;
-    std::vector<std::string> Messages;
+    std::vector<TAnsiString> Messages;
     std::vector<std::string> Errors;
     bool Hourglass = false;
     bool Closed = false;

@@ -76,8 +76,8 @@ void TSignInForm::SignIn(const QString& identifier, const QString& password,
     QTest::mouseClick(Form->BotControl, Qt::LeftButton);
 }
 
-std::vector<std::string> TSignInForm::Messages() const {
-    std::vector<std::string> texts;
+std::vector<TAnsiString> TSignInForm::Messages() const {
+    std::vector<TAnsiString> texts;
     for (const TShownMessage& message : shown_) {
         texts.push_back(codepages::Utf8ToAnsi(message.Text));
     }

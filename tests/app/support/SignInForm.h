@@ -29,7 +29,7 @@ public:
     void SignIn(const QString& identifier, const QString& password, const QString& person);
 
     // The texts of the boxes shown so far, as Windows-1252.
-    std::vector<std::string> Messages() const;
+    std::vector<TAnsiString> Messages() const;
     // The handlers that ran, by name, in order.
     const QStringList& HandlersRan() const { return handlersRan_; }
     // The sign-in requests the server received.

@@ -131,7 +131,7 @@ void PrintTo(const TSignInCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-const TSignInInputs Valid{"abc123", "k3y9", "Ana Ruiz"};
+const TSignInInputs Valid{"abc123"_ansi, "k3y9"_ansi, "Ana Ruiz"_ansi};
 
 const TSignInCase SignInCases[] = {
     {"Accepted", Valid, TReply::Text("1001*01/09/2023*29*0*x*S*"), TFlowOutcome::Done, {}, 1},
@@ -142,13 +142,13 @@ const TSignInCase SignInCases[] = {
      {TFlowMessage::InvalidIdentifiers},
      1},
     {"ShortName",
-     {"abc123", "k3y9", "Ana"},
+     {"abc123"_ansi, "k3y9"_ansi, "Ana"_ansi},
      TReply::Text("1*"),
      TFlowOutcome::Usage,
      {TFlowMessage::PersonName},
      0},
     {"PasswordOfFive",
-     {"abc123", "k3y9x", "Ana Ruiz"},
+     {"abc123"_ansi, "k3y9x"_ansi, "Ana Ruiz"_ansi},
      TReply::Text("1*"),
      TFlowOutcome::Usage,
      {TFlowMessage::InvalidIdentifiers},

@@ -48,7 +48,7 @@ public:
         Questions.push_back(text);
         return TZFOverwriteAnswer::YesToAll;
     }
-    bool AskPassword(const std::u16string& caption, const std::u16string&, std::string&) override {
+    bool AskPassword(const std::u16string& caption, const std::u16string&, TAnsiString&) override {
         Questions.push_back(caption);
         return false;
     }

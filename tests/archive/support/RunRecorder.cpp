@@ -37,7 +37,7 @@ TRunRecorder::TRunRecorder(TZipArchiver& archiver) {
         Events.push_back(Record("extract", name));
     };
     archiver.OnPassword = [this](TZFBaseArchiver&, const std::u16string& name,
-                                 std::string& password, bool& skip) {
+                                 TAnsiString& password, bool& skip) {
         Events.push_back(Record("password", name));
         skip = !PasswordAnswer(password);
     };

@@ -35,7 +35,7 @@ public:
     std::function<bool(const std::u16string&)> ConfirmAnswer = [](const std::u16string&) {
         return true;
     };
-    std::function<bool(std::string& password)> PasswordAnswer = [](std::string&) {
+    std::function<bool(TAnsiString& password)> PasswordAnswer = [](TAnsiString&) {
         return false; // skip
     };
     std::function<bool()> DiskFullCancels = [] { return true; };

@@ -92,7 +92,7 @@ TEST_P(InstallationThroughProxy, EveryRequestGoesThroughTheProxyAndThePackageIns
     TProgramRun run(folders, {serviceUrl, packageUrl});
     run.Run();
     ASSERT_TRUE(run.Finished()) << Describe(ParseAccessLog(ziptest::ReadFile(log)));
-    EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{texts::InvoiceSaved});
     ExpectInstalledPackage(folders.InstallFolder(), Setting("SENDARA_DEMO_ITEMS"));
 
     ExpectEachPassedOnOnce(LoggedOnce(log, "facturaDel.php"),

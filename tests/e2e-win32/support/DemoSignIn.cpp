@@ -19,9 +19,9 @@ std::uint16_t DemoServicePort() {
     return port;
 }
 
-void Type(TForm1& form, HWND edit, std::string_view ansi) {
+void Type(TForm1& form, HWND edit, TAnsiStringView ansi) {
     SetFocus(edit);
-    for (const char c : ansi) {
+    for (const char c : ansi.Bytes()) {
         PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
     }
     form.ProcessMessages();
@@ -38,9 +38,13 @@ void Press(TForm1& form, TPress press) {
     form.ProcessMessages();
 }
 
-void TypeDemoSchool(TForm1& form, std::string_view userName) {
+TAnsiString AnsiSetting(const char* name) {
+    return TAnsiString(Setting(name));
+}
+
+void TypeDemoSchool(TForm1& form, TAnsiStringView userName) {
     SendMessageA(form.ButComprar, BM_CLICK, 0, 0);
-    Type(form, form.id, Setting("SENDARA_DEMO_IDENTIFIER"));
-    Type(form, form.con, Setting("SENDARA_DEMO_PASSWORD"));
+    Type(form, form.id, AnsiSetting("SENDARA_DEMO_IDENTIFIER"));
+    Type(form, form.con, AnsiSetting("SENDARA_DEMO_PASSWORD"));
     Type(form, form.EditPersona, userName);
 }

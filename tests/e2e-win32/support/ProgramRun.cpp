@@ -22,7 +22,7 @@ TProgramRun::~TProgramRun() {
 void TProgramRun::Run() {
     program_.Form.Show();
     program_.Form.ProcessMessages();
-    TypeDemoSchool(program_.Form, "Ana Ruiz Soler");
+    TypeDemoSchool(program_.Form, "Ana Ruiz Soler"_ansi);
     Press(program_.Form, TPress::TheButton);
 }
 

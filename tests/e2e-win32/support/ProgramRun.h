@@ -46,10 +46,10 @@ public:
     // The program ended: the window is gone.
     bool Ended() const;
     // The texts of the message boxes shown, in order (Windows-1252).
-    const std::vector<std::string>& Shown() const { return shown_; }
+    const std::vector<TAnsiString>& Shown() const { return shown_; }
 
 private:
-    std::vector<std::string> shown_;
+    std::vector<TAnsiString> shown_;
     const ScopedMessageHandler answer_{[this](const TShownMessage& message) {
         shown_.push_back(codepages::Utf8ToAnsi(message.Text));
     }};

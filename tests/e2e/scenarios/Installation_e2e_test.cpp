@@ -45,13 +45,13 @@ struct TRunMoments {
     bool Downloading() const {
         const TBarState bar = Window.Bar();
         return PackageExists() && !Extracted() &&
-               Window.Caption(TControl::lblSize).ends_with(" KB.") && bar.Position > 0 &&
+               Window.Caption(TControl::lblSize).Bytes().ends_with(" KB.") && bar.Position > 0 &&
                bar.Position < bar.Maximum;
     }
     bool Extracting() const {
         const TBarState bar = Window.Bar();
-        return PackageExists() && Window.Caption(TControl::lblSize) == "..." && bar.Position > 0 &&
-               bar.Position < 100;
+        return PackageExists() && Window.Caption(TControl::lblSize) == "..."_ansi &&
+               bar.Position > 0 && bar.Position < 100;
     }
 };
 
@@ -76,7 +76,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     window->Show();
     EXPECT_TRUE(window->Visible(TControl::ButComprar)) << "the welcome screen";
     EXPECT_TRUE(window->ShowsCaption(TControl::LabelNota, texts::Welcome))
-        << window->Caption(TControl::LabelNota);
+        << codepages::AnsiToUtf8(window->Caption(TControl::LabelNota));
     window->SaveScreen("e2e-01-welcome");
 
     window->Click(TControl::ButComprar);
@@ -85,7 +85,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     window->Type(TControl::id, service->Identifier());
     window->Type(TControl::con, service->Password());
     window->Type(TControl::EditPersona, "Jos\xE9 Mu\xF1oz Garc\xED"
-                                        "a");
+                                        "a"_ansi);
     window->SaveScreen("e2e-02-sign-in");
     EXPECT_EQ(window->Flow().State.InstallFolder, (folders->InstallFolder() / "").u16string())
         << "the system's folder";
@@ -133,7 +133,7 @@ TEST_P(Installation, RunsThroughEveryScreenAgainstTheDemoService) {
     const fs::path pdf = installFolder / "Factura23_24.pdf";
     const std::string invoice = ziptest::ReadFile(pdf);
     EXPECT_TRUE(invoice.starts_with("%PDF-")) << invoice.substr(0, 64);
-    const std::string& number = window->Flow().State.Customer.InvoiceNumber;
+    const std::string& number = window->Flow().State.Customer.InvoiceNumber.Bytes();
     ASSERT_FALSE(number.empty()) << "the sign-in filled the record";
     EXPECT_NE(invoice.find("Factura " + number), std::string::npos) << "the school's invoice";
     ExpectInvoiceReads(pdf);

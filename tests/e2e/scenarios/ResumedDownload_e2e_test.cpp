@@ -59,7 +59,7 @@ public:
 
     bool Finished() const { return run_.Finished(); }
     bool Ended() const { return run_.Ended(); }
-    const std::vector<std::string>& Shown() const { return run_.Shown(); }
+    const std::vector<TAnsiString>& Shown() const { return run_.Shown(); }
     const TPackageProgressLog& Progress() const { return progress_; }
 
 private:
@@ -142,7 +142,7 @@ TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
         const TRelayedRun run(*folders, *service_, relay);
         EXPECT_FALSE(run.Finished());
         EXPECT_TRUE(run.Ended());
-        EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
+        EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{ConnectionFailedMessage});
         EXPECT_EQ(relay.RequestHeads().size(), 6u);
         EXPECT_FALSE(fs::exists(folders->InstallFolder() / "sendara23_24")) << "nothing extracted";
         EXPECT_FALSE(fs::exists(folders->InstallFolder() / "SendaraWindows23_24.exe"));
@@ -212,7 +212,7 @@ TEST_P(ResumedDownloadAfterGivingUp, TheNextRunCarriesOnWhereAFailedRunStopped) 
         const TFaultRelay relay(service_->Port(), plan);
         const TRelayedRun run(*folders, *service_, relay, GetParam().Waits);
         EXPECT_TRUE(run.Ended());
-        EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(ConnectionFailedMessage)});
+        EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{ConnectionFailedMessage});
         ExpectPartKept(package, part);
         EXPECT_FALSE(fs::exists(folders->InstallFolder() / "sendara23_24")) << "nothing extracted";
         const std::string note = ziptest::ReadFile(folders->InstallFolder() / "sendara.zip.resume");

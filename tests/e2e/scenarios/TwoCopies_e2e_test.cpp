@@ -41,7 +41,7 @@ TEST(TwoCopies, TheSecondSaysAnotherIsRunningAndTouchesNothing) {
     {
         TProgramRun copyB(*folders, urls, *service);
         copyB.Run();
-        EXPECT_EQ(copyB.Shown(), std::vector<std::string>{std::string(texts::AnotherRunning)});
+        EXPECT_EQ(copyB.Shown(), std::vector<TAnsiString>{texts::AnotherRunning});
         EXPECT_TRUE(copyB.Ended()) << "the second copy ends";
     }
     EXPECT_TRUE(packages.RequestHeads().empty()) << "no download started";
@@ -54,7 +54,7 @@ TEST(TwoCopies, TheSecondSaysAnotherIsRunningAndTouchesNothing) {
     EXPECT_EQ(copyA.End(), 0);
     TProgramRun copyC(*folders, urls, *service);
     copyC.Run();
-    EXPECT_EQ(copyC.Shown(), std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_EQ(copyC.Shown(), std::vector<TAnsiString>{texts::InvoiceSaved});
     EXPECT_TRUE(copyC.Finished());
     EXPECT_TRUE(copyC.Window().Visible(TControl::LabelNota2)) << "the finished screen";
     service->ExpectInstalled(installFolder);

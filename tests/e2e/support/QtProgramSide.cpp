@@ -25,8 +25,8 @@ public:
     TServiceUrls Urls() const override {
         return {process_.ServiceBaseUrl(), process_.PackageBaseUrl()};
     }
-    std::string Identifier() const override { return DemoSchool().Identifier; }
-    std::string Password() const override { return DemoSchool().Password; }
+    TAnsiString Identifier() const override { return TAnsiString(DemoSchool().Identifier); }
+    TAnsiString Password() const override { return TAnsiString(DemoSchool().Password); }
     // The service builds the same package at its start.
     const std::string& Package() const override {
         static const std::string package = demo::BuildDemoPackage(demo::DemoPackageItems());

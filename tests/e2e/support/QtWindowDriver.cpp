@@ -48,9 +48,9 @@ public:
     }
     // QTest::keyClick takes ASCII only; every other letter goes as a key
     // event with its text.
-    void Type(TControl edit, std::string_view ansi) override {
+    void Type(TControl edit, TAnsiStringView text) override {
         QWidget* widget = Widget(edit);
-        for (const QChar letter : AnsiToQString(ansi)) {
+        for (const QChar letter : AnsiToQString(text)) {
             if (letter.unicode() < 0x80) {
                 QTest::keyClick(widget, letter.toLatin1());
             } else {
@@ -64,19 +64,19 @@ public:
     void ClickFromALook(TControl button) override { Click(button); }
 
     bool Visible(TControl control) const override { return Widget(control)->isVisible(); }
-    std::string Caption(TControl control) const override {
+    TAnsiString Caption(TControl control) const override {
         return QStringToAnsi(TextOf(Widget(control)));
     }
-    bool ShowsCaption(TControl control, std::string_view ansi) const override {
+    bool ShowsCaption(TControl control, TAnsiStringView text) const override {
         const QWidget* widget = Widget(control);
         const QString shown = TextOf(widget);
         if (qobject_cast<const QLabel*>(widget)) {
-            return shown == LabelText(ansi);
+            return shown == LabelText(text);
         }
         if (qobject_cast<const QLineEdit*>(widget)) {
-            return shown == AnsiToQString(ansi);
+            return shown == AnsiToQString(text);
         }
-        return shown == CaptionText(ansi);
+        return shown == CaptionText(text);
     }
     bool Focused(TControl control) const override {
         return QApplication::focusWidget() == Widget(control);

@@ -48,7 +48,7 @@ TEST_P(InstallationThroughProxy, EveryRequestGoesThroughTheProxyAndThePackageIns
     run.Run();
     ASSERT_TRUE(run.Finished()) << "the finished screen\n"
                                 << testproxy::Describe(route->LoggedOnce("ficha2.php"));
-    EXPECT_EQ(run.Shown(), std::vector<std::string>{std::string(texts::InvoiceSaved)});
+    EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{texts::InvoiceSaved});
     service->ExpectInstalled(folders->InstallFolder());
     ExpectInvoiceReads(folders->InstallFolder() / "Factura23_24.pdf");
 

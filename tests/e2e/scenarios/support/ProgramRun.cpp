@@ -14,7 +14,7 @@ void TProgramRun::Run() {
     window_->Click(TControl::ButComprar);
     window_->Type(TControl::id, identifier_);
     window_->Type(TControl::con, password_);
-    window_->Type(TControl::EditPersona, "Ana Ruiz Soler");
+    window_->Type(TControl::EditPersona, "Ana Ruiz Soler"_ansi);
     window_->Click(TControl::BotControl);
 }
 

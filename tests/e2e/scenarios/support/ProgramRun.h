@@ -34,12 +34,12 @@ public:
     // The program ended: the window is gone.
     bool Ended() const;
     // The texts of the boxes shown, in order (Windows-1252).
-    const std::vector<std::string>& Shown() const { return shown_; }
+    const std::vector<TAnsiString>& Shown() const { return shown_; }
 
 private:
-    std::vector<std::string> shown_;
+    std::vector<TAnsiString> shown_;
     const ScopedMessageHandler answer_;
-    const std::string identifier_;
-    const std::string password_;
+    const TAnsiString identifier_;
+    const TAnsiString password_;
     std::unique_ptr<IWindowDriver> window_;
 };

@@ -24,8 +24,8 @@ public:
     // The program's two base URLs on it.
     virtual TServiceUrls Urls() const = 0;
     // The demo school's.
-    virtual std::string Identifier() const = 0;
-    virtual std::string Password() const = 0;
+    virtual TAnsiString Identifier() const = 0;
+    virtual TAnsiString Password() const = 0;
     // The package it serves, byte for byte.
     virtual const std::string& Package() const = 0;
     // The package installed whole in the folder: every item but the left-out

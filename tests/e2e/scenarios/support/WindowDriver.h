@@ -11,7 +11,7 @@
 //   const std::unique_ptr<IWindowDriver> window = StartProgram(folders, urls);
 //   window->Show();
 //   window->Click(TControl::ButComprar);
-//   window->Type(TControl::id, "demo");
+//   window->Type(TControl::id, "demo"_ansi);
 
 #include "app/FormHandlers.h"
 #include "app/InstallationFlow.h"
@@ -47,7 +47,7 @@ public:
     // Shows the window on its welcome screen and lets it take its first events.
     virtual void Show() = 0;
     // Types the text into the edit key by key, as the keyboard does.
-    virtual void Type(TControl edit, std::string_view ansi) = 0;
+    virtual void Type(TControl edit, TAnsiStringView text) = 0;
     // Clicks the button; returns when its handler has run ("Bajar Ficheros":
     // the whole run).
     virtual void Click(TControl button) = 0;
@@ -59,10 +59,10 @@ public:
     // Shown, on a window that is shown.
     virtual bool Visible(TControl control) const = 0;
     // The control's text as it stands, in Windows-1252.
-    virtual std::string Caption(TControl control) const = 0;
+    virtual TAnsiString Caption(TControl control) const = 0;
     // Whether the control shows the program's text as this window shows the
     // program's texts (its line breaks, its blanks).
-    virtual bool ShowsCaption(TControl control, std::string_view ansi) const = 0;
+    virtual bool ShowsCaption(TControl control, TAnsiStringView text) const = 0;
     // The control that has the keyboard focus.
     virtual bool Focused(TControl control) const = 0;
     virtual bool Bold(TControl control) const = 0;
