@@ -4,7 +4,7 @@
 #include "platform/DesktopShortcut.h"
 
 #include "platform/CodePages.h"
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 #include <cstdio>
 #include <objbase.h>

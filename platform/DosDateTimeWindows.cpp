@@ -2,8 +2,8 @@
 // LocalFileTimeToFileTime and back), as the file calls use them.
 #include "platform/DosDateTime.h"
 
-#include "platform/Win32Handle.h"
-#include "platform/Win32Text.h"
+#include "platform/KernelHandleWindows.h"
+#include "platform/WideTextWindows.h"
 
 #include <windows.h>
 

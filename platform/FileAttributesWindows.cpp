@@ -1,7 +1,7 @@
 // File attributes through GetFileAttributesW and SetFileAttributesW.
 #include "platform/FileAttributes.h"
 
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 #include <windows.h>
 

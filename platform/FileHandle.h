@@ -95,8 +95,4 @@ bool IsDiskFull(std::error_code reason);
 // nothing; no other opener shares it. A failure throws std::system_error.
 TFileHandle CreateFileForWriting(std::u16string_view path);
 
-// Linux only: writes every byte to a connected socket that the caller owns; a
-// peer that has gone fails with EPIPE instead of ending the process by SIGPIPE.
-std::error_code SendAll(int socket, std::span<const char> bytes);
-
 } // namespace platform

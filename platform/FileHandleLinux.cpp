@@ -5,10 +5,10 @@
 #include "platform/CodePages.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileAttributes.h"
+#include "platform/WriteLoopLinux.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -41,35 +41,6 @@ std::system_error SystemError(const char* operation) {
 
 int Fd(std::intptr_t native) {
     return static_cast<int>(native);
-}
-
-struct TWritten {
-    std::int64_t Count = 0;
-    int Error = 0; // errno when Count falls short
-};
-
-// The one loop behind every write: step(done) writes from byte done on and
-// returns what write(2) would. A call cut short by a signal is made again; a
-// call that takes nothing ends the loop, as a full device does.
-template <typename TStep> TWritten WriteLoop(std::int64_t count, TStep step) {
-    TWritten written;
-    while (written.Count < count) {
-        const ssize_t n = step(written.Count);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            written.Error = n < 0 ? errno : EIO;
-            break;
-        }
-        written.Count += n;
-    }
-    return written;
-}
-
-std::error_code ErrorOf(const TWritten& written) {
-    return written.Error == 0 ? std::error_code()
-                              : std::error_code(written.Error, std::generic_category());
 }
 
 } // namespace
@@ -188,13 +159,6 @@ TFileHandle CreateFileForWriting(std::u16string_view path) {
         throw SystemError("open");
     }
     return file;
-}
-
-std::error_code SendAll(int socket, std::span<const char> bytes) {
-    const auto count = static_cast<std::int64_t>(bytes.size());
-    return ErrorOf(WriteLoop(count, [&](std::int64_t done) {
-        return ::send(socket, bytes.data() + done, static_cast<size_t>(count - done), MSG_NOSIGNAL);
-    }));
 }
 
 } // namespace platform

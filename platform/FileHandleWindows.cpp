@@ -2,8 +2,8 @@
 #include "platform/FileHandle.h"
 
 #include "platform/FileAttributes.h"
-#include "platform/Win32HeldFile.h"
-#include "platform/Win32Text.h"
+#include "platform/HeldFileWindows.h"
+#include "platform/WideTextWindows.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/FileSystem.h"
 
-#include "platform/Win32HeldFile.h"
-#include "platform/Win32Text.h"
+#include "platform/HeldFileWindows.h"
+#include "platform/WideTextWindows.h"
 
 #include <vector>
 #include <windows.h>

@@ -5,8 +5,8 @@
 // antivirus scanner's hold, is waited out for a few seconds.
 #include "platform/FolderLock.h"
 
-#include "platform/Win32HeldFile.h"
-#include "platform/Win32Text.h"
+#include "platform/HeldFileWindows.h"
+#include "platform/WideTextWindows.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The shell's known folders through SHGetKnownFolderPath, in UTF-16.
 #include "platform/Folders.h"
 
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 #include <memory>
 #include <shlobj.h>

@@ -7,8 +7,8 @@
 // CREATE_NEW, which fails on anything already there, a link included.
 #include "platform/OutputFolder.h"
 
-#include "platform/Win32HeldFile.h"
-#include "platform/Win32Text.h"
+#include "platform/HeldFileWindows.h"
+#include "platform/WideTextWindows.h"
 
 #include <system_error>
 #include <vector>

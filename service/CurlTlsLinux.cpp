@@ -1,4 +1,4 @@
-#include "service/CurlTls.h"
+#include "service/CurlTlsLinux.h"
 
 #include "service/HttpErrors.h"
 

@@ -4,8 +4,8 @@
 
 #include "service/HttpClientTransport.h"
 
-#include "service/CurlHandles.h"
-#include "service/CurlTls.h"
+#include "service/CurlHandlesLinux.h"
+#include "service/CurlTlsLinux.h"
 
 #include <algorithm>
 #include <exception>
@@ -62,7 +62,7 @@ THttpFailure FailureOf(CURLcode result) {
 
 struct THttpClient::TTransport::TState {
     // Set once the server's close_notify has come on this request's TLS
-    // connection (CurlTls.h). First, so that it outlives the connections
+    // connection (CurlTlsLinux.h). First, so that it outlives the connections
     // that the multi handle keeps.
     bool CloseNotify = false;
     curlraii::TEasyHandle Easy = curlraii::MakeEasy();

@@ -6,10 +6,10 @@
 #include "service/HttpClientTransport.h"
 
 #include "service/HttpResponseParser.h"
-#include "service/ProxyAuthentication.h"
-#include "service/SchannelSession.h"
+#include "service/ProxyAuthenticationWindows.h"
+#include "service/SchannelSessionWindows.h"
 #include "service/SystemProxy.h"
-#include "service/WinsockStream.h"
+#include "service/WinsockStreamWindows.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "service/ProxyAuthentication.h"
+#include "service/ProxyAuthenticationWindows.h"
 
-#include "platform/Win32Text.h"
-#include "service/SecurityDlls.h"
+#include "platform/WideTextWindows.h"
+#include "service/SecurityDllsWindows.h"
 
 #include <windows.h>
 #define SECURITY_WIN32

@@ -1,7 +1,7 @@
-#include "service/SchannelSession.h"
+#include "service/SchannelSessionWindows.h"
 
 #include "service/HttpErrors.h"
-#include "service/SecurityDlls.h"
+#include "service/SecurityDllsWindows.h"
 
 // MinGW declares SCH_CREDENTIALS and TLS_PARAMETERS only under this name;
 // they hold UNICODE_STRINGs, which subauth.h declares.

@@ -1,4 +1,4 @@
-#include "service/SecurityDlls.h"
+#include "service/SecurityDllsWindows.h"
 
 #include "service/HttpErrors.h"
 

@@ -10,8 +10,8 @@
 
 #include "service/SystemProxy.h"
 
-#include "platform/Win32SystemDll.h"
-#include "platform/Win32Text.h"
+#include "platform/SystemDllWindows.h"
+#include "platform/WideTextWindows.h"
 #include "service/BoundedLookup.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "service/WinsockStream.h"
+#include "service/WinsockStreamWindows.h"
 
 #include "service/HttpErrors.h"
 

@@ -20,6 +20,7 @@ set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 # LAUNCHER command, when given, runs the program (under Wine, the emulator
 # and the program) as its arguments, to start a service or prepare a place
 # first.
+# Each test carries the program's name as its label (ctest -L archive_tests).
 # DESKTOP marks a program that shows windows and looks at focus and activation:
 # under Wine those belong to the whole desktop, which another program's window
 # would take over, so such programs never run beside one another.
@@ -89,7 +90,7 @@ function(sendara_add_test_program name)
         endif()
         foreach(shard 0 1)
             add_test(NAME ${name}.shard${shard} COMMAND ${command})
-            set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT ${timeout}
+            set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT ${timeout} LABELS ${name}
                 ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
             if(ARG_DESKTOP)
                 set_tests_properties(${name}.shard${shard} PROPERTIES RESOURCE_LOCK wine_desktop)
@@ -105,7 +106,7 @@ function(sendara_add_test_program name)
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
-            PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+            PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${name}
                        ENVIRONMENT "${environment}")
     endif()
 endfunction()

@@ -1,7 +1,7 @@
 #include "app/win32/ControlText.h"
 
 #include "app/win32/Win32Error.h"
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 std::string WithCrLf(std::string_view text) {
     std::string result;

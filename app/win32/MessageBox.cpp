@@ -4,7 +4,7 @@
 // no markup and no "&".
 #include "app/MessageBoxes.h"
 #include "app/win32/ControlText.h"
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 #include <windows.h>
 

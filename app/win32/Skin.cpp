@@ -4,7 +4,7 @@
 #include "app/win32/ControlText.h"
 #include "app/win32/Win32Error.h"
 #include "app/win32/WindowDlls.h"
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>

@@ -1,5 +1,5 @@
 #include "app/win32/Win32Error.h"
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 // The functions of comctl32 (the common controls, subclassing), msimg32
 // (gradients) and uxtheme (theme-free drawing) that the window calls, taken
-// from System32 on first use (platform/Win32SystemDll.h).
+// from System32 on first use (platform/SystemDllWindows.h).
 
-#include "platform/Win32SystemDll.h"
+#include "platform/SystemDllWindows.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>

@@ -5,7 +5,7 @@
 
 #include "app/win32/ArchivePromptDialogs.h"
 #include "platform/CodePages.h"
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 #include "tests/common/RunProcess.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 # Fails when an executable's import table names a DLL outside Windows'
 # KnownDLLs (those the loader always takes from System32, as listed by
 # Windows 10 and 11) and the API sets; anything else is loaded later, from
-# System32 only, by the program itself (platform/Win32SystemDll.h). Also fails
+# System32 only, by the program itself (platform/SystemDllWindows.h). Also fails
 # when an executable has delay imports: the program binds no DLL that way (the
 # i686 delay-load libraries of binutils 2.40 leave their slots at 0, and the
 # loader's own search would decide where such a DLL comes from). Prints each

@@ -1,6 +1,6 @@
 // The program reads no command line: Qt's own options given to the real
 // program change nothing.
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TempDir.h"
 
 #include <QProcess>

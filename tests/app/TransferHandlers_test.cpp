@@ -1,7 +1,7 @@
 // The HTTP client's progress events on the real window: the size label's
 // texts and the progress bar's values.
 #include "app/qt/Program.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
-#include "tests/common/CommandLine.h"
+#include "tests/common/CommandLineWindows.h"
 
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 namespace ziptest {
 

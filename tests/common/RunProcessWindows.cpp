@@ -1,7 +1,7 @@
 #include "tests/common/RunProcess.h"
 
-#include "platform/Win32Handle.h"
-#include "tests/common/CommandLine.h"
+#include "platform/KernelHandleWindows.h"
+#include "tests/common/CommandLineWindows.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 

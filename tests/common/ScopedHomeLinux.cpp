@@ -1,4 +1,4 @@
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 
 #include <cstdlib>
 #include <fstream>

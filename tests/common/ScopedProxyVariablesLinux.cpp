@@ -1,4 +1,4 @@
-#include "tests/common/ScopedProxyVariables.h"
+#include "tests/common/ScopedProxyVariablesLinux.h"
 
 #include <cstdlib>
 

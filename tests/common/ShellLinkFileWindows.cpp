@@ -1,4 +1,4 @@
-#include "tests/common/ShellLinkFile.h"
+#include "tests/common/ShellLinkFileWindows.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>

@@ -1,4 +1,4 @@
-#include "tests/common/SquidProxy.h"
+#include "tests/common/SquidProxyLinux.h"
 
 #include "tests/common/TestSockets.h"
 

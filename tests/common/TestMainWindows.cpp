@@ -2,7 +2,7 @@
 // wait for a person. The system's own boxes (a crash, a drive without a disk)
 // are turned off for the program and the programs it starts, and a box or
 // dialog of the program that no test answers fails its test.
-#include "tests/common/UnansweredDialogs.h"
+#include "tests/common/UnansweredDialogsWindows.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

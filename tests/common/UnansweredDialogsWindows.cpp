@@ -1,7 +1,7 @@
-#include "tests/common/UnansweredDialogs.h"
+#include "tests/common/UnansweredDialogsWindows.h"
 
 #include "platform/CodePages.h"
-#include "platform/Win32Text.h"
+#include "platform/WideTextWindows.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // call it gets; a scripted server on loopback plays the download service.
 #include "app/MessageBoxes.h"
 #include "app/qt/Program.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/common/TestPackages.h"
 #include "tests/common/ZipWriter.h"

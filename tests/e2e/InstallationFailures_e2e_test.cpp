@@ -6,7 +6,7 @@
 #include "app/qt/Program.h"
 #include "app/qt/QStringAnsi.h"
 #include "service/ServiceMessages.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/common/TestPackages.h"
 #include "tests/e2e/support/DemoSchool.h"

@@ -4,9 +4,9 @@
 // installation through it (scenarios/proxy/), and a 407 that no credentials
 // answer, which only this program's proxy can leave unanswered.
 #include "service/ServiceMessages.h"
-#include "tests/common/ScopedProxyVariables.h"
+#include "tests/common/ScopedProxyVariablesLinux.h"
 #include "tests/common/SquidAccessLog.h"
-#include "tests/common/SquidProxy.h"
+#include "tests/common/SquidProxyLinux.h"
 #include "tests/e2e/scenarios/support/ProgramRun.h"
 #include "tests/e2e/scenarios/support/ProxyRoute.h"
 

@@ -4,7 +4,7 @@
 // in order. A scripted server on loopback plays the download service.
 #include "app/MessageBoxes.h"
 #include "app/qt/Program.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TestHttpServer.h"
 #include "tests/common/TestPackages.h"
 #include "tests/e2e/support/DemoSchool.h"

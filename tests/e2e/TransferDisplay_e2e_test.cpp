@@ -1,7 +1,7 @@
 // The window's progress display driven by its own HTTP client over loopback:
 // every event of a real transfer shows its size text and bar value.
 #include "app/qt/Program.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TestHttpServer.h"
 
 #include <QLabel>

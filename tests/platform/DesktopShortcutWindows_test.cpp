@@ -2,7 +2,7 @@
 // desktop would open it.
 #include "platform/ComApartment.h"
 #include "platform/DesktopShortcut.h"
-#include "tests/common/ShellLinkFile.h"
+#include "tests/common/ShellLinkFileWindows.h"
 #include "tests/common/TempDir.h"
 
 #include <filesystem>

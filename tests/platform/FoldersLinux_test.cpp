@@ -1,5 +1,5 @@
 #include "platform/Folders.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 
 #include <cstdlib>
 #include <filesystem>

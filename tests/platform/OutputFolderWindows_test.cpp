@@ -1,8 +1,8 @@
 // Output files that another program holds (an antivirus scanner): a hold that
 // ends within the wait is waited for; one that lasts keeps the file, whose
 // attributes are cleared all the same.
+#include "platform/KernelHandleWindows.h"
 #include "platform/OutputFolder.h"
-#include "platform/Win32Handle.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 

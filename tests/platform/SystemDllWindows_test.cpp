@@ -3,7 +3,7 @@
 // a planted msimg32.dll into a folder of their own and runs the copy as a
 // probe, which says where the DLL it loaded lies. As a control, the probe's
 // plain LoadLibraryW must take the planted one: the folder is searched there.
-#include "platform/Win32SystemDll.h"
+#include "platform/SystemDllWindows.h"
 #include "tests/common/RunProcess.h"
 #include "tests/common/TempDir.h"
 

@@ -4,7 +4,7 @@
 // the server listens, one whose full accept queue drops connection requests.
 
 #include "service/HttpClient.h"
-#include "service/WinsockStream.h"
+#include "service/WinsockStreamWindows.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TestHttpServer.h"
 

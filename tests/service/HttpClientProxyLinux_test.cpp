@@ -6,8 +6,8 @@
 #include "service/HttpClient.h"
 #include "support/ProxyRoutes.h"
 #include "support/SelfSignedTlsServer.h"
-#include "tests/common/ScopedProxyVariables.h"
-#include "tests/common/SquidProxy.h"
+#include "tests/common/ScopedProxyVariablesLinux.h"
+#include "tests/common/SquidProxyLinux.h"
 #include "tests/common/TestHttpServer.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // versions it speaks.
 
 #include "service/HttpClient.h"
-#include "service/SchannelSession.h"
+#include "service/SchannelSessionWindows.h"
 #include "support/TlsFetch.h"
 #include "support/TrustedTlsServer.h"
 

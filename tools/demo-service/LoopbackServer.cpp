@@ -1,6 +1,7 @@
 #include "tools/demo-service/LoopbackServer.h"
 
 #include "platform/FileHandle.h"
+#include "platform/SocketSendLinux.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -4,7 +4,7 @@
 
 #include "app/qt/Program.h"
 #include "tests/common/MessageLog.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 
 #include <QString>
 #include <memory>

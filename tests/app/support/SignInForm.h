@@ -5,7 +5,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/qt/Program.h"
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TestHttpServer.h"
 
 #include <QString>

@@ -5,10 +5,10 @@
 // explicit credentials.
 #include "tests/e2e/scenarios/support/ProxyRoute.h"
 
-#include "service/ProxyAuthentication.h"
+#include "service/ProxyAuthenticationWindows.h"
 #include "support/ScriptSettings.h"
 #include "tests/common/ZipWriter.h"
-#include "tests/service/proxy/support/InternetSettings.h"
+#include "tests/service/proxy/support/InternetSettingsWindows.h"
 
 #include <chrono>
 #include <filesystem>

@@ -7,7 +7,7 @@
 
 #include "support/InstalledPackage.h"
 #include "support/ScriptSettings.h"
-#include "tests/common/ShellLinkFile.h"
+#include "tests/common/ShellLinkFileWindows.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 

@@ -4,7 +4,7 @@
 // entry and the invoice's text as pdftotext reads it.
 #include "tests/e2e/scenarios/support/ProgramUnderTest.h"
 
-#include "tests/common/ScopedHome.h"
+#include "tests/common/ScopedHomeLinux.h"
 #include "tests/e2e/support/DemoSchool.h"
 #include "tests/e2e/support/DemoServiceProcess.h"
 #include "tests/e2e/support/InstalledFiles.h"

@@ -4,11 +4,11 @@
 // bypass list, and the answers to a proxy's 407.
 
 #include "service/HttpClient.h"
-#include "service/ProxyAuthentication.h"
+#include "service/ProxyAuthenticationWindows.h"
 #include "service/SystemProxy.h"
 #include "support/ProxyRoutes.h"
 #include "tests/common/TestHttpServer.h"
-#include "tests/service/proxy/support/InternetSettings.h"
+#include "tests/service/proxy/support/InternetSettingsWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // https:// tunnel. with-squid.sh starts the proxies around the program.
 
 #include "service/HttpClient.h"
-#include "service/ProxyAuthentication.h"
+#include "service/ProxyAuthenticationWindows.h"
 #include "support/ProxyRoutes.h"
 #include "support/SelfSignedTlsServer.h"
 #include "tests/common/TestHttpServer.h"
-#include "tests/service/proxy/support/InternetSettings.h"
+#include "tests/service/proxy/support/InternetSettingsWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/OpensslProcess.h"
+#include "support/OpensslProcessWindows.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "support/OpensslServer.h"
+#include "support/OpensslServerLinux.h"
 
 #include "tests/common/TestSockets.h"
 

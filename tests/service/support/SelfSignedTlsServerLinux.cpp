@@ -1,6 +1,6 @@
 #include "support/SelfSignedTlsServer.h"
 
-#include "support/OpensslServer.h"
+#include "support/OpensslServerLinux.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"
 

@@ -1,11 +1,11 @@
 #include "support/SelfSignedTlsServer.h"
 
-#include "support/OpensslProcess.h"
+#include "support/OpensslProcessWindows.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"
 
 // The server takes a fixed number of connections and then ends by itself
-// (see OpensslProcess.h for why).
+// (see OpensslProcessWindows.h for why).
 
 namespace {
 

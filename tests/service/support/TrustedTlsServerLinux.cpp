@@ -1,7 +1,7 @@
 #include "support/TrustedTlsServer.h"
 
-#include "service/CurlTls.h"
-#include "support/OpensslServer.h"
+#include "service/CurlTlsLinux.h"
+#include "support/OpensslServerLinux.h"
 #include "support/TestCertificateConfig.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"

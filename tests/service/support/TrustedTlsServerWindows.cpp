@@ -1,6 +1,6 @@
 #include "support/TrustedTlsServer.h"
 
-#include "support/OpensslProcess.h"
+#include "support/OpensslProcessWindows.h"
 #include "support/TestCertificateConfig.h"
 #include "tests/common/LoopbackSockets.h"
 #include "tests/common/TempDir.h"

@@ -7,9 +7,9 @@
 // The console's closing is left out: Wine 8 ends a closing console's programs
 // without a CTRL_CLOSE_EVENT.
 
-#include "platform/Win32Handle.h"
-#include "platform/Win32Text.h"
-#include "tests/common/CommandLine.h"
+#include "platform/KernelHandleWindows.h"
+#include "platform/WideTextWindows.h"
+#include "tests/common/CommandLineWindows.h"
 #include "tests/common/FileTree.h"
 #include "tests/common/TempDir.h"
 

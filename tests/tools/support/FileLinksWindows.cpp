@@ -1,6 +1,6 @@
 #include "support/FileLinks.h"
 
-#include "platform/Win32Handle.h"
+#include "platform/KernelHandleWindows.h"
 
 #include <cstring>
 #include <string>

@@ -10,7 +10,7 @@
 // leaves room for a busy machine. The tests' main() (TestMainWindows.cpp)
 // keeps one for the whole run.
 
-#include "platform/Win32Handle.h"
+#include "platform/KernelHandleWindows.h"
 
 #include <chrono>
 #include <string>

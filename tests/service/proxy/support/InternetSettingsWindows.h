@@ -3,7 +3,7 @@
 // The proxy settings of the Windows proxy tests: the user's Internet settings
 // in the registry, and explicit proxy credentials, each for one test.
 
-#include "service/ProxyAuthentication.h"
+#include "service/ProxyAuthenticationWindows.h"
 
 #include <gtest/gtest.h>
 

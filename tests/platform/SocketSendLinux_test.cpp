@@ -1,4 +1,5 @@
 #include "platform/FileHandle.h"
+#include "platform/SocketSendLinux.h"
 
 #include <array>
 #include <cerrno>

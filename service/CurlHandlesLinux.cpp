@@ -1,4 +1,4 @@
-#include "service/CurlHandles.h"
+#include "service/CurlHandlesLinux.h"
 
 #include "service/HttpErrors.h"
 

@@ -6,7 +6,7 @@
 // host (CERT_CHAIN_POLICY_SSL); a certificate that fails fails the request
 // with THttpFailure::Certificate.
 
-#include "service/WinsockStream.h"
+#include "service/WinsockStreamWindows.h"
 
 #define SECURITY_WIN32
 #include <security.h>

@@ -3,9 +3,9 @@
 // The functions of secur32 (Schannel and the proxy's Negotiate and NTLM
 // through SSPI) and crypt32 (certificate chains, Base64) that the Windows
 // HTTP client calls, taken from System32 on first use
-// (platform/Win32SystemDll.h). Windows only.
+// (platform/SystemDllWindows.h). Windows only.
 
-#include "platform/Win32SystemDll.h"
+#include "platform/SystemDllWindows.h"
 
 #define SECURITY_WIN32
 #include <security.h>
