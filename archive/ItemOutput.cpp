@@ -3,6 +3,7 @@
 // behind.
 
 #include "archive/ItemPaths.h"
+#include "archive/OutputClosers.h"
 #include "archive/OutputFolders.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
@@ -22,6 +23,22 @@ std::optional<std::uint32_t> UnixModeOf(const TDirEntry& item, std::uint32_t att
         return std::nullopt;
     }
     return (attributes >> 16) & 0777;
+}
+
+// What the output file is made with. They go on at creation, not after
+// the data: a file that fails is removed all the same (its attributes
+// cleared first, which Windows needs for a read-only one).
+std::optional<platform::TNewFileAttributes>
+NewFileAttributes(const TDirEntry& item, std::uint32_t attributes, bool setAttributes) {
+    if (!setAttributes) {
+        return std::nullopt;
+    }
+    return platform::TNewFileAttributes{attributes, UnixModeOf(item, attributes)};
+}
+
+// A read-only file cannot go on Windows: its attributes are cleared first.
+bool IsReadOnly(const std::optional<platform::TNewFileAttributes>& attributes) {
+    return attributes && (attributes->Attributes & platform::faReadOnly) != 0;
 }
 
 // A path that the overwrite question named: its own folder, followed as the
@@ -72,15 +89,18 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
     TOutputSpot spot{place, std::u16string(parts.Name)};
+    const std::optional<platform::TNewFileAttributes> given =
+        NewFileAttributes(item, attributes, Options.SetAttributes);
     // Most items land where nothing is yet: a file made new there needs no
-    // look first. Anything else (a file, a folder, a link, a failure) goes
-    // the long way, which decides and fails as ever.
-    if (platform::TFileHandle file = spot.Folder->CreateNew(spot.Name); file.Valid()) {
-        WriteOutput(index, spot, target, attributes,
+    // look first. Anything else (a file, a folder, a link, a failure, a file
+    // of this run still being closed) goes the long way, which decides and
+    // fails as ever.
+    if (platform::TFileHandle file = spot.Folder->CreateNew(spot.Name, given); file.Valid()) {
+        WriteOutput(index, spot, target, IsReadOnly(given),
                     std::make_unique<TZFFileStream>(target, std::move(file)));
         return;
     }
-    WriteOverExisting(index, n, std::move(spot), target, attributes);
+    WriteOverExisting(index, n, std::move(spot), target, given);
 }
 
 std::shared_ptr<const platform::TOutputFolder>
@@ -107,9 +127,20 @@ TZFBaseArchiver::ReachFolders(const std::u16string& folder, const TOutputPath& p
     return place.Folder;
 }
 
-void TZFBaseArchiver::WriteOverExisting(int index, const std::u16string& name, TOutputSpot spot,
-                                        std::u16string target, std::uint32_t attributes) {
+void TZFBaseArchiver::WaitForClose(const TOutputSpot& spot) {
+    if (closers_ != nullptr) {
+        closers_->WaitForName(spot.Name);
+    }
+}
+
+void TZFBaseArchiver::WriteOverExisting(
+    int index, const std::u16string& name, TOutputSpot spot, std::u16string target,
+    const std::optional<platform::TNewFileAttributes>& attributes) {
     const TDirEntry& item = DirManager()->Directory.ItemAt(index);
+    // A file of this run at that name is looked at once it is closed: a
+    // repeated item name replaces a whole file, and the first item's failed
+    // close removes no file but its own.
+    WaitForClose(spot);
     // One look at what is there decides both questions: replace, and remove first.
     platform::TEntry existing = spot.Folder->Look(spot.Name);
     if (existing.Kind == platform::TEntryKind::File) {
@@ -124,6 +155,7 @@ void TZFBaseArchiver::WriteOverExisting(int index, const std::u16string& name, T
             } catch (const std::exception&) {
                 throw EZFException(nativeerror::CannotCreateFile, this, {target});
             }
+            WaitForClose(spot);
             existing = spot.Folder->Look(spot.Name);
         }
     }
@@ -158,22 +190,24 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
 }
 
 void TZFBaseArchiver::WriteOutputFile(int index, const TOutputSpot& spot,
-                                      const std::u16string& target, std::uint32_t attributes,
+                                      const std::u16string& target,
+                                      const std::optional<platform::TNewFileAttributes>& attributes,
                                       bool replacing) {
     std::unique_ptr<TZFFileStream> output;
     try {
         if (replacing) {
             (void)spot.Folder->RemoveFile(spot.Name, true);
         }
-        output = std::make_unique<TZFFileStream>(target, spot.Folder->Create(spot.Name));
+        output =
+            std::make_unique<TZFFileStream>(target, spot.Folder->Create(spot.Name, attributes));
     } catch (const std::exception&) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
-    WriteOutput(index, spot, target, attributes, std::move(output));
+    WriteOutput(index, spot, target, IsReadOnly(attributes), std::move(output));
 }
 
 void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std::u16string& target,
-                                  std::uint32_t attributes, std::unique_ptr<TZFFileStream> output) {
+                                  bool readOnly, std::unique_ptr<TZFFileStream> output) {
     const TDirEntry& item = DirManager()->Directory.ItemAt(index);
     std::exception_ptr failure;
     try {
@@ -186,11 +220,15 @@ void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std:
     if (Options.FlushBuffers && platform::IsOnRemovableDrive(target)) {
         output->Flush();
     }
-    // Attributes go on the open file, so no name is looked up again; a file
-    // that is to go keeps its own, so nothing stands in the way of removing it.
     const bool complete = !failure && !SkipCurrentItem && !RunStopped();
-    const bool attributed = complete && Options.SetAttributes &&
-                            output->SetAttributes(attributes, UnixModeOf(item, attributes));
+    if (complete && closers_ != nullptr) {
+        // Closed off this thread, so that a scanner's look at the file holds
+        // no later item; a failed close comes back (ReportFailedCloses).
+        closers_->Close(output->ReleaseFile(), [&] {
+            return TClosingFile{index, spot, target, readOnly};
+        });
+        return;
+    }
     // A failed close is a delayed write error: the data may not be on the
     // disk, so the item fails as a short write does.
     if (!output->Close() && complete && !CancelForFullDisk()) {
@@ -198,8 +236,7 @@ void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std:
             std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
     }
     if (SkipCurrentItem || RunStopped() || failure) {
-        // A read-only file cannot go on Windows: attributes given are cleared first.
-        (void)spot.Folder->RemoveFile(spot.Name, attributed);
+        (void)spot.Folder->RemoveFile(spot.Name, readOnly);
     }
     if (failure) {
         std::rethrow_exception(failure);

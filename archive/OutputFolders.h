@@ -14,6 +14,12 @@
 #include <string_view>
 #include <vector>
 
+// Where one output file lies: its folder, held open, and its name there.
+struct TOutputSpot {
+    std::shared_ptr<const platform::TOutputFolder> Folder;
+    std::u16string Name;
+};
+
 class TOutputFolders {
 public:
     using TReach = platform::TOutputFolder::TReach;

@@ -23,14 +23,10 @@
 #include <string>
 #include <string_view>
 
+class EZFException;
+class TOutputClosers;
 class TZFDirManager;
 struct TDirEntry;
-
-// Where one output file lies: its folder, held open, and its name there.
-struct TOutputSpot {
-    std::shared_ptr<const platform::TOutputFolder> Folder;
-    std::u16string Name;
-};
 
 // The record signatures the directory reader looks for. TZipArchiver selects
 // the standard ZIP ones; the base class starts with none.
@@ -241,19 +237,35 @@ protected:
                                                                 const TOutputPath& parts,
                                                                 const std::u16string& target);
     // The long way to the output file: something is at spot already, or the
-    // file could not be made new there.
+    // file could not be made new there. attributes: what the file is made
+    // with (none when they are not set).
     void WriteOverExisting(int index, const std::u16string& name, TOutputSpot spot,
-                           std::u16string target, std::uint32_t attributes);
+                           std::u16string target,
+                           const std::optional<platform::TNewFileAttributes>& attributes);
+    // Waits for the close of a file that this run wrote at spot's name.
+    void WaitForClose(const TOutputSpot& spot);
     // existing: the attributes of the file already at target.
     bool MayReplace(const TDirEntry& item, const std::u16string& name, std::u16string& target,
                     std::uint32_t existing);
     // replacing: a file is already at spot and goes first. target is its path.
     void WriteOutputFile(int index, const TOutputSpot& spot, const std::u16string& target,
-                         std::uint32_t attributes, bool replacing);
+                         const std::optional<platform::TNewFileAttributes>& attributes,
+                         bool replacing);
     // Decodes item index into output, made at spot (whose path is target),
-    // and finishes the file.
+    // and finishes the file: its time, and its close, handed to the run's
+    // closers when there are any. readOnly: it was made read-only.
     void WriteOutput(int index, const TOutputSpot& spot, const std::u16string& target,
-                     std::uint32_t attributes, std::unique_ptr<TZFFileStream> output);
+                     bool readOnly, std::unique_ptr<TZFFileStream> output);
+    // The items whose file failed to close since the last look (with all,
+    // after every close has ended): each no longer counts as processed, and
+    // is reported as a failed close is, the disk-full event first and then,
+    // unless it cancelled, the failure event (native error 19), whose Retry
+    // writes the item again. After an Abort or once the run has stopped,
+    // they are only removed. Returns the last answer, action when none.
+    TZFAction ReportFailedCloses(TZFProcessOperation operation, bool all, TZFAction action);
+    // Fires the failure event for an item's exception; returns its answer.
+    TZFAction ReportFailure(const std::u16string& name, TZFProcessOperation operation,
+                            const EZFException& error);
 
     std::optional<std::uint16_t> compressionMethodValue_;
 
@@ -299,6 +311,8 @@ private:
     // item's folders are made and looked at once, not again for every item
     // below them.
     TOutputFolders outputFolders_;
+    // The closers of the run under way, whose files they close; null outside a run.
+    TOutputClosers* closers_ = nullptr;
 };
 
 // The text after the last "/", "\" or ":" of a file name.

@@ -153,11 +153,12 @@ bool TZFFileStream::SetLastWriteDosTime(std::uint16_t date, std::uint16_t time) 
     return file_.SetLastWriteDosTime(date, time);
 }
 
-bool TZFFileStream::SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode) {
-    return file_.SetAttributes(attributes, unixMode);
-}
-
 bool TZFFileStream::Close() {
     bufferLength_ = 0;
     return file_.Close();
+}
+
+platform::TFileHandle TZFFileStream::ReleaseFile() {
+    bufferLength_ = 0;
+    return std::move(file_);
 }

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,11 +64,10 @@ public:
     // Sets the last-write time from a DOS date and time (local time); false
     // when the date is invalid or the system refuses.
     bool SetLastWriteDosTime(std::uint16_t date, std::uint16_t time);
-    // Gives the open file the attributes (and, for a Unix-made item, its
-    // permission bits); false on failure.
-    bool SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode);
     // Closes the file now; false when the system reports a failed close.
     bool Close();
+    // Gives up the open file, for another to close; the stream is closed.
+    platform::TFileHandle ReleaseFile();
 
 private:
     std::int64_t FileSize() const;

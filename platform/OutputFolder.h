@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,14 @@ enum class TEntryKind {
 struct TEntry {
     TEntryKind Kind = TEntryKind::Missing;
     std::uint32_t Attributes = 0; // as FileAttributes.h gives them, for a file
+};
+
+// What a file is given as it is made, as TFileHandle::SetAttributes would
+// give it after: the attributes of FileAttributes.h and, for a Unix-made
+// item, its permission bits. Without them a file gets the system's defaults.
+struct TNewFileAttributes {
+    std::uint32_t Attributes = 0;
+    std::optional<std::uint32_t> UnixMode;
 };
 
 class TOutputFolder {
@@ -65,14 +74,22 @@ public:
 
     TEntry Look(std::u16string_view name) const;
 
-    // A new file at name for reading and writing, shared with nobody; an
-    // invalid handle when anything is there already (a dangling link
-    // included) or it cannot be made.
-    TFileHandle CreateNew(std::u16string_view name) const;
+    // A new file at name for reading and writing, with the attributes
+    // given (on Windows others may read it, but neither write nor remove
+    // it, while it is held); an invalid handle when anything is there
+    // already (a dangling link included) or it cannot be made. The
+    // attributes cost no call of their own where the system takes them at
+    // creation (Linux: the mode, less what this folder's umask or default
+    // ACL takes away, learnt from the first file made here; Windows: the
+    // attributes).
+    TFileHandle CreateNew(std::u16string_view name,
+                          const std::optional<TNewFileAttributes>& attributes = {}) const;
 
     // The file at name made new, or a plain file there cut to nothing (as
-    // when its removal failed); never through a link. Throws std::system_error.
-    TFileHandle Create(std::u16string_view name) const;
+    // when its removal failed) and given the attributes; never through a
+    // link. Throws std::system_error.
+    TFileHandle Create(std::u16string_view name,
+                       const std::optional<TNewFileAttributes>& attributes = {}) const;
 
     // Removes the file at name (a plain file only: never a link, nor what
     // one points at); with clearAttributes its attributes are cleared first

@@ -14,10 +14,43 @@
 
 namespace platform {
 
+namespace {
+
+// What files made in one folder keep of the mode they are made with: the
+// umask, or the folder's default ACL, takes the same bits away from every
+// one (the mode made is the mode asked for, less those bits). Learnt from
+// the files made so far, so that most files need no look after creation.
+class TModesMade {
+public:
+    // The mode a file made with asked has now, when the files made so far tell.
+    std::optional<mode_t> Predict(mode_t asked) const {
+        if (unpredictable_ || (asked & ~(kept_ | dropped_)) != 0) {
+            return std::nullopt;
+        }
+        return asked & kept_;
+    }
+
+    void Learn(mode_t asked, mode_t made) {
+        // A file system that gives bits not asked for (FAT's fixed masks)
+        // follows no such rule: every file there is looked at.
+        unpredictable_ = unpredictable_ || (made & ~asked) != 0;
+        kept_ |= asked & made;
+        dropped_ |= asked & ~made;
+    }
+
+private:
+    mode_t kept_ = 0;
+    mode_t dropped_ = 0;
+    bool unpredictable_ = false;
+};
+
+} // namespace
+
 struct TOutputFolder::TState {
     explicit TState(TFileHandle folder) : Folder(std::move(folder)) {}
 
     TFileHandle Folder;
+    TModesMade Modes; // used by one thread at a time, as the folder is
 };
 
 namespace {
@@ -79,17 +112,52 @@ TEntry TOutputFolder::Look(std::u16string_view name) const {
     return {TEntryKind::File, writable ? 0u : faReadOnly};
 }
 
-TFileHandle TOutputFolder::CreateNew(std::u16string_view name) const {
-    return TFileHandle(::openat(Fd(state_->Folder), codepages::WideToUtf8(name).c_str(),
-                                NewFileFlags | O_EXCL, 0666));
+TFileHandle TOutputFolder::CreateNew(std::u16string_view name,
+                                     const std::optional<TNewFileAttributes>& attributes) const {
+    // The mode goes with the creation; a call after it only where this
+    // folder's files come out otherwise than asked.
+    const auto asked = static_cast<mode_t>(
+        attributes ? SystemAttributesFor(0666, attributes->Attributes, attributes->UnixMode)
+                   : 0666);
+    TFileHandle file(::openat(Fd(state_->Folder), codepages::WideToUtf8(name).c_str(),
+                              NewFileFlags | O_EXCL, asked));
+    if (!file.Valid() || !attributes) {
+        return file;
+    }
+    std::optional<mode_t> made = state_->Modes.Predict(asked);
+    if (!made) {
+        struct stat info {};
+        if (::fstat(Fd(file), &info) != 0) {
+            return file; // a refusal is ignored, as SetAttributes' is
+        }
+        made = info.st_mode & 07777;
+        state_->Modes.Learn(asked, *made);
+    }
+    const auto wanted = static_cast<mode_t>(
+        SystemAttributesFor(*made, attributes->Attributes, attributes->UnixMode));
+    if (wanted != *made) {
+        (void)::fchmod(Fd(file), wanted);
+    }
+    return file;
 }
 
-TFileHandle TOutputFolder::Create(std::u16string_view name) const {
+TFileHandle TOutputFolder::Create(std::u16string_view name,
+                                  const std::optional<TNewFileAttributes>& attributes) const {
+    TFileHandle file = CreateNew(name, attributes);
+    if (file.Valid()) {
+        return file;
+    }
+    if (errno != EEXIST) {
+        throw std::system_error(errno, std::generic_category(), "open");
+    }
     // O_NOFOLLOW fails on a link before O_TRUNC could cut what it points at.
-    TFileHandle file(::openat(Fd(state_->Folder), codepages::WideToUtf8(name).c_str(),
-                              NewFileFlags | O_TRUNC, 0666));
+    file = TFileHandle(::openat(Fd(state_->Folder), codepages::WideToUtf8(name).c_str(),
+                                NewFileFlags | O_TRUNC, 0666));
     if (!file.Valid()) {
         throw std::system_error(errno, std::generic_category(), "open");
+    }
+    if (attributes) {
+        (void)file.SetAttributes(attributes->Attributes, attributes->UnixMode);
     }
     return file;
 }

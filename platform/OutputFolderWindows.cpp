@@ -7,6 +7,7 @@
 // CREATE_NEW, which fails on anything already there, a link included.
 #include "platform/OutputFolder.h"
 
+#include "platform/FileAttributes.h"
 #include "platform/HeldFileWindows.h"
 #include "platform/WideTextWindows.h"
 
@@ -175,14 +176,24 @@ TEntry TOutputFolder::Look(std::u16string_view name) const {
     return Classify(state_->Final, name, file);
 }
 
-TFileHandle TOutputFolder::CreateNew(std::u16string_view name) const {
-    return OpenAt(Below(state_->Path, name), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+TFileHandle TOutputFolder::CreateNew(std::u16string_view name,
+                                     const std::optional<TNewFileAttributes>& attributes) const {
+    // The attributes go with the creation, which takes them whole: a
+    // read-only file made so is still written through this handle.
+    const DWORD given = attributes
+                            ? SystemAttributesFor(0, attributes->Attributes, attributes->UnixMode)
+                            : FILE_ATTRIBUTE_NORMAL;
+    // Others may read it, never write or remove it: its item's events have
+    // all fired before its close, which the run's closers may make later,
+    // and a handler may read the file it was just told of.
+    return OpenAt(Below(state_->Path, name), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                  CREATE_NEW, given | FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
-TFileHandle TOutputFolder::Create(std::u16string_view name) const {
+TFileHandle TOutputFolder::Create(std::u16string_view name,
+                                  const std::optional<TNewFileAttributes>& attributes) const {
     const std::wstring path = Below(state_->Path, name);
-    TFileHandle file = CreateNew(name);
+    TFileHandle file = CreateNew(name, attributes);
     if (file.Valid()) {
         return file;
     }
@@ -199,6 +210,9 @@ TFileHandle TOutputFolder::Create(std::u16string_view name) const {
     }
     if (Classify(state_->Final, name, file).Kind != TEntryKind::File || !file.SetSize(0)) {
         throw std::system_error(ERROR_CANT_ACCESS_FILE, std::system_category(), "CreateFileW");
+    }
+    if (attributes) {
+        (void)file.SetAttributes(attributes->Attributes, attributes->UnixMode);
     }
     return file;
 }

@@ -2,7 +2,7 @@
 // no partial output, a full disk, a cancel from a progress handler.
 
 #include "platform/CodePages.h"
-#include "platform/FileHandle.h"
+#include "support/CloseHook.h"
 #include "support/ExtractionFixture.h"
 #include "tests/common/ZipWriterExtras.h"
 
@@ -151,34 +151,17 @@ TEST(ExtractionFailureTest, TheDiskFullEventMayAskForTheWriteAgain) {
     EXPECT_EQ(destination.Pos, static_cast<std::int64_t>(Text.size()));
 }
 
-// Every close in its scope really closes, then reports the delayed write error
-// that network and full devices report.
-class TFailingCloses {
-public:
-    TFailingCloses() : saved_(Hook()) {
-        Real() = saved_;
-        Hook() = [](std::intptr_t native) {
-            Real()(native);
-            return -1;
-        };
-    }
-    ~TFailingCloses() { Hook() = saved_; }
-    TFailingCloses(const TFailingCloses&) = delete;
-    TFailingCloses& operator=(const TFailingCloses&) = delete;
-
-private:
-    static platform::TFileHandle::TCloseCall& Hook() { return platform::TFileHandle::CloseCall(); }
-    static platform::TFileHandle::TCloseCall& Real() {
-        static platform::TFileHandle::TCloseCall real = nullptr;
-        return real;
-    }
-    platform::TFileHandle::TCloseCall saved_;
-};
+// Every close of an output file fails, as a delayed write error does.
+archivetest::TCloseHook::TRule FailingCloses() {
+    archivetest::TCloseHook::TRule rule;
+    rule.Fails = [](const std::string& name, int) { return name != "archive.zip"; };
+    return rule;
+}
 
 TEST(ExtractionFailureTest, AFailedCloseIsAFullDiskAndLeavesNoFile) {
     TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
     {
-        const TFailingCloses failing;
+        const archivetest::TCloseHook failing(FailingCloses());
         run.Run();
     }
     EXPECT_EQ(run.Recorder.Of("diskfull").size(), 1u);
@@ -191,7 +174,7 @@ TEST(ExtractionFailureTest, AFailedCloseNotCancelledFailsTheItem) {
     TExtraction run({FileItem("first.txt", Text), FileItem("second.txt", Text)});
     run.Recorder.DiskFullCancels = [] { return false; };
     {
-        const TFailingCloses failing;
+        const archivetest::TCloseHook failing(FailingCloses());
         run.Run();
     }
     EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{19, 19}));

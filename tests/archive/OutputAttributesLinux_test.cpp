@@ -67,25 +67,31 @@ constexpr TModeCase ModeCases[] = {
     {0x0314, 0x20, 0},                       // Unix without a mode
 };
 
+// The mode goes on as the file is made, and the umask takes bits from it:
+// those files get their item's mode after all, whatever the umask.
 TEST(OutputAttributesTest, UnixModesGivePermissionBitsOnly) {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    for (const TModeCase& c : ModeCases) {
-        ZipItem item = FileItem("a.txt", "x");
-        item.VersionMadeBy = c.MadeBy;
-        item.ExternalAttributes = c.Attributes;
-        TExtraction run({item});
-        run.Run();
-        const unsigned expected = c.Permissions ? c.Permissions : (0666u & ~mask);
-        EXPECT_EQ(StatOf(run.Out() / "a.txt").st_mode & 07777, expected)
-            << std::oct << (c.Attributes >> 16);
+    const mode_t saved = ::umask(022);
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        ::umask(mask);
+        for (const TModeCase& c : ModeCases) {
+            ZipItem item = FileItem("a.txt", "x");
+            item.VersionMadeBy = c.MadeBy;
+            item.ExternalAttributes = c.Attributes;
+            TExtraction run({item, FileItem("b.txt", "y")});
+            run.Run();
+            const unsigned expected = c.Permissions ? c.Permissions : (0666u & ~mask);
+            EXPECT_EQ(StatOf(run.Out() / "a.txt").st_mode & 07777, expected)
+                << std::oct << "umask " << mask << ", mode " << (c.Attributes >> 16);
+            EXPECT_EQ(StatOf(run.Out() / "b.txt").st_mode & 07777, 0666u & ~mask);
+        }
     }
+    ::umask(saved);
 }
 
-// Gives folder a default ACL of owner rwx, group rwx, others r-x, so that a
-// file created in it is 0664 whatever the umask; false when the file system
-// keeps no ACLs.
-bool GiveDefaultAcl(const std::filesystem::path& folder) {
+// Gives folder a default ACL of owner rwx, group rwx and others as given
+// (r-x unless said), so that a file created in it is 0664 (or 0660) whatever
+// the umask; false when the file system keeps no ACLs.
+bool GiveDefaultAcl(const std::filesystem::path& folder, std::uint16_t others = 5) {
     // The kernel's form: version 2, then per entry its tag, permissions and id.
     constexpr std::uint32_t Version = 2;
     constexpr std::uint32_t NoId = 0xFFFFFFFFu;
@@ -94,7 +100,7 @@ bool GiveDefaultAcl(const std::filesystem::path& folder) {
         std::uint16_t Permissions;
         std::uint32_t Id;
     };
-    constexpr std::array<TEntry, 3> Entries{{{0x01, 7, NoId}, {0x04, 7, NoId}, {0x20, 5, NoId}}};
+    const std::array<TEntry, 3> Entries{{{0x01, 7, NoId}, {0x04, 7, NoId}, {0x20, others, NoId}}};
     std::array<char, sizeof Version + sizeof Entries> acl{};
     std::memcpy(acl.data(), &Version, sizeof Version);
     std::memcpy(acl.data() + sizeof Version, Entries.data(), sizeof Entries);
@@ -106,26 +112,32 @@ bool GiveDefaultAcl(const std::filesystem::path& folder) {
 }
 
 // Files created in different folders may start with different modes (a
-// folder's default ACL overrides the umask); each still ends with its item's.
+// folder's default ACL overrides the umask, and may take away bits that the
+// umask leaves); each still ends with its item's.
 TEST(OutputAttributesTest, EachFolderGivesItsFilesTheItemsModes) {
     const mode_t mask = ::umask(022);
+    const std::vector<std::pair<const char*, unsigned>> files = {
+        {"plain/one.txt", 0644},   {"acl/two.txt", 0644},     {"acl/three.txt", 0755},
+        {"closed/four.txt", 0644}, {"closed/five.txt", 0755}, {"closed/six.txt", 0644},
+        {"plain/seven.txt", 0755}};
     std::vector<ZipItem> items;
-    for (const char* name : {"plain/one.txt", "acl/two.txt", "acl/three.txt", "plain/four.txt"}) {
+    for (const auto& [name, mode] : files) {
         ZipItem item = FileItem(name, "x");
         item.VersionMadeBy = 0x0314;
-        item.ExternalAttributes = (0100644u << 16) | 0x20;
+        item.ExternalAttributes = ((0100000u | mode) << 16) | 0x20;
         items.push_back(item);
     }
     TExtraction run(items);
     std::filesystem::create_directories(run.Out() / "acl");
-    if (!GiveDefaultAcl(run.Out() / "acl")) {
+    std::filesystem::create_directories(run.Out() / "closed");
+    if (!GiveDefaultAcl(run.Out() / "acl") || !GiveDefaultAcl(run.Out() / "closed", 0)) {
         ::umask(mask);
         GTEST_SKIP() << "no ACLs on this file system";
     }
     run.Run();
     ::umask(mask);
-    for (const char* name : {"plain/one.txt", "acl/two.txt", "acl/three.txt", "plain/four.txt"}) {
-        EXPECT_EQ(StatOf(run.Out() / name).st_mode & 07777, 0644u) << name;
+    for (const auto& [name, mode] : files) {
+        EXPECT_EQ(StatOf(run.Out() / name).st_mode & 07777, mode) << name;
     }
 }
 

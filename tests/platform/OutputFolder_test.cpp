@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -58,6 +59,18 @@ TEST(OutputFolder, MakesLooksAtCutsAndRemovesFiles) {
     EXPECT_FALSE(root->RemoveFile(u"a.txt", false));
 }
 
+// A file handed to the closers is still held after its item's events: a
+// handler told of it may read what was written.
+TEST(OutputFolder, ANewFileMayBeReadWhileItIsHeld) {
+    ziptest::TempDir dir;
+    const auto root = TOutputFolder::Open(dir.Path().u16string());
+    platform::TFileHandle file = root->CreateNew(u"held.txt");
+    ASSERT_TRUE(file.Valid());
+    EXPECT_FALSE(file.WriteAll(std::string_view("all of it")));
+    EXPECT_EQ(ziptest::ReadFile(dir / "held.txt"), "all of it");
+    EXPECT_TRUE(file.Close());
+}
+
 TEST(OutputFolder, AReadOnlyFileIsSeenAsOneAndRemovedWithItsAttributesCleared) {
     ziptest::TempDir dir;
     ziptest::WriteFile(dir / "ro.txt", "x");
@@ -68,6 +81,35 @@ TEST(OutputFolder, AReadOnlyFileIsSeenAsOneAndRemovedWithItsAttributesCleared) {
     EXPECT_NE(entry.Attributes & platform::faReadOnly, 0u);
     EXPECT_TRUE(root->RemoveFile(u"ro.txt", true));
     EXPECT_FALSE(fs::exists(dir / "ro.txt"));
+}
+
+// The attributes go on at creation, where no call after the data is needed:
+// the file is still written through its handle, and has them once closed.
+// Made over a file that is there, the file gets them all the same.
+TEST(OutputFolder, FilesAreMadeWithTheirAttributes) {
+    ziptest::TempDir dir;
+    const auto root = TOutputFolder::Open(dir.Path().u16string());
+    const platform::TNewFileAttributes readOnly{platform::faReadOnly, std::nullopt};
+    ziptest::WriteFile(dir / "there.txt", "old data");
+    for (const char16_t* name : {u"new.txt", u"there.txt"}) {
+        platform::TFileHandle file = name == std::u16string_view(u"new.txt")
+                                         ? root->CreateNew(name, readOnly)
+                                         : root->Create(name, readOnly);
+        ASSERT_TRUE(file.Valid());
+        EXPECT_FALSE(file.WriteAll(std::string_view("written after")));
+        EXPECT_TRUE(file.Close());
+        const fs::path path = dir.Path() / fs::path(std::u16string(name));
+        EXPECT_EQ(ziptest::ReadFile(path), "written after");
+        const std::optional<std::uint32_t> attributes =
+            platform::GetFileAttributes(path.u16string());
+        ASSERT_TRUE(attributes);
+        EXPECT_NE(*attributes & platform::faReadOnly, 0u) << path;
+        EXPECT_TRUE(root->RemoveFile(name, true));
+    }
+    // Without attributes, a file is as the system makes it: writable.
+    ASSERT_TRUE(root->CreateNew(u"plain.txt").Valid());
+    EXPECT_EQ(*platform::GetFileAttributes((dir / "plain.txt").u16string()) & platform::faReadOnly,
+              0u);
 }
 
 } // namespace
