@@ -4,6 +4,8 @@ std::string_view NameOf(TFlowOutcome outcome) {
     switch (outcome) {
     case TFlowOutcome::Done:
         return "Done";
+    case TFlowOutcome::Unchanged:
+        return "Unchanged";
     case TFlowOutcome::SignInRefused:
         return "SignInRefused";
     case TFlowOutcome::Usage:

@@ -7,6 +7,7 @@
 
 enum class TFlowOutcome {
     Done,           // signed in, downloaded, installed: the step did its job
+    Unchanged,      // the package at hand is still the service's: nothing was downloaded
     SignInRefused,  // the service refused the identifier or the password
     Usage,          // the inputs are not valid: nothing was sent
     Network,        // the service could not be reached, or the transfer failed

@@ -16,6 +16,8 @@ std::string_view NameOf(TFlowStep step) {
         return "WriteMarker";
     case TFlowStep::FetchInvoice:
         return "FetchInvoice";
+    case TFlowStep::CopyInvoice:
+        return "CopyInvoice";
     case TFlowStep::MakeShortcut:
         return "MakeShortcut";
     }

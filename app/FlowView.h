@@ -23,6 +23,7 @@ enum class TFlowStep {
     RemovePackage,
     WriteMarker,
     FetchInvoice,
+    CopyInvoice, // an invoice fetched before, copied into the installation folder
     MakeShortcut,
 };
 

@@ -32,6 +32,14 @@ void TFormHandlers::ShowWelcomeScreen() {
     form_.SetCaption(TControl::LabelNota, texts::Welcome);
 }
 
+void TFormHandlers::ShowWorkingScreen() {
+    form_.SetCaption(TControl::Form1, texts::WindowCaption);
+    form_.SetVisible(TControl::ButComprar, false);
+    form_.SetVisible(TControl::ButBajarZip, false);
+    form_.SetVisible(TControl::ProgressBar1, true);
+    form_.SetCaption(TControl::LabelNota, texts::Downloading);
+}
+
 void TFormHandlers::ButComprarClick() {
     form_.SetVisible(TControl::ProgressBar1, true);
     form_.SetVisible(TControl::PanelControl, true);

@@ -52,6 +52,10 @@ public:
                                  TZFProcessOperation Operation, TZFProgressPhase ProgressPhase,
                                  bool& Cancel);
 
+    // The working screen at once, with the window's caption: a deployment
+    // run that shows its progress opens on it (app/deploy/SilentWindowProgram.h).
+    void ShowWorkingScreen();
+
     // The second half of ButBajarZipClick, once the package is downloaded.
     void RunInstallation();
     void ShowFinishedScreen();

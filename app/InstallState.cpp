@@ -18,6 +18,10 @@ char16_t FolderSeparator() {
     return platform::PathSeparator();
 }
 
+std::u16string FileInFolder(std::u16string_view folder, std::u16string_view name) {
+    return WithSeparator(folder) + std::u16string(name);
+}
+
 std::u16string InstallFolderFile(const TInstallState& state, std::u16string_view name) {
     return state.InstallFolder + std::u16string(name);
 }

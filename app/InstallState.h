@@ -29,6 +29,10 @@ struct TInstallState {
 // The separator of the state's folders: "\" on Windows, "/" on Linux.
 char16_t FolderSeparator();
 
+// The path of the named file in a folder (the separator put between them
+// when the folder lacks it).
+std::u16string FileInFolder(std::u16string_view folder, std::u16string_view name);
+
 // The path of a file in the installation folder.
 std::u16string InstallFolderFile(const TInstallState& state, std::u16string_view name);
 

@@ -32,6 +32,7 @@
 #include "app/WindowWorker.h"
 #include "archive/ZipArchiver.h"
 #include "platform/FolderLock.h"
+#include "service/FileDownload.h"
 #include "service/HttpClient.h"
 #include "service/ServiceUrls.h"
 #include "service/SignIn.h"
@@ -49,6 +50,14 @@ struct TInstallRequest {
     // The invoice is asked from the service and saved in the installation
     // folder; a run that has no service to ask leaves it.
     bool FetchInvoice = true;
+    // An invoice fetched before (by a download for a computer room), copied
+    // into the installation folder where FetchInvoice would save it; none
+    // when empty.
+    std::u16string InvoiceCopy{};
+    // The second's pause before the package is looked at, which lets a
+    // download that just ended settle; a package that lay in a folder
+    // already needs none.
+    bool PauseFirst = true;
     // Where the desktop shortcut goes; no shortcut when empty.
     std::u16string DesktopFolder;
     // An item left out by an answer (a password not given, a failure passed
@@ -82,8 +91,12 @@ public:
     TFlowOutcome SignIn(const TSignInInputs& inputs);
     // The package into path (made anew, or resumed from a part left there
     // with its note), the hourglass shown meanwhile: Done, Network (with its
-    // message), CannotWrite or Cancelled.
-    TFlowOutcome DownloadPackage(std::u16string_view path);
+    // message), CannotWrite or Cancelled. With a conditional, Unchanged when
+    // the service says that the copy it names is current (nothing is left
+    // at path then), and the conditional receives the validators of the
+    // package downloaded.
+    TFlowOutcome DownloadPackage(std::u16string_view path,
+                                 TConditionalDownload* conditional = nullptr);
     // The installation run: Done, PackageDamaged, CannotWrite or Cancelled.
     // A failed invoice is reported and the run goes on.
     TFlowOutcome Install(const TInstallRequest& request);
@@ -120,6 +133,7 @@ private:
     TFlowOutcome ExtractPackage(const TInstallRequest& request);
     void RemovePackage(const std::u16string& package);
     TFlowOutcome WriteMarker();
+    void CopyInvoice(const std::u16string& invoice);
     void MakeShortcut(const std::u16string& desktopFolder);
 
     IFlowView& view_;

@@ -7,7 +7,11 @@
 #include "platform/Sleep.h"
 #include "platform/TextLineFile.h"
 #include "service/FileDownload.h"
+#include "service/FileSink.h"
 #include "service/InvoiceRequest.h"
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,7 +36,9 @@ TFlowOutcome TInstallationFlow::Install(const TInstallRequest& request) {
 TFlowOutcome TInstallationFlow::RunInstallation(const TInstallRequest& request) {
     view_.StepBegins(TFlowStep::CheckPackage);
     // One second's pause before the package is looked at; events wait meanwhile.
-    platform::SleepMilliseconds(1000);
+    if (request.PauseFirst) {
+        platform::SleepMilliseconds(1000);
+    }
     if (!PackageLooksDownloaded(request.Package)) {
         view_.ShowMessage(TFlowMessage::PackageProblem);
         return TFlowOutcome::PackageDamaged;
@@ -52,6 +58,8 @@ TFlowOutcome TInstallationFlow::RunInstallation(const TInstallRequest& request) 
         if (!RunGoesOnAfterInvoice(invoice)) {
             return invoice;
         }
+    } else if (!request.InvoiceCopy.empty()) {
+        CopyInvoice(request.InvoiceCopy);
     }
     if (Cancelled()) {
         return TFlowOutcome::Cancelled;
@@ -120,6 +128,40 @@ TFlowOutcome TInstallationFlow::WriteMarker() {
         return TFlowOutcome::CannotWrite;
     }
     return TFlowOutcome::Done;
+}
+
+// Where FetchInvoice would save it. An invoice that cannot be read is
+// reported as a failed one, and the run goes on; one whose file cannot be
+// made ends the run.
+void TInstallationFlow::CopyInvoice(const std::u16string& invoice) {
+    view_.StepBegins(TFlowStep::CopyInvoice);
+    const std::u16string target = InstallFolderFile(
+        State, codepages::AnsiToWide(InvoiceFileName(TInstallState::SchoolYearEnd)));
+    std::optional<platform::TFileHandle> source;
+    try {
+        source.emplace(invoice, platform::TFileAccess::Read,
+                       platform::ShareRead | platform::ShareWrite,
+                       platform::TFileCreation::OpenExisting);
+    } catch (const std::system_error&) {
+        view_.ShowMessage(TFlowMessage::InvoiceFailed);
+        return;
+    }
+    TFileSink copy(target);
+    std::vector<char> buffer(THttpClient::MaxPiece);
+    for (std::int64_t at = 0;;) {
+        std::int64_t got = 0;
+        try {
+            got = source->ReadAt(buffer.data(), std::ssize(buffer), at);
+        } catch (const std::system_error&) {
+            view_.ShowMessage(TFlowMessage::InvoiceFailed);
+            return;
+        }
+        if (got <= 0) {
+            break;
+        }
+        copy.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got)));
+        at += got;
+    }
 }
 
 // Without any folder to put it in, no shortcut is made: a link beside the

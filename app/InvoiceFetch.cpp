@@ -22,6 +22,7 @@ TFlowOutcome TInstallationFlow::FetchInvoice(std::u16string_view path) {
         case TRequestOutcome::Completed:
             view_.ShowMessage(TFlowMessage::InvoiceSaved);
             return TFlowOutcome::Done;
+        case TRequestOutcome::NotModified: // never asked for
         case TRequestOutcome::Failed:
             view_.ShowMessage(TFlowMessage::InvoiceFailed);
             return TFlowOutcome::Network;

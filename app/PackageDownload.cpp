@@ -5,7 +5,8 @@
 #include "platform/CodePages.h"
 #include "service/FileDownload.h"
 
-TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path) {
+TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path,
+                                                TConditionalDownload* conditional) {
     return Guarded([&] {
         view_.StepBegins(TFlowStep::Download);
         const THourglass hourglass(view_);
@@ -16,11 +17,13 @@ TFlowOutcome TInstallationFlow::DownloadPackage(std::u16string_view path) {
         worker_.Run([&] {
             outcome = GetResumable(
                 HTTP, Urls.PackageBaseUrl + codepages::WideToAnsi(State.PackageFileName).Bytes(),
-                path);
+                path, conditional);
         });
         switch (outcome) {
         case TRequestOutcome::Completed:
             return TFlowOutcome::Done;
+        case TRequestOutcome::NotModified:
+            return TFlowOutcome::Unchanged;
         case TRequestOutcome::Failed:
             view_.ShowMessage(TFlowMessage::ConnectionFailed);
             return TFlowOutcome::Network;

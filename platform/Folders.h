@@ -11,6 +11,13 @@
 inline constexpr int CSIDL_DESKTOP = 0x0000;
 inline constexpr int CSIDL_PERSONAL = 0x0005; // Documents
 inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
+// The folders of every user of the machine, for an installation for all:
+// on Windows the known folders PublicDesktop and PublicDocuments; on Linux
+// /usr/local/share/applications, where the menu entries of the machine's
+// own software go (freedesktop's XDG_DATA_DIRS), and /opt, the folder of
+// add-on software that every user reads (the FHS).
+inline constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 0x0019;
+inline constexpr int CSIDL_COMMON_DOCUMENTS = 0x002e;
 
 // The folder with the given number, without a trailing separator, whether or
 // not it exists; with create set, a missing folder is made first. Empty when

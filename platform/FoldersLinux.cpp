@@ -22,9 +22,27 @@ bool LocationOf(int folder, QStandardPaths::StandardLocation& location) {
     }
 }
 
+// The machine's folders, the same for every user.
+std::u16string MachineFolder(int folder) {
+    switch (folder) {
+    case CSIDL_COMMON_DESKTOPDIRECTORY:
+        return u"/usr/local/share/applications";
+    case CSIDL_COMMON_DOCUMENTS:
+        return u"/opt";
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 std::u16string GetSpecialFolder(int folder, bool create) {
+    if (std::u16string machine = MachineFolder(folder); !machine.empty()) {
+        if (create) {
+            QDir().mkpath(QString::fromStdU16String(machine));
+        }
+        return machine;
+    }
     QStandardPaths::StandardLocation location;
     // Without a home folder Qt would invent one under "/"; the user's folders
     // are then unknown.

@@ -16,6 +16,10 @@ const KNOWNFOLDERID* KnownFolderOf(int folder) {
         return &FOLDERID_Desktop;
     case CSIDL_PERSONAL:
         return &FOLDERID_Documents;
+    case CSIDL_COMMON_DESKTOPDIRECTORY:
+        return &FOLDERID_PublicDesktop;
+    case CSIDL_COMMON_DOCUMENTS:
+        return &FOLDERID_PublicDocuments;
     default:
         return nullptr;
     }

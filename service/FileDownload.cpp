@@ -174,8 +174,10 @@ private:
 class TResumingSink final : public THttpSink {
 public:
     TResumingSink(TFileSink& file, const std::optional<THttpRange>& range, TPartNote& note,
-                  const std::u16string& notePath, TOneTransferEvents& events)
-        : file_(file), range_(range), note_(note), notePath_(notePath), events_(events) {}
+                  const std::u16string& notePath, TOneTransferEvents& events,
+                  TConditionalDownload* conditional)
+        : file_(file), range_(range), note_(note), notePath_(notePath), events_(events),
+          conditional_(conditional) {}
 
     void Start(const THttpReplyHead& head) override {
         if (range_ && head.Status == 206) {
@@ -190,6 +192,10 @@ public:
         }
         note_.Validator =
             !head.ETag.empty() && !head.ETag.starts_with("W/") ? head.ETag : head.LastModified;
+        if (conditional_ != nullptr) {
+            conditional_->ETag = head.ETag;
+            conditional_->LastModified = head.LastModified;
+        }
         note_.Length = head.ContentLength;
         if (note_.Validator.empty()) {
             RemoveNote(notePath_);
@@ -243,6 +249,7 @@ private:
     TPartNote& note_;
     const std::u16string& notePath_;
     TOneTransferEvents& events_;
+    TConditionalDownload* conditional_;
 };
 
 // Waits before the next try while the window stays live; false when the
@@ -297,7 +304,8 @@ std::u16string ResumeNotePath(std::u16string_view path) {
     return std::u16string(path) + u".resume";
 }
 
-TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path) {
+TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path,
+                             TConditionalDownload* conditional) {
     const std::u16string notePath = ResumeNotePath(path);
     TPartNote note;
     std::optional<TFileSink> file;
@@ -319,7 +327,15 @@ TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16st
     if (!file) {
         RemoveNote(notePath);
         file.emplace(path);
+    } else if (conditional != nullptr) {
+        // The validators of the part an earlier run left, unless an answer
+        // of this run brings the whole file anew.
+        (note.Validator.starts_with('"') ? conditional->ETag : conditional->LastModified) =
+            note.Validator;
     }
+    // Only a first request for the whole file asks whether it changed.
+    const THttpCondition* condition =
+        conditional != nullptr && file->Length() == 0 ? &conditional->IfChanged : nullptr;
     http.Request.Pragma = "no-cache";
     http.Request.CacheControl = "no-cache";
 
@@ -337,10 +353,10 @@ TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16st
         if (!note.Validator.empty() && file->Length() > 0) {
             range = THttpRange{file->Length(), note.Validator};
         }
-        TResumingSink sink(*file, range, note, notePath, events);
+        TResumingSink sink(*file, range, note, notePath, events, conditional);
         bool worthAnotherTry = false;
         try {
-            http.Get(url, sink, range ? &*range : nullptr);
+            http.Get(url, sink, range ? &*range : nullptr, firstTry ? condition : nullptr);
             if (note.Length < 0 || file->Length() == note.Length) {
                 RemoveNote(notePath);
                 return end(TRequestOutcome::Completed);
@@ -369,6 +385,12 @@ TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16st
         } catch (const EWriteFileError&) {
             return end(TRequestOutcome::Failed);
         } catch (const EHttpError& error) {
+            if (firstTry && condition != nullptr && error.Status() == 304) {
+                file.reset();
+                platform::RemoveFile(path);
+                RemoveNote(notePath);
+                return end(TRequestOutcome::NotModified);
+            }
             if (range && error.Status() == 416) {
                 RemoveNote(notePath);
                 return end(TRequestOutcome::Failed);

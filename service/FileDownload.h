@@ -17,9 +17,21 @@
 #include <string_view>
 
 enum class TRequestOutcome {
-    Completed, // the whole body is in the file
-    Failed,    // the request failed; the file holds what had arrived, if anything
-    Aborted,   // the program is closing; nothing is to be shown
+    Completed,   // the whole body is in the file
+    NotModified, // the copy at hand is current (304): nothing was written, no file is left
+    Failed,      // the request failed; the file holds what had arrived, if anything
+    Aborted,     // the program is closing; nothing is to be shown
+};
+
+// A download that may find that the copy at hand is still current: what it
+// is asked with, and the validators of the file it downloaded.
+struct TConditionalDownload {
+    // The copy's validators; a 304 to the first request says it is current.
+    THttpCondition IfChanged;
+    // Filled once the download is complete: the validators of the file (the
+    // answer's, or those of the part an earlier run left).
+    std::string ETag{};
+    std::string LastModified{};
 };
 
 // Creates the file, sets the client's Pragma and Cache-Control to "no-cache"
@@ -57,4 +69,9 @@ std::u16string ResumeNotePath(std::u16string_view path);
 //   removed once the body is complete, so a failed or interrupted download
 //   leaves the part and its note for the next run (a note that holds the
 //   validator alone, as older runs wrote it, is read too).
-TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path);
+// - With a conditional, a first request for the whole file carries its
+//   condition (not one that resumes a part); a 304 removes the file just
+//   made and is NotModified. The conditional then receives the validators
+//   of the file downloaded.
+TRequestOutcome GetResumable(THttpClient& http, std::string_view url, std::u16string_view path,
+                             TConditionalDownload* conditional = nullptr);

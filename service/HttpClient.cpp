@@ -9,7 +9,8 @@ THttpClient::THttpClient(std::chrono::milliseconds connectLimit)
 
 THttpClient::~THttpClient() = default;
 
-void THttpClient::Get(std::string_view url, THttpSink& destination, const THttpRange* range) {
+void THttpClient::Get(std::string_view url, THttpSink& destination, const THttpRange* range,
+                      const THttpCondition* condition) {
     if (busy_) {
         throw std::logic_error("THttpClient::Get called while a request waits");
     }
@@ -24,7 +25,7 @@ void THttpClient::Get(std::string_view url, THttpSink& destination, const THttpR
 
     const THttpUrl target = ParseHttpUrl(RequestLineForm(url));
     THttpResponse response(target, destination, *this, cookies_, range);
-    const auto fields = RequestFieldLines(Request, cookies_.Header(target), range);
+    const auto fields = RequestFieldLines(Request, cookies_.Header(target), range, condition);
     try {
         transport_->Exchange(target, fields, response);
     } catch (...) {

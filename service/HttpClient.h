@@ -52,8 +52,11 @@ public:
     // Abort, and whatever destination.Write or an event handler throws.
     // With a range, the request asks for the rest of the body from
     // range->From ("Range", "If-Range"); a 206 answer's progress events then
-    // count from there.
-    void Get(std::string_view url, THttpSink& destination, const THttpRange* range = nullptr);
+    // count from there. With a condition, the body is asked for only if it
+    // changed: a 304 fails as a status other than 2xx does (EHttpError with
+    // Status 304), with nothing written.
+    void Get(std::string_view url, THttpSink& destination, const THttpRange* range = nullptr,
+             const THttpCondition* condition = nullptr);
 
     // Ends the waiting request promptly and makes every later Get end at once:
     // the window calls it from its own thread when it is closing, while the
@@ -66,6 +69,11 @@ public:
     bool Busy() const noexcept { return busy_; }
 
     THttpRequestSettings Request;
+
+    // The most body bytes a second that a request receives; 0: no limit.
+    // Linux hands it to libcurl (CURLOPT_MAX_RECV_SPEED_LARGE); the Windows
+    // client paces its reads (service/ReceivePacer.h).
+    std::int64_t MaxReceiveRate = 0;
 
     // The stall limit; tests shorten it.
     std::chrono::milliseconds StallLimit = DefaultStallLimit;

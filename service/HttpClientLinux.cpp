@@ -6,6 +6,9 @@
 
 #include "service/CurlHandlesLinux.h"
 #include "service/CurlTlsLinux.h"
+#include "service/ReceivePacer.h"
+
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <exception>
@@ -79,6 +82,14 @@ struct THttpClient::TTransport::TState {
     // When the connection was ready or a byte last came; empty while
     // connecting, which has its own limit.
     std::optional<std::chrono::steady_clock::time_point> LastData;
+    // The client, whose abort ends a wait for the rate.
+    const THttpClient* Client = nullptr;
+    // The request's cap on the rate, and the pace it is held to: libcurl's
+    // own limit reads what waits in large bursts, far above the rate over
+    // seconds, so each piece also waits its turn here (the sender then
+    // waits on TCP's window, kept small by the socket's receive buffer).
+    std::int64_t Rate = 0;
+    std::optional<TReceivePacer> Pacer;
 
     void SetConstantOptions(std::chrono::milliseconds connectLimit);
     void PrepareRequest(const THttpUrl& url, const std::vector<std::string>& fieldLines);
@@ -104,6 +115,7 @@ struct THttpClient::TTransport::TState {
     static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t BodyCallback(char* data, std::size_t size, std::size_t count, void* self);
     static int ReadyCallback(void* self, char*, char*, int, int);
+    static int SocketCallback(void* self, curl_socket_t socket, curlsocktype purpose);
 };
 
 void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::milliseconds connectLimit) {
@@ -134,6 +146,8 @@ void THttpClient::TTransport::TState::SetConstantOptions(std::chrono::millisecon
     SetOption(handle, CURLOPT_WRITEDATA, this);
     SetOption(handle, CURLOPT_PREREQFUNCTION, &TState::ReadyCallback);
     SetOption(handle, CURLOPT_PREREQDATA, this);
+    SetOption(handle, CURLOPT_SOCKOPTFUNCTION, &TState::SocketCallback);
+    SetOption(handle, CURLOPT_SOCKOPTDATA, this);
 }
 
 void THttpClient::TTransport::TState::PrepareRequest(const THttpUrl& url,
@@ -211,7 +225,33 @@ std::size_t THttpClient::TTransport::TState::BodyCallback(char* data, std::size_
         return 0;
     }
     pending.append(rest.substr(whole));
+    if (state->Pacer) {
+        try {
+            state->Pacer->Took(length, [state] {
+                if (state->Client->Aborted()) {
+                    throw EHttpAborted();
+                }
+            });
+        } catch (...) {
+            state->CallbackError = std::current_exception();
+            return 0;
+        }
+        state->LastData = std::chrono::steady_clock::now();
+    }
     return length;
+}
+
+// A capped transfer's socket keeps a small receive buffer, so that what the
+// sender may send ahead of the pace stays small too.
+int THttpClient::TTransport::TState::SocketCallback(void* self, curl_socket_t socket,
+                                                    curlsocktype purpose) {
+    const auto* state = static_cast<const TState*>(self);
+    if (purpose == CURLSOCKTYPE_IPCXN && state->Rate > 0) {
+        const int size =
+            static_cast<int>(std::clamp<std::int64_t>(state->Rate / 4, 16 * 1024, 4 * 1024 * 1024));
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+    return CURL_SOCKOPT_OK;
 }
 
 // libcurl calls it once the connection (through any proxy and TLS) is ready
@@ -279,6 +319,7 @@ void THttpClient::TTransport::TState::ThrowOnCutTlsBody(const THttpUrl& url,
 
 THttpClient::TTransport::TTransport(THttpClient& client, std::chrono::milliseconds connectLimit)
     : client_(client), state_(std::make_unique<TState>()) {
+    state_->Client = &client;
     state_->SetConstantOptions(connectLimit);
 }
 
@@ -289,6 +330,13 @@ void THttpClient::TTransport::Exchange(const THttpUrl& url,
                                        THttpResponse& response) {
     TState& s = *state_;
     s.PrepareRequest(url, fieldLines);
+    SetOption(s.Easy.get(), CURLOPT_MAX_RECV_SPEED_LARGE,
+              static_cast<curl_off_t>(client_.MaxReceiveRate));
+    s.Rate = client_.MaxReceiveRate;
+    s.Pacer.reset();
+    if (s.Rate > 0) {
+        s.Pacer.emplace(s.Rate);
+    }
     s.Response = &response;
     CURLcode result = CURLE_OK;
     bool stalled = false;

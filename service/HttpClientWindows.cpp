@@ -7,6 +7,7 @@
 
 #include "service/HttpResponseParser.h"
 #include "service/ProxyAuthenticationWindows.h"
+#include "service/ReceivePacer.h"
 #include "service/SchannelSessionWindows.h"
 #include "service/SystemProxy.h"
 #include "service/WinsockStreamWindows.h"
@@ -345,7 +346,8 @@ public:
           step_(state.StartWaiting(client)), proxy_(state.ProxyFor(url, step_)),
           viaProxy_(proxy_ && !url.Secure), parser_(response),
           reused_(state.KeepConnectionFor(url, proxy_)),
-          authorization_(viaProxy_ ? state.ProxyBasic : std::string()) {}
+          authorization_(viaProxy_ ? state.ProxyBasic : std::string()), client_(client),
+          pacer_(client.MaxReceiveRate) {}
 
     // Sends the request once and reads its response: true once the response
     // is complete, false when the request must go again (after an answer to
@@ -426,6 +428,9 @@ private:
             if (Feed(std::string_view(state_.Buffer.data(), got))) {
                 return;
             }
+            // A wait for the rate is no stall: only an abort ends it.
+            pacer_.Took(got, [this] { client_.PumpNow(); });
+            state_.LastData = std::chrono::steady_clock::now();
             if (std::chrono::steady_clock::now() - state_.LastPump >= PumpSpacing) {
                 step_();
             }
@@ -472,6 +477,9 @@ private:
     bool reused_;
     std::optional<TProxyAuthenticator> authenticator_;
     std::string authorization_;
+    THttpClient& client_;
+    // Holds the body to the client's cap on the rate, if any.
+    TReceivePacer pacer_;
 };
 
 THttpClient::TTransport::TTransport(THttpClient& client, std::chrono::milliseconds connectLimit)

@@ -11,7 +11,8 @@ constexpr std::string_view UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 } // namespace
 
 std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
-                                           const std::string& cookie, const THttpRange* range) {
+                                           const std::string& cookie, const THttpRange* range,
+                                           const THttpCondition* condition) {
     std::vector<std::string> lines;
     lines.push_back("User-Agent: " + std::string(UserAgent));
     if (!cookie.empty()) {
@@ -28,6 +29,14 @@ std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
         lines.push_back("Range: bytes=" + std::to_string(range->From) + "-");
         if (!range->IfRange.empty()) {
             lines.push_back("If-Range: " + range->IfRange);
+        }
+    }
+    if (condition != nullptr) {
+        if (!condition->IfNoneMatch.empty()) {
+            lines.push_back("If-None-Match: " + condition->IfNoneMatch);
+        }
+        if (!condition->IfModifiedSince.empty()) {
+            lines.push_back("If-Modified-Since: " + condition->IfModifiedSince);
         }
     }
     return lines;

@@ -23,13 +23,22 @@ struct THttpRange {
     std::string IfRange;
 };
 
+// The body only if it is no longer the one these validators name (RFC 9110,
+// section 13.1): "If-None-Match" with an ETag, "If-Modified-Since" with an
+// HTTP date; each left out when empty. A server answers 304 when it is.
+struct THttpCondition {
+    std::string IfNoneMatch{};
+    std::string IfModifiedSince{};
+};
+
 // The header lines that follow "Host", each "Name: value" without a line
 // break: "User-Agent", "Cookie" when cookie is not empty, "Accept",
-// "Cache-control" and "Pragma" when they have values, and "Range" and
-// "If-Range" when a range is asked for.
+// "Cache-control" and "Pragma" when they have values, "Range" and
+// "If-Range" when a range is asked for, and the condition's fields.
 std::vector<std::string> RequestFieldLines(const THttpRequestSettings& settings,
                                            const std::string& cookie,
-                                           const THttpRange* range = nullptr);
+                                           const THttpRange* range = nullptr,
+                                           const THttpCondition* condition = nullptr);
 
 // The whole head of a GET: request line, "Host", the field lines, empty line.
 std::string RequestHead(const THttpUrl& url, const std::vector<std::string>& fieldLines);

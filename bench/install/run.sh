@@ -19,25 +19,13 @@ runs=${3:-3}
 
 cmake --build "$build" --target sendara-bench-install sendara-demo-service >/dev/null
 
-work=$(mktemp -d)
-service=""
-cleanup() {
-    [ -n "$service" ] && kill "$service" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/bench/demo-service.sh"
 
 echo "making a ${megabytes} MB package..."
 python3 "$here/make-package.py" "$work/sendara.zip" "$megabytes"
 echo "package: $(stat -c %s "$work/sendara.zip") bytes"
 
-"$build/bin/sendara-demo-service" --port 0 --package "$work/sendara.zip" >"$work/service.log" 2>&1 &
-service=$!
-for _ in $(seq 100); do grep -q "Demo credentials" "$work/service.log" && break; sleep 0.1; done
-service_url=$(sed -n 's/.*sign-in and invoice: *\(\S*\).*/\1/p' "$work/service.log")
-package_url=$(sed -n 's/.*package: *\(\S*\)sendara\.zip.*/\1/p' "$work/service.log")
-identifier=$(sed -n 's/.*identifier \(\S*\) .*/\1/p' "$work/service.log")
-password=$(sed -n 's/.*password \(\S*\).*/\1/p' "$work/service.log")
+start_demo_service "$build" "$work/sendara.zip" "$work/service.log"
 
 now() { date +%s.%N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

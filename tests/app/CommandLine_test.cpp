@@ -1,5 +1,7 @@
-// The program reads no command line: Qt's own options given to the real
-// program change nothing.
+// The program without arguments reads no command line; with arguments it is
+// the deployment tool, which takes no option of Qt's: the window's options
+// (-stylesheet, -style, -reverse) change nothing, as no QApplication ever
+// sees them.
 #include "tests/common/ScopedHomeLinux.h"
 #include "tests/common/TempDir.h"
 
@@ -10,38 +12,27 @@
 
 namespace {
 
-// Runs the program until its window has been made (start-up ends by creating
-// the installation folder), then ends it and returns what it wrote to stderr.
-QString StartAndStop(const QStringList& arguments) {
+// A style sheet Qt cannot parse: had Qt read it, it would say so on stderr.
+TEST(CommandLine, QtsOptionsAreNoSwitchesAndReachNoQt) {
     const ScopedHome home;
-    QProcess program;
-    program.setProgram(QStringLiteral(SENDARA_BIN_DIR "/ActualizarSendara"));
-    program.setArguments(arguments);
-    program.start();
-    EXPECT_TRUE(program.waitForStarted());
-    // Each wait ends early when the program exits; a program that never gets
-    // there is stopped by the test's own time limit.
-    while (!std::filesystem::exists(home.Documents() / "ProgramaSendara23_24") &&
-           program.state() == QProcess::Running) {
-        program.waitForFinished(50);
-    }
-    EXPECT_EQ(program.state(), QProcess::Running) << "the program ended by itself";
-    program.kill();
-    program.waitForFinished();
-    return QString::fromLocal8Bit(program.readAllStandardError());
-}
-
-// A style sheet Qt cannot parse: had Qt read it, it would say so on stderr
-// before the window is made.
-TEST(CommandLine, TheStyleSheetOptionIsIgnored) {
     const ziptest::TempDir folder;
     const std::filesystem::path sheet = folder.Path() / "broken.qss";
     std::ofstream(sheet) << "QWidget { color: ;;; {{{\n";
     const QString sheetPath = QString::fromStdString(sheet.string());
     for (const QStringList& arguments :
-         {QStringList{"-stylesheet", sheetPath}, QStringList{"-stylesheet=" + sheetPath}}) {
-        const QString errors = StartAndStop(arguments);
-        EXPECT_FALSE(errors.contains("stylesheet")) << errors.toStdString();
+         {QStringList{"-stylesheet", sheetPath}, QStringList{"-stylesheet=" + sheetPath},
+          QStringList{"-reverse"}}) {
+        QProcess program;
+        program.setProgram(QStringLiteral(SENDARA_BIN_DIR "/ActualizarSendara"));
+        program.setArguments(arguments);
+        program.start();
+        ASSERT_TRUE(program.waitForFinished(60'000));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitCode(), 2) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("argument 1 is no switch")) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("Could not parse")) << errors.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(home.Documents() / "ProgramaSendara23_24"))
+            << "no window was made";
     }
 }
 

@@ -3,7 +3,9 @@
 // Runs a program of the build (zfcli and the like) and collects its output
 // and exit code, for tests of command-line tools.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ziptest {
@@ -15,6 +17,10 @@ struct ProcessResult {
     long MaxRssKb = 0; // the program's peak resident memory
 };
 
-ProcessResult RunProcess(const std::vector<std::string>& argv);
+// Variables set for the program on top of the test's own environment; one
+// without a value is removed.
+using TEnvironment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const TEnvironment& extra = {});
 
 } // namespace ziptest

@@ -1,10 +1,12 @@
 #include "tests/common/RunProcess.h"
 
 #include "platform/KernelHandleWindows.h"
+#include "platform/WideTextWindows.h"
 #include "tests/common/CommandLineWindows.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ZipWriter.h"
 
+#include <cwchar>
 #include <stdexcept>
 #include <windows.h>
 
@@ -27,7 +29,7 @@ platform::TWin32Handle OutputFile(const std::filesystem::path& path) {
 
 } // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const TEnvironment& extra) {
     TempDir dir;
     std::wstring commandLine = CommandLineOf(argv);
     ProcessResult result;
@@ -42,8 +44,34 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
         startup.hStdOutput = out.get();
         startup.hStdError = err.get();
         PROCESS_INFORMATION started{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                              nullptr, &startup, &started)) {
+        // The test's own variables, less those replaced, then the extra ones;
+        // each ended by a zero, the block by another.
+        std::wstring environment;
+        if (!extra.empty()) {
+            const LPWCH own = ::GetEnvironmentStringsW();
+            for (const wchar_t* at = own; *at != L'\0'; at += std::wcslen(at) + 1) {
+                const std::wstring variable = at;
+                const std::wstring name = variable.substr(0, variable.find(L'=', 1));
+                bool replaced = false;
+                for (const auto& [extraName, value] : extra) {
+                    replaced = replaced || _wcsicmp(platform::WideFromUtf8(extraName).c_str(),
+                                                    name.c_str()) == 0;
+                }
+                if (!replaced) {
+                    environment += variable + L'\0';
+                }
+            }
+            ::FreeEnvironmentStringsW(own);
+            for (const auto& [name, value] : extra) {
+                if (value) {
+                    environment += platform::WideFromUtf8(name + "=" + *value) + L'\0';
+                }
+            }
+            environment += L'\0';
+        }
+        if (!::CreateProcessW(
+                nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                environment.empty() ? nullptr : environment.data(), nullptr, &startup, &started)) {
             throw std::runtime_error("cannot start " + argv.at(0) + " (Windows error " +
                                      std::to_string(::GetLastError()) + ")");
         }

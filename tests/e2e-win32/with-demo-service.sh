@@ -5,7 +5,8 @@
 # The command finds in its environment the service's two base URLs, the demo
 # school's identifier and password, the demo package the service serves, and
 # the folder of its items as bsdtar extracts them (a ZIP reader other than
-# ours), both written as Wine's drive Z: shows them. The service is stopped when the command ends.
+# ours), and the service's request log, each written as Wine's drive Z:
+# shows them. The service is stopped when the command ends.
 set -euo pipefail
 
 service=$1
@@ -44,6 +45,9 @@ if ! [[ $banner =~ $pattern ]]; then
     echo "with-demo-service.sh: the demo service printed no address: $banner" >&2
     exit 1
 fi
+# The rest of what the service prints is its request log, one line a request.
+cat <&3 >"$work/requests.log" &
+export SENDARA_DEMO_REQUEST_LOG="Z:${work//\//\\}\\requests.log"
 export SENDARA_DEMO_SERVICE_URL=${BASH_REMATCH[1]}
 export SENDARA_DEMO_PACKAGE_URL=${BASH_REMATCH[2]}
 export SENDARA_DEMO_IDENTIFIER=${BASH_REMATCH[3]}

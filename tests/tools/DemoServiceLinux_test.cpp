@@ -275,6 +275,32 @@ TEST(DemoStaticRange, AnswersAsAWebServerDoes) {
     EXPECT_EQ(demo::HttpDate(1688205600), "Sat, 01 Jul 2023 10:00:00 GMT");
 }
 
+TEST(DemoStaticRange, AnswersConditionalRequestsAsAWebServerDoes) {
+    const demo::TValidators v{"\"abc\"", "Sat, 01 Jul 2023 10:00:00 GMT"};
+    struct TCase {
+        const char* IfNoneMatch;
+        const char* IfModifiedSince;
+        bool NotModified;
+    };
+    constexpr TCase Cases[] = {
+        {"", "", false},
+        {"\"abc\"", "", true},
+        {"W/\"abc\"", "", true}, // compared weakly
+        {"\"x\", \"abc\"", "", true},
+        {"*", "", true},
+        {"\"abd\"", "", false},
+        {"\"abd\"", "Sat, 01 Jul 2023 10:00:00 GMT", false}, // the ETag decides
+        {"", "Sat, 01 Jul 2023 10:00:00 GMT", true},
+        {"", "Sun, 02 Jul 2023 10:00:00 GMT", true},
+        {"", "Sat, 01 Jul 2023 09:59:59 GMT", false},
+        {"", "yesterday", false},
+    };
+    for (const TCase& c : Cases) {
+        EXPECT_EQ(demo::NotModified(c.IfNoneMatch, c.IfModifiedSince, v), c.NotModified)
+            << c.IfNoneMatch << " / " << c.IfModifiedSince;
+    }
+}
+
 // The field's value in a response's head; empty when absent.
 std::string ResponseField(const std::string& response, const std::string& name) {
     const std::string head = response.substr(0, response.find("\r\n\r\n") + 2);

@@ -91,11 +91,20 @@ std::optional<TValidators> FileValidators(const std::filesystem::path& file, std
     return TValidators{etag, HttpDate(info.st_mtim.tv_sec)};
 }
 
+// The date of a package held in memory: when the process's first service
+// took one. Each service of the process gives the same date, so that a part
+// asked for by the date one of them gave still matches in the next (a date
+// taken anew by each could fall in the next second).
+std::time_t MemoryPackageDate() {
+    static const std::time_t date = std::time(nullptr);
+    return date;
+}
+
 } // namespace
 
 TDemoService::TDemoService(TServiceConfig config) : config_(std::move(config)) {
     if (config_.Package) {
-        memoryValidators_ = {MemoryETag(*config_.Package), HttpDate(std::time(nullptr))};
+        memoryValidators_ = {MemoryETag(*config_.Package), HttpDate(MemoryPackageDate())};
     }
 }
 
@@ -157,6 +166,12 @@ int TDemoService::Package(const THttpRequest& request, TResponseWriter& writer) 
             return 404;
         }
         validators = *found;
+    }
+    // A copy that is still this one is not sent again, as a web server does.
+    if (NotModified(request.Field("If-None-Match"), request.Field("If-Modified-Since"),
+                    validators)) {
+        writer.Head(304, "application/zip", 0, NotModifiedFields(validators));
+        return 304;
     }
     const TRangeAnswer answer =
         AnswerRange(request.Field("Range"), request.Field("If-Range"), validators, size);

@@ -27,6 +27,8 @@ const char* Reason(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 304:
+        return "Not Modified";
     case 206:
         return "Partial Content";
     case 400:

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace demo {
@@ -48,6 +49,54 @@ std::string HttpDate(std::time_t seconds) {
                   utc.tm_mday, Months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
                   utc.tm_sec);
     return text;
+}
+
+namespace {
+
+// An HTTP date (the IMF-fixdate form) as seconds since 1970.
+std::optional<std::time_t> ReadHttpDate(std::string_view text) {
+    std::tm utc{};
+    const std::string copy(Trimmed(text));
+    const char* end = ::strptime(copy.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    if (end == nullptr || *end != '\0') {
+        return std::nullopt;
+    }
+    return ::timegm(&utc);
+}
+
+// An ETag without its weakness mark, for the weak comparison.
+std::string_view Opaque(std::string_view tag) {
+    tag = Trimmed(tag);
+    if (tag.starts_with("W/")) {
+        tag.remove_prefix(2);
+    }
+    return tag;
+}
+
+} // namespace
+
+bool NotModified(std::string_view ifNoneMatch, std::string_view ifModifiedSince,
+                 const TValidators& validators) {
+    if (!Trimmed(ifNoneMatch).empty()) {
+        if (Trimmed(ifNoneMatch) == "*") {
+            return true;
+        }
+        for (std::string_view rest = ifNoneMatch; !rest.empty();) {
+            const std::size_t comma = rest.find(',');
+            if (Opaque(rest.substr(0, comma)) == Opaque(validators.ETag)) {
+                return true;
+            }
+            rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+        }
+        return false;
+    }
+    const auto since = ReadHttpDate(ifModifiedSince);
+    const auto modified = ReadHttpDate(validators.LastModified);
+    return since && modified && *modified <= *since;
+}
+
+std::string NotModifiedFields(const TValidators& validators) {
+    return "ETag: " + validators.ETag + "\r\nLast-Modified: " + validators.LastModified + "\r\n";
 }
 
 std::string TRangeAnswer::Fields(const TValidators& validators, std::uint64_t size) const {

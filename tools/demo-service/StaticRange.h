@@ -40,4 +40,15 @@ struct TRangeAnswer {
 TRangeAnswer AnswerRange(std::string_view range, std::string_view ifRange,
                          const TValidators& validators, std::uint64_t size);
 
+// Whether a conditional GET (RFC 9110, section 13.2.2) is answered 304:
+// "If-None-Match" when given (a list of ETags or "*", compared weakly),
+// else "If-Modified-Since" (an HTTP date no earlier than the file's
+// Last-Modified). Empty values are absent fields; a date that cannot be
+// read is ignored.
+bool NotModified(std::string_view ifNoneMatch, std::string_view ifModifiedSince,
+                 const TValidators& validators);
+
+// The validator fields that go with a 304, each line ended by a line break.
+std::string NotModifiedFields(const TValidators& validators);
+
 } // namespace demo

@@ -1,15 +1,11 @@
 #pragma once
 
-// What zfcli needs of the terminal and the command line, one implementation
-// per platform (TerminalLinux.cpp, TerminalWindows.cpp).
+// What zfcli needs of the terminal, one implementation per platform
+// (TerminalLinux.cpp, TerminalWindows.cpp); its arguments come from
+// platform/ProgramArguments.h.
 
 #include <string>
 #include <vector>
-
-// All of the program's arguments, argv[0] first, as
-// UTF-8. Windows hands argv over in the ANSI code page, so there they are read
-// from the UTF-16 command line instead.
-std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Standard output and error carry the same bytes as on Linux: "\n" stays a
 // line feed (Windows' text mode would make it "\r\n").

@@ -3,10 +3,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-    return std::vector<std::string>(argv, argv + argc);
-}
-
 void UseBinaryStandardStreams() {}
 
 bool InputIsTerminal() {

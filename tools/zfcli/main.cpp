@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Terminal.h"
 #include "platform/DllSearch.h"
+#include "platform/ProgramArguments.h"
 
 #include <cstdio>
 #include <string>
@@ -42,7 +43,7 @@ const std::vector<TCommand>& Commands() {
 int main(int argc, char** argv) {
     platform::LoadDllsFromSystemOnly();
     UseBinaryStandardStreams();
-    std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
     if (arguments.size() < 2) {
         return Usage();
     }

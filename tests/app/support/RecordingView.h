@@ -4,7 +4,7 @@
 // asked to show, so tests drive the flow itself and read the screen back.
 
 #include "app/InstallationView.h"
-#include "tests/common/WakeUps.h"
+#include "app/WakeUps.h"
 
 #include <map>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "app/FlowOutcome.h"
 #include "app/FlowView.h"
-#include "tests/common/WakeUps.h"
+#include "app/WakeUps.h"
 
 #include <ostream>
 #include <string>

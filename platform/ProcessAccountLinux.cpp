@@ -1,0 +1,9 @@
+#include "platform/ProcessAccount.h"
+
+namespace platform {
+
+bool RunsAsLocalSystem() {
+    return false;
+}
+
+} // namespace platform
