@@ -193,7 +193,7 @@ public:
                                  const std::string& comment);
     virtual void FireAfterOpen();
 
-    // ---- State used by the directory reader ----
+    // ---- The open archive's state, used by the directory reader ----
     bool ArchiveOpen = false;
     std::uint16_t OpenMode = 0;
     int UpdateDepth = 0;          // BeginUpdate transactions not ended; always 0 here
