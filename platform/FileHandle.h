@@ -55,8 +55,7 @@ public:
     std::int64_t WriteAt(const void* buffer, std::int64_t count, std::int64_t offset);
     // Writes every byte at the current position, going on after a short or an
     // interrupted write. Empty when all is written; else the system's reason
-    // (a full device is ENOSPC or EDQUOT, ERROR_DISK_FULL or
-    // ERROR_HANDLE_DISK_FULL on Windows).
+    // (IsDiskFull tells a full device).
     std::error_code WriteAll(std::span<const char> bytes);
     // The file's size; a failure throws std::system_error.
     std::int64_t Size() const;
@@ -72,6 +71,9 @@ public:
     bool SetAttributes(std::uint32_t attributes, std::optional<std::uint32_t> unixMode);
     // False when the system reports a failed close; the handle is gone either way.
     bool Close();
+    // Close, with the system's reason when it fails (the delayed write error
+    // of a full device or a network share); empty when it closed well.
+    std::error_code CloseWithReason();
 
     // The system call behind Close, given the native handle; 0 for success.
     // Only tests replace it: the delayed write errors that a close reports
@@ -83,6 +85,11 @@ private:
     // A file descriptor on Linux, a HANDLE on Windows.
     std::intptr_t native_ = -1;
 };
+
+// Whether a reason of WriteAll, CloseWithReason or a failed open says that
+// the device, or the user's quota, has no room left: ENOSPC or EDQUOT on
+// Linux, ERROR_DISK_FULL or ERROR_HANDLE_DISK_FULL on Windows.
+bool IsDiskFull(std::error_code reason);
 
 // Creates the file at the path for writing alone, or cuts an existing one to
 // nothing; no other opener shares it. A failure throws std::system_error.

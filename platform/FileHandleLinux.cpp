@@ -139,9 +139,17 @@ bool TFileHandle::Close() {
     return CloseCall()(std::exchange(native_, -1)) == 0;
 }
 
+std::error_code TFileHandle::CloseWithReason() {
+    return Close() ? std::error_code() : std::error_code(errno, std::generic_category());
+}
+
 TFileHandle::TCloseCall& TFileHandle::CloseCall() {
     static TCloseCall call = [](std::intptr_t native) { return ::close(Fd(native)); };
     return call;
+}
+
+bool IsDiskFull(std::error_code reason) {
+    return reason.value() == ENOSPC || reason.value() == EDQUOT;
 }
 
 TFileHandle CreateFileForWriting(std::u16string_view path) {

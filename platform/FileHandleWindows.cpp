@@ -185,11 +185,21 @@ bool TFileHandle::Close() {
     return CloseCall()(std::exchange(native_, -1)) == 0;
 }
 
+std::error_code TFileHandle::CloseWithReason() {
+    return Close() ? std::error_code()
+                   : std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+}
+
 TFileHandle::TCloseCall& TFileHandle::CloseCall() {
     static TCloseCall call = [](std::intptr_t native) {
         return ::CloseHandle(AsHandle(native)) != 0 ? 0 : -1;
     };
     return call;
+}
+
+bool IsDiskFull(std::error_code reason) {
+    const auto error = static_cast<DWORD>(reason.value());
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
 }
 
 TFileHandle CreateFileForWriting(std::u16string_view path) {

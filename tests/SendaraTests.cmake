@@ -16,9 +16,10 @@ set(SENDARA_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
 #                          [WINE_TIMEOUT <s>])
 # Builds one GoogleTest program; a source named test_main.cpp supplies main(),
 # otherwise GoogleTest's own main is linked (on Linux). Every test runs on
-# Qt's offscreen platform, in the C.UTF-8 locale, with a time limit. Under
-# Wine a LAUNCHER command, when given, runs the emulator and the program as
-# its arguments (to start a service first).
+# Qt's offscreen platform, in the C.UTF-8 locale, with a time limit. A
+# LAUNCHER command, when given, runs the program (under Wine, the emulator
+# and the program) as its arguments, to start a service or prepare a place
+# first.
 # Each test carries the program's name as its label (ctest -L archive_tests).
 # DESKTOP marks a program that shows windows and looks at focus and activation:
 # under Wine those belong to the whole desktop, which another program's window
@@ -96,6 +97,12 @@ function(sendara_add_test_program name)
             endif()
         endforeach()
     else()
+        # gtest_discover_tests starts the program through the target's
+        # emulator, for the list of its tests and for each test: the launcher's
+        # place in a native build.
+        if(ARG_LAUNCHER)
+            set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+        endif()
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60

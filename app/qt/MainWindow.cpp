@@ -14,6 +14,33 @@
 #include <QShowEvent>
 #include <algorithm>
 
+namespace {
+
+// Enter in an edit of the panel clicks "Bajar Ficheros", and goes no
+// further: after its returnPressed QLineEdit passes Return on to the window,
+// which by then, the run having moved the focus to "Cerrar", would click that.
+class TEnterClicks final : public QObject {
+public:
+    TEnterClicks(QPushButton* button, QObject* parent) : QObject(parent), button_(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                button_->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* button_;
+};
+
+} // namespace
+
 TForm1::TForm1() {
     CreateControls();
     ConnectHandlers();
@@ -31,8 +58,9 @@ void TForm1::ConnectHandlers() {
     BindClick(BitBtn1, "BitBtn1Click", &TForm1::BitBtn1Click);
     // "Bajar Ficheros" is the panel's default button: Enter in any of its
     // edits clicks it. Outside a dialog Qt leaves that to the window.
+    auto* enterClicks = new TEnterClicks(BotControl, this);
     for (QLineEdit* edit : {id, con, EditPersona}) {
-        connect(edit, &QLineEdit::returnPressed, BotControl, &QPushButton::click);
+        edit->installEventFilter(enterClicks);
     }
 }
 

@@ -86,6 +86,30 @@ TEST(Keyboard, TheWholeSignInByKeysAlone) {
     EXPECT_TRUE(keyboard.Messages.Shown().empty());
 }
 
+// Enter in an edit is one click of "Bajar Ficheros", and nothing more: the
+// screen that follows has moved the focus to "Cerrar", which it must not
+// click (for either key).
+TEST(Keyboard, EnterInAnEditOfThePanelSignsInAndLeavesTheWindowOpen) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        KeyboardForm keyboard;
+        TForm1& form = *keyboard.Form;
+        Press(Qt::Key_Return);
+        Type("abc123");
+        Press(Qt::Key_Tab);
+        Type("k3y9");
+        Press(Qt::Key_Tab);
+        Type("Ana Ruiz");
+        ASSERT_EQ(Focused(), form.EditPersona);
+        Press(key);
+        EXPECT_EQ(keyboard.Server.RequestCount(), 1u);
+        EXPECT_TRUE(form.isVisible()) << "the program goes on";
+        ASSERT_TRUE(form.PanelControl->isHidden()) << "on the working screen";
+        EXPECT_EQ(Focused(), form.BitBtn1);
+        EXPECT_EQ(keyboard.HandlersRan, (QStringList{"ButComprarClick", "BotControlClick"}));
+    }
+}
+
 TEST(Keyboard, TabFollowsTheTabOrderOverWhatShows) {
     KeyboardForm keyboard;
     TForm1& form = *keyboard.Form;

@@ -1,8 +1,5 @@
 #include "support/ShownForm.h"
 
-MessageLog::MessageLog()
-    : handler_([this](const TShownMessage& message) { shown_.push_back(message); }) {}
-
 ShownForm::ShownForm() {
     Form.HandlerRan = [this](std::string_view name) { HandlersRan.emplace_back(name); };
     Form.Handlers.FormCreate = [this] { GoToScreen(Form, TScreen::Welcome); };

@@ -3,22 +3,12 @@
 // The real window on its welcome screen, shown, for tests that drive it;
 // every box it would show is recorded instead, and every handler that runs.
 
-#include "app/MessageBoxes.h"
 #include "app/win32/MainWindow.h"
 #include "support/ScreenStates.h"
+#include "tests/common/MessageLog.h"
 
 #include <string>
 #include <vector>
-
-class MessageLog {
-public:
-    MessageLog();
-    const std::vector<TShownMessage>& Shown() const { return shown_; }
-
-private:
-    std::vector<TShownMessage> shown_;
-    ScopedMessageHandler handler_;
-};
 
 struct ShownForm {
     ShownForm();

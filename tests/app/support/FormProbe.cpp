@@ -13,9 +13,6 @@ std::set<QString> ShownControls(const TForm1& form) {
     return shown;
 }
 
-MessageLog::MessageLog()
-    : handler_([this](const TShownMessage& message) { shown_.push_back(message); }) {}
-
 bool ShowsAsPlainText(const QWidget& dialog, const QString& text) {
     bool found = false;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {

@@ -2,8 +2,8 @@
 
 // Small helpers for tests that drive the real window.
 
-#include "app/MessageBoxes.h"
 #include "app/qt/Program.h"
+#include "tests/common/MessageLog.h"
 #include "tests/common/ScopedHomeLinux.h"
 
 #include <QString>
@@ -18,17 +18,6 @@ std::set<QString> ShownControls(const TForm1& form);
 // True when the dialog shows text in a label that takes it as plain text, so
 // markup in it appears as the characters it is made of.
 bool ShowsAsPlainText(const QWidget& dialog, const QString& text);
-
-// Records every box that would be shown, instead of showing it.
-class MessageLog {
-public:
-    MessageLog();
-    const std::vector<TShownMessage>& Shown() const { return shown_; }
-
-private:
-    std::vector<TShownMessage> shown_;
-    ScopedMessageHandler handler_;
-};
 
 // A window started with its flow in its own temporary home, with the boxes
 // recorded.

@@ -1,24 +1,24 @@
-// The package download through the Win32 window when the connection lets it
-// down: the fault relay, in this process over Winsock, stands between the
-// window and the demo service that with-demo-service.sh started, and breaks,
-// resets or stalls the transfer, or cuts it where no framing shows it. The
-// download asks for the rest and installs exactly the package, within one
-// run of the program or across two.
-#include "platform/ComApartment.h"
+// The package download through the window when the connection lets it down:
+// the fault relay, in the test program, stands between the window and the
+// demo service, and breaks, resets or stalls the transfer, cuts it where no
+// framing shows it, or answers the request for the rest in a way that does
+// not continue the part. Each time the run ends as it should, and a run that
+// goes on installs exactly the package, within one run of the program or
+// across two.
 #include "service/ServiceMessages.h"
-#include "support/DemoSignIn.h"
-#include "support/InstalledPackage.h"
-#include "support/ProgramRun.h"
-#include "support/RunWatcher.h"
 #include "tests/common/FaultRelay.h"
 #include "tests/common/PackageProgressLog.h"
 #include "tests/common/ResumedDownloadChecks.h"
+#include "tests/common/ZipWriter.h"
+#include "tests/e2e/scenarios/support/ProgramRun.h"
+#include "tests/e2e/scenarios/support/ProgramUnderTest.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,19 +26,11 @@ namespace fs = std::filesystem;
 using testrelay::RequestField;
 using testrelay::TFault;
 using testrelay::TFaultRelay;
+using testrelay::TPlannedFault;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::uint64_t PackageSize() {
-    static const std::uint64_t size = fs::file_size(Setting("SENDARA_DEMO_PACKAGE"));
-    return size;
-}
-
-std::uint64_t PercentOfPackage(int percent) {
-    return PackageSize() * static_cast<std::uint64_t>(percent) / 100;
-}
 
 std::string RangeFrom(std::uint64_t from) {
     return "bytes=" + std::to_string(from) + "-";
@@ -51,18 +43,19 @@ std::string RangeFrom(std::uint64_t from) {
 // that the test takes no time of its own.
 class TRelayedRun {
 public:
-    TRelayedRun(const TTempUserFolders& folders, const TFaultRelay& relay,
+    TRelayedRun(const IUserFolders& folders, const IDemoService& service, const TFaultRelay& relay,
                 std::vector<std::chrono::milliseconds> waits = {1ms, 1ms, 1ms, 1ms, 1ms},
                 bool start = true)
-        : run_(folders, {Setting("SENDARA_DEMO_SERVICE_URL"), relay.Url()}) {
-        run_.Program().Flow.HTTP.ResumeWaits = std::move(waits);
-        run_.Program().Flow.HTTP.StallLimit = 500ms;
+        : run_(folders, {service.Urls().ServiceBaseUrl, relay.Url()}, service),
+          progress_(run_.Flow().HTTP, static_cast<std::int64_t>(service.Package().size())) {
+        run_.Flow().HTTP.ResumeWaits = std::move(waits);
+        run_.Flow().HTTP.StallLimit = 500ms;
         if (start) {
             Start();
         }
     }
     void Start() { run_.Run(); }
-    TForm1& Form() { return run_.Program().Form; }
+    IWindowDriver& Window() { return run_.Window(); }
 
     bool Finished() const { return run_.Finished(); }
     bool Ended() const { return run_.Ended(); }
@@ -71,24 +64,23 @@ public:
 
 private:
     TProgramRun run_;
-    TPackageProgressLog progress_{run_.Program().Flow.HTTP,
-                                  static_cast<std::int64_t>(PackageSize())};
+    TPackageProgressLog progress_;
 };
 
 class ResumedDownload : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Setting("SENDARA_DEMO_PACKAGE").empty()) {
-            GTEST_SKIP() << "no demo service: configure the Windows build with "
-                            "-DSENDARA_DEMO_SERVICE=<Linux build>/bin/sendara-demo-service";
+        if (!service_) {
+            GTEST_SKIP() << NoDemoService;
         }
     }
 
-    void ExpectInstalled(const TTempUserFolders& folders) const {
-        ExpectInstalledPackage(folders.InstallFolder(), Setting("SENDARA_DEMO_ITEMS"));
+    std::uint64_t PackageSize() const { return service_->Package().size(); }
+    std::uint64_t PercentOfPackage(int percent) const {
+        return PackageSize() * static_cast<std::uint64_t>(percent) / 100;
     }
 
-    const platform::TComApartment com_;
+    const std::unique_ptr<IDemoService> service_ = StartDemoService(TServiceSpeed::AsFastAsItGoes);
 };
 
 // A break, a reset or a stall at 90 %: the rest is asked for with the first
@@ -96,13 +88,13 @@ protected:
 TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
     for (const TFault fault : {TFault::CloseAfter, TFault::ResetAfter, TFault::StallAfter}) {
         SCOPED_TRACE(static_cast<int>(fault));
-        const testrelay::TPlannedFault cut{fault, PercentOfPackage(90)};
-        const TTempUserFolders folders;
-        const TFaultRelay relay(DemoServicePort(), {cut});
-        const TRelayedRun run(folders, relay);
+        const TPlannedFault cut{fault, PercentOfPackage(90)};
+        const auto folders = FreshUser();
+        const TFaultRelay relay(service_->Port(), {cut});
+        const TRelayedRun run(*folders, *service_, relay);
         ASSERT_TRUE(run.Finished()) << "the installation reached its end";
         EXPECT_EQ(run.Shown().size(), 1u) << "only the invoice's message";
-        ExpectInstalled(folders);
+        service_->ExpectInstalled(folders->InstallFolder());
         ExpectResumedOnce(relay, cut, PackageSize(), run.Progress());
     }
 }
@@ -112,29 +104,24 @@ TEST_F(ResumedDownload, ATransferCutAtNinetyPercentResumesAndInstalls) {
 // which the whole file is asked for.
 TEST_F(ResumedDownload, AnAnswerThatIsNotTheRestIsTakenAsItShouldBe) {
     {
-        const TTempUserFolders folders;
-        const TFaultRelay relay(DemoServicePort(), {{TFault::CloseAfter, PercentOfPackage(50)},
-                                                    {TFault::WholeForRange, 0}});
-        const TRelayedRun run(folders, relay);
+        const auto folders = FreshUser();
+        const TFaultRelay relay(service_->Port(), {{TFault::CloseAfter, PercentOfPackage(50)},
+                                                   {TFault::WholeForRange, 0}});
+        const TRelayedRun run(*folders, *service_, relay);
         ASSERT_TRUE(run.Finished());
-        ExpectInstalled(folders);
+        service_->ExpectInstalled(folders->InstallFolder());
         EXPECT_EQ(run.Progress().Begins(), 2) << "the display starts again with the whole file";
     }
-    const TTempUserFolders folders;
+    const auto folders = FreshUser();
     const TFaultRelay relay(
-        DemoServicePort(), {{TFault::CloseAfter, PercentOfPackage(50)}, {TFault::ShiftedRange, 0}});
-    const TRelayedRun run(folders, relay);
+        service_->Port(), {{TFault::CloseAfter, PercentOfPackage(50)}, {TFault::ShiftedRange, 0}});
+    const TRelayedRun run(*folders, *service_, relay);
     ASSERT_TRUE(run.Finished());
-    ExpectInstalled(folders);
+    service_->ExpectInstalled(folders->InstallFolder());
     const auto heads = relay.RequestHeads();
     ASSERT_EQ(heads.size(), 3u);
     EXPECT_EQ(RequestField(heads[2], "Range"), "") << "the misplaced part is not taken";
     EXPECT_EQ(run.Progress().Begins(), 2) << "the display starts again with the whole file";
-}
-
-std::string PackageBytes() {
-    std::ifstream in(fs::path(Setting("SENDARA_DEMO_PACKAGE")), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The rest comes without its length and the connection closes exactly
@@ -143,29 +130,30 @@ std::string PackageBytes() {
 // the length the first answer announced, so the program asks again.
 TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
     const std::uint64_t first = PercentOfPackage(30);
-    const std::uint64_t boundary = ItemBoundaryPastTheMiddle(PackageBytes());
-    const testrelay::TPlannedFault cut{TFault::CloseAfter, first};
-    const testrelay::TPlannedFault toTheBoundary{TFault::UnframedCloseAfter, boundary - first};
-    const testrelay::TPlannedFault nothing{TFault::UnframedCloseAfter, 0};
+    const std::uint64_t boundary = ItemBoundaryPastTheMiddle(service_->Package());
+    const TPlannedFault cut{TFault::CloseAfter, first};
+    const TPlannedFault toTheBoundary{TFault::UnframedCloseAfter, boundary - first};
+    const TPlannedFault nothing{TFault::UnframedCloseAfter, 0};
     {
         // Every later rest is cut too: the program gives up, not finished.
-        const TTempUserFolders folders;
-        const TFaultRelay relay(DemoServicePort(),
+        const auto folders = FreshUser();
+        const TFaultRelay relay(service_->Port(),
                                 {cut, toTheBoundary, nothing, nothing, nothing, nothing});
-        const TRelayedRun run(folders, relay);
+        const TRelayedRun run(*folders, *service_, relay);
         EXPECT_FALSE(run.Finished());
         EXPECT_TRUE(run.Ended());
         EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{ConnectionFailedMessage});
         EXPECT_EQ(relay.RequestHeads().size(), 6u);
-        EXPECT_FALSE(fs::exists(folders.InstallFolder() / "sendara23_24")) << "nothing extracted";
-        ExpectPartKept(folders.InstallFolder() / "sendara.zip", boundary);
+        EXPECT_FALSE(fs::exists(folders->InstallFolder() / "sendara23_24")) << "nothing extracted";
+        EXPECT_FALSE(fs::exists(folders->InstallFolder() / "SendaraWindows23_24.exe"));
+        ExpectPartKept(folders->InstallFolder() / "sendara.zip", boundary);
     }
     // The next rest is whole: the package installs.
-    const TTempUserFolders folders;
-    const TFaultRelay relay(DemoServicePort(), {cut, toTheBoundary});
-    const TRelayedRun run(folders, relay);
+    const auto folders = FreshUser();
+    const TFaultRelay relay(service_->Port(), {cut, toTheBoundary});
+    const TRelayedRun run(*folders, *service_, relay);
     ASSERT_TRUE(run.Finished());
-    ExpectInstalled(folders);
+    service_->ExpectInstalled(folders->InstallFolder());
     const auto heads = relay.RequestHeads();
     ASSERT_EQ(heads.size(), 3u);
     EXPECT_EQ(RequestField(heads[2], "Range"), RangeFrom(boundary));
@@ -175,15 +163,15 @@ TEST_F(ResumedDownload, ARestCutBetweenTwoItemsIsNoFinishedPackage) {
 // "Cerrar" while the download waits to ask for the rest ends the program at
 // once (the wait here is an hour), and leaves the part for the next run.
 TEST_F(ResumedDownload, ClosingTheWindowDuringTheWaitEndsTheProgram) {
-    const TTempUserFolders folders;
-    const TFaultRelay relay(DemoServicePort(), {{TFault::CloseAfter, PercentOfPackage(50)}});
-    const fs::path package = folders.InstallFolder() / "sendara.zip";
-    TRelayedRun run(folders, relay, {std::chrono::hours(1)}, false);
+    const auto folders = FreshUser();
+    const TFaultRelay relay(service_->Port(), {{TFault::CloseAfter, PercentOfPackage(50)}});
+    const fs::path package = folders->InstallFolder() / "sendara.zip";
+    TRelayedRun run(*folders, *service_, relay, {std::chrono::hours(1)}, false);
     bool closed = false;
-    const TRunWatcher watcher([&] {
+    const auto watch = run.Window().Watch([&] {
         if (!closed && CutAndStored(relay, package, PercentOfPackage(50))) {
             closed = true;
-            PostMessageA(run.Form().BitBtn1, BM_CLICK, 0, 0);
+            run.Window().ClickFromALook(TControl::BitBtn1);
         }
     });
     run.Start();
@@ -194,40 +182,55 @@ TEST_F(ResumedDownload, ClosingTheWindowDuringTheWaitEndsTheProgram) {
     ExpectPartKept(package, PercentOfPackage(50));
 }
 
+// How a run gives up: the first try breaks at 60 %, and each further try,
+// where the run has any, a little on.
+struct TGivingUpCase {
+    const char* Name;
+    std::vector<std::chrono::milliseconds> Waits; // one a further try
+};
+
+void PrintTo(const TGivingUpCase& row, std::ostream* out) {
+    *out << row.Name;
+}
+
+class ResumedDownloadAfterGivingUp : public ResumedDownload,
+                                     public ::testing::WithParamInterface<TGivingUpCase> {};
+
 // A run whose every try breaks gives up after its last wait and leaves the
-// part with its note; the next run of the program carries on from there.
-TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
-    const TTempUserFolders folders;
-    const fs::path package = folders.InstallFolder() / "sendara.zip";
-    // The first try breaks at 60 %, and each of the five more a little on.
+// part with its note; the next run of the program carries on from there,
+// with the validator of the note.
+TEST_P(ResumedDownloadAfterGivingUp, TheNextRunCarriesOnWhereAFailedRunStopped) {
+    const auto folders = FreshUser();
+    const fs::path package = folders->InstallFolder() / "sendara.zip";
     constexpr std::uint64_t Step = 10'000;
-    constexpr std::size_t MoreTries = 5;
-    std::vector<testrelay::TPlannedFault> plan{{TFault::CloseAfter, PercentOfPackage(60)}};
-    plan.resize(1 + MoreTries, {TFault::CloseAfter, Step});
-    const std::uint64_t part = PercentOfPackage(60) + MoreTries * Step;
+    const std::size_t moreTries = GetParam().Waits.size();
+    std::vector<TPlannedFault> plan{{TFault::CloseAfter, PercentOfPackage(60)}};
+    plan.resize(1 + moreTries, {TFault::CloseAfter, Step});
+    const std::uint64_t part = PercentOfPackage(60) + moreTries * Step;
     std::string etag;
     {
-        const TFaultRelay relay(DemoServicePort(), plan);
-        const TRelayedRun run(folders, relay);
+        const TFaultRelay relay(service_->Port(), plan);
+        const TRelayedRun run(*folders, *service_, relay, GetParam().Waits);
         EXPECT_TRUE(run.Ended());
         EXPECT_EQ(run.Shown(), std::vector<TAnsiString>{ConnectionFailedMessage});
         ExpectPartKept(package, part);
-        EXPECT_FALSE(fs::exists(folders.InstallFolder() / "sendara23_24")) << "nothing extracted";
+        EXPECT_FALSE(fs::exists(folders->InstallFolder() / "sendara23_24")) << "nothing extracted";
+        const std::string note = ziptest::ReadFile(folders->InstallFolder() / "sendara.zip.resume");
+        etag = note.substr(0, note.find('\n'));
+        EXPECT_TRUE(etag.starts_with('"')) << note;
         const auto heads = relay.RequestHeads();
-        ASSERT_EQ(heads.size(), 1 + MoreTries);
+        ASSERT_EQ(heads.size(), 1 + moreTries);
         EXPECT_EQ(RequestField(heads[0], "Range"), "");
-        etag = RequestField(heads[1], "If-Range");
-        EXPECT_TRUE(etag.starts_with('"')) << etag;
         for (std::size_t i = 1; i < heads.size(); ++i) {
             EXPECT_EQ(RequestField(heads[i], "Range"),
                       RangeFrom(PercentOfPackage(60) + (i - 1) * Step));
             EXPECT_EQ(RequestField(heads[i], "If-Range"), etag);
         }
     }
-    const TFaultRelay relay(DemoServicePort(), {});
-    const TRelayedRun run(folders, relay);
+    const TFaultRelay relay(service_->Port(), {});
+    const TRelayedRun run(*folders, *service_, relay);
     ASSERT_TRUE(run.Finished());
-    ExpectInstalled(folders);
+    service_->ExpectInstalled(folders->InstallFolder());
     const auto heads = relay.RequestHeads();
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(RequestField(heads[0], "Range"), RangeFrom(part));
@@ -239,5 +242,13 @@ TEST_F(ResumedDownload, TheNextRunCarriesOnWhereAFailedRunStopped) {
     EXPECT_EQ(counts.back(), static_cast<std::int64_t>(PackageSize()));
     EXPECT_LE(relay.BytesToClient(), PackageSize() - part + 1000);
 }
+
+const TGivingUpCase GivingUpCases[] = {
+    {"WithoutASecondTry", {}},
+    {"AfterFiveMoreTries", {1ms, 1ms, 1ms, 1ms, 1ms}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, ResumedDownloadAfterGivingUp, ::testing::ValuesIn(GivingUpCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "support/SystemReason.h"
+
+#include <cerrno>
+
+void SetLastSystemReason(TSystemReason reason) {
+    errno = reason == TSystemReason::DiskFull ? ENOSPC : EIO;
+}

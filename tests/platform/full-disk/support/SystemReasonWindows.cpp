@@ -1,0 +1,7 @@
+#include "support/SystemReason.h"
+
+#include <windows.h>
+
+void SetLastSystemReason(TSystemReason reason) {
+    ::SetLastError(reason == TSystemReason::DiskFull ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED);
+}
