@@ -99,7 +99,7 @@ TFlowOutcome TInstallationFlow::ExtractPackage(const TInstallRequest& request) {
     }
     // A package that yields no item installs nothing, whatever its records
     // claim (an end record's count of 2^63 reads as 0): it is not installed.
-    if (Archiver.SelectedCount == 0) {
+    if (Archiver.SelectedCount() == 0) {
         view_.ShowMessage(TFlowMessage::PackageProblem);
         return TFlowOutcome::PackageDamaged;
     }

@@ -1,6 +1,7 @@
 // Opening and closing the component's archive, and the checks of the
 // extraction entry point.
 
+#include "archive/RunState.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
@@ -41,7 +42,7 @@ void TZFBaseArchiver::ReadDirectoryOf(std::unique_ptr<TStream> stream, bool cust
 }
 
 void TZFBaseArchiver::RefuseDuringRun() const {
-    if (runDepth_ > 0) {
+    if (run_->Depth > 0) {
         throw EZFException(nativeerror::ArchiveOpenDuringRun, this);
     }
 }
@@ -83,7 +84,7 @@ void TZFBaseArchiver::OpenArchive() {
 }
 
 void TZFBaseArchiver::ReleaseArchive() {
-    ReleaseRunState();
+    run_->Release();
     dirManagerValue_.reset();
     archiveStreamValue_.reset();
 }
@@ -92,19 +93,24 @@ void TZFBaseArchiver::CloseArchive() {
     // An archive that is only read has no pending changes and is never empty
     // once open, so nothing is written back.
     ArchiveOpen = false;
-    if (runDepth_ > 0) {
+    if (run_->Depth > 0) {
         // The run under way still reads the stream and the directory; it
         // ends at its next step, and the last run to return releases them.
-        closeAsked_ = true;
-        CancelRequested = true;
+        run_->CloseAsked = true;
+        run_->CancelRequested = true;
         return;
     }
     ReleaseArchive();
 }
 
+TZFBaseArchiver::TRunScope::TRunScope(TZFBaseArchiver& archiver) : archiver_(archiver) {
+    ++archiver_.run_->Depth;
+}
+
 TZFBaseArchiver::TRunScope::~TRunScope() {
-    if (--archiver_.runDepth_ == 0 && archiver_.closeAsked_) {
-        archiver_.closeAsked_ = false;
+    TRunState& run = *archiver_.run_;
+    if (--run.Depth == 0 && run.CloseAsked) {
+        run.CloseAsked = false;
         archiver_.ReleaseArchive();
     }
 }

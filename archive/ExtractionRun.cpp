@@ -3,6 +3,7 @@
 
 #include "archive/ItemPaths.h"
 #include "archive/OutputClosers.h"
+#include "archive/RunState.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
@@ -32,38 +33,66 @@ private:
 
 void TZFBaseArchiver::RunOperation(TZFProcessOperation operation) {
     const TRunScope scope(*this);
+    TRunState& run = *run_;
     // Ended after the lease: every close ends before the run does, whatever ends it.
-    TOutputClosers closers(closers_);
-    const TClosersLease lease(closers_, closers);
-    ProcessedCount = 0;
-    SelectedCount = 0;
-    KeptCorruptedCount = 0;
-    CancelRequested = false;
+    TOutputClosers closers(run.Closers);
+    const TClosersLease lease(run.Closers, closers);
+    run.ProcessedCount = 0;
+    run.SelectedCount = 0;
+    run.KeptCorruptedCount = 0;
+    run.CancelRequested = false;
     // Free memory and folders are looked at afresh once per run.
-    ReleaseRunState();
+    run.Release();
     const TZFDirArray& directory = DirManager()->Directory;
     for (int i = 0; i < directory.Count(); ++i) {
-        SelectedCount += directory.ItemAt(i).Selected ? 1 : 0;
+        run.SelectedCount += directory.ItemAt(i).Selected ? 1 : 0;
     }
-    FireOverallProgress(operation, ppStart, 0.0, CancelRequested);
+    FireOverallProgress(operation, ppStart, 0.0, run.CancelRequested);
     TZFAction action = fxaIgnore;
-    if (!RunStopped()) {
+    if (!run.Stopped()) {
         action = RunOverItems(operation);
-        const bool cancelled = RunStopped();
-        FireOverallProgress(operation, ppEnd, 100.0, CancelRequested);
-        CancelRequested = CancelRequested || cancelled;
+        const bool cancelled = run.Stopped();
+        FireOverallProgress(operation, ppEnd, 100.0, run.CancelRequested);
+        run.CancelRequested = run.CancelRequested || cancelled;
     }
     // A close asked for by a handler ended the run as a cancel would.
-    CancelRequested = RunStopped();
-    if (CancelRequested || action == fxaAbort) {
+    run.CancelRequested = run.Stopped();
+    if (run.CancelRequested || action == fxaAbort) {
         UpdateDepth = 0;
     }
-    ReleaseRunState();
+    run.Release();
 }
 
-void TZFBaseArchiver::ReleaseRunState() {
-    workspace_.reset();
-    outputFolders_.Clear();
+const std::u16string& TZFBaseArchiver::WorkingFolder() const {
+    return run_->WorkingFolder;
+}
+
+int TZFBaseArchiver::ProcessedCount() const {
+    return run_->ProcessedCount;
+}
+
+int TZFBaseArchiver::SelectedCount() const {
+    return run_->SelectedCount;
+}
+
+int TZFBaseArchiver::KeptCorruptedCount() const {
+    return run_->KeptCorruptedCount;
+}
+
+bool TZFBaseArchiver::CancelRequested() const {
+    return run_->CancelRequested;
+}
+
+bool TZFBaseArchiver::SkipCurrentItem() const {
+    return run_->SkipCurrentItem;
+}
+
+std::int64_t TZFBaseArchiver::ItemBytesDone() const {
+    return run_->ItemBytesDone;
+}
+
+std::int64_t TZFBaseArchiver::ItemBytesTotal() const {
+    return run_->ItemBytesTotal;
 }
 
 TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
@@ -76,10 +105,10 @@ TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
         item.Operation = operation;
         do {
             action = AttemptItem(i, operation);
-        } while (action == fxaRetry && !closeAsked_);
+        } while (action == fxaRetry && !run_->CloseAsked);
         // Between items: the closes that failed meanwhile are reported here.
         action = ReportFailedCloses(operation, false, action);
-        if (action == fxaAbort || RunStopped()) {
+        if (action == fxaAbort || run_->Stopped()) {
             break;
         }
     }
@@ -90,21 +119,21 @@ TZFAction TZFBaseArchiver::RunOverItems(TZFProcessOperation operation) {
 TZFAction TZFBaseArchiver::ReportFailedCloses(TZFProcessOperation operation, bool all,
                                               TZFAction action) {
     for (;;) {
-        const std::vector<TClosingFile> failed = closers_->TakeFailed(all);
+        const std::vector<TClosingFile> failed = run_->Closers->TakeFailed(all);
         if (failed.empty()) {
             return action;
         }
         for (const TClosingFile& file : failed) {
             // Its file is gone already.
-            --ProcessedCount;
-            if (action == fxaAbort || RunStopped() || CancelForFullDisk()) {
+            --run_->ProcessedCount;
+            if (action == fxaAbort || run_->Stopped() || CancelForFullDisk()) {
                 continue;
             }
             const std::u16string name =
                 WithBackslashes(DirManager()->Directory.ItemAt(file.Index).ItemName);
             action = ReportFailure(
                 name, operation, EZFException(nativeerror::CannotCreateFile, this, {file.Target}));
-            while (action == fxaRetry && !closeAsked_) {
+            while (action == fxaRetry && !run_->CloseAsked) {
                 action = AttemptItem(file.Index, operation);
             }
         }
@@ -133,18 +162,18 @@ TZFAction TZFBaseArchiver::AttemptItem(int index, TZFProcessOperation operation)
             return action;
         }
         const std::u16string folder = DestinationFolder();
-        FireFileProgress(name, operation, 0.0, ppStart, CancelRequested);
-        if (RunStopped()) {
+        FireFileProgress(name, operation, 0.0, ppStart, run_->CancelRequested);
+        if (run_->Stopped()) {
             return action;
         }
         ExtractItemToFile(index, name, folder);
-        const bool cancelled = RunStopped();
-        FireFileProgress(name, operation, 100.0, ppEnd, CancelRequested);
-        CancelRequested = CancelRequested || cancelled;
-        if (RunStopped()) {
+        const bool cancelled = run_->Stopped();
+        FireFileProgress(name, operation, 100.0, ppEnd, run_->CancelRequested);
+        run_->CancelRequested = run_->CancelRequested || cancelled;
+        if (run_->Stopped()) {
             return action;
         }
-        ++ProcessedCount;
+        ++run_->ProcessedCount;
     } catch (const EZFException& error) {
         action = ReportFailure(name, operation, error);
     }

@@ -3,6 +3,7 @@
 
 #include "archive/ItemDecoder.h"
 #include "archive/ItemPaths.h"
+#include "archive/RunState.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
@@ -18,23 +19,24 @@ double Percent(double part, double whole) {
 // The component's side of decoding one item: its events and run state.
 class TDecodeHost final : public IItemDecodeHost {
 public:
-    TDecodeHost(TZFBaseArchiver& archiver, const TDirEntry& item, TStream& destination)
-        : archiver_(archiver), item_(item), name_(WithBackslashes(item.ItemName)),
+    TDecodeHost(TZFBaseArchiver& archiver, TRunState& run, const TDirEntry& item,
+                TStream& destination)
+        : archiver_(archiver), run_(run), item_(item), name_(WithBackslashes(item.ItemName)),
           destination_(destination) {}
 
     bool ReportProgress(std::int64_t done, std::int64_t total) override {
-        TZFBaseArchiver& a = archiver_;
-        a.ItemBytesDone = done;
-        a.ItemBytesTotal = total;
+        run_.ItemBytesDone = done;
+        run_.ItemBytesTotal = total;
         const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0;
-        a.FireFileProgress(name_, item_.Operation, share * 100.0, ppProcess, a.CancelRequested);
-        if (a.RunStopped()) {
+        archiver_.FireFileProgress(name_, item_.Operation, share * 100.0, ppProcess,
+                                   run_.CancelRequested);
+        if (run_.Stopped()) {
             return false;
         }
-        a.FireOverallProgress(item_.Operation, ppProcess,
-                              Percent(share + a.ProcessedCount, a.SelectedCount),
-                              a.CancelRequested);
-        return !a.RunStopped();
+        archiver_.FireOverallProgress(item_.Operation, ppProcess,
+                                      Percent(share + run_.ProcessedCount, run_.SelectedCount),
+                                      run_.CancelRequested);
+        return !run_.Stopped();
     }
 
     TAnsiString InitialPassword() override { return archiver_.Password; }
@@ -43,7 +45,7 @@ public:
         bool skip = false;
         archiver_.FirePassword(std::u16string(item_.ItemName), password, skip);
         // A handler that closed the archive gets no more questions.
-        return !skip && !archiver_.RunStopped();
+        return !skip && !run_.Stopped();
     }
 
     // A short write raises the disk-full event: cancel ends the item and the
@@ -64,6 +66,7 @@ public:
 
 private:
     TZFBaseArchiver& archiver_;
+    TRunState& run_;
     const TDirEntry& item_;
     std::u16string name_;
     TStream& destination_;
@@ -99,7 +102,7 @@ bool TZFBaseArchiver::CancelForFullDisk() {
         // The handler's own failure does not change the answer.
     }
     if (cancel) {
-        CancelRequested = true;
+        run_->CancelRequested = true;
     }
     return cancel;
 }
@@ -111,28 +114,29 @@ void TZFBaseArchiver::ExtractItemToStream(int index, TStream& destination) {
     }
     const TDirEntry& item = directory.ItemAt(index);
     const TRunScope scope(*this);
-    TWorkspaceLease lease(workspace_);
+    TWorkspaceLease lease(run_->Workspace);
     ArchiveStream()->Seek(item.EffectiveLocalHeaderOffset(), TSeekOrigin::soBeginning);
     const bool verified = DecodeItemData(*ArchiveStream(), destination, item, lease.Workspace());
-    if (verified || RunStopped() || SkipCurrentItem) {
+    if (verified || run_->Stopped() || run_->SkipCurrentItem) {
         return;
     }
     if (!ExtractCorruptedFiles) {
         throw EZFException(nativeerror::InvalidData, this);
     }
-    ++KeptCorruptedCount;
+    ++run_->KeptCorruptedCount;
 }
 
 bool TZFBaseArchiver::DecodeItemData(TStream& archive, TStream& destination, const TDirEntry& item,
                                      TDecodeWorkspace& workspace) {
-    SkipCurrentItem = false;
-    ItemBytesDone = 0;
+    TRunState& run = *run_;
+    run.SkipCurrentItem = false;
+    run.ItemBytesDone = 0;
     const std::optional<std::int64_t> directoryStart =
         SpanningMode() == smNone ? std::optional(DirManager()->DirectoryStart) : std::nullopt;
-    TDecodeHost host(*this, item, destination);
+    TDecodeHost host(*this, run, item, destination);
     TItemDecoder decoder(archive, DataInfoOf(item), directoryStart, host, workspace);
     const bool verified = decoder.Decode();
-    SkipCurrentItem = decoder.Skipped();
-    ItemBytesTotal = decoder.Total();
+    run.SkipCurrentItem = decoder.Skipped();
+    run.ItemBytesTotal = decoder.Total();
     return verified;
 }

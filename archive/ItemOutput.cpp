@@ -5,6 +5,7 @@
 #include "archive/ItemPaths.h"
 #include "archive/OutputClosers.h"
 #include "archive/OutputFolders.h"
+#include "archive/RunState.h"
 #include "archive/ZFBaseArchiver.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
@@ -55,10 +56,11 @@ TOutputSpot SpotOfPath(const std::u16string& path) {
 } // namespace
 
 std::u16string TZFBaseArchiver::DestinationFolder() {
-    if (WorkingFolder.empty()) {
-        WorkingFolder = platform::CurrentFolder();
+    std::u16string& working = run_->WorkingFolder;
+    if (working.empty()) {
+        working = platform::CurrentFolder();
     }
-    std::u16string folder = BaseDir.empty() ? WorkingFolder : BaseDir;
+    std::u16string folder = BaseDir.empty() ? working : BaseDir;
     if (folder.empty() || folder.back() != platform::PathSeparator()) {
         folder.push_back(platform::PathSeparator());
     }
@@ -71,7 +73,7 @@ void TZFBaseArchiver::ExtractItemToFile(int index, const std::u16string& name,
     std::u16string n = name;
     std::uint32_t attributes = item.ExternalAttributes;
     FireExtractFile(n, attributes, std::string(item.ItemComment()));
-    if (RunStopped()) {
+    if (run_->Stopped()) {
         return; // the handler closed the archive
     }
     n = StoredPath(ConfineToDestination(n));
@@ -117,7 +119,7 @@ TZFBaseArchiver::ReachFolders(const std::u16string& folder, const TOutputPath& p
     // Every folder below the destination is reached without following a
     // link; meeting one, the item fails as a file that cannot be created.
     const TOutputFolders::TPlace place =
-        outputFolders_.Reach(folder, parts.Folders, Options.CreateDirs);
+        run_->OutputFolders.Reach(folder, parts.Folders, Options.CreateDirs);
     if (place.Outcome == TOutputFolders::TReach::Link) {
         throw EZFException(nativeerror::CannotCreateFile, this, {target});
     }
@@ -128,8 +130,8 @@ TZFBaseArchiver::ReachFolders(const std::u16string& folder, const TOutputPath& p
 }
 
 void TZFBaseArchiver::WaitForClose(const TOutputSpot& spot) {
-    if (closers_ != nullptr) {
-        closers_->WaitForName(spot.Name);
+    if (run_->Closers != nullptr) {
+        run_->Closers->WaitForName(spot.Name);
     }
 }
 
@@ -178,7 +180,7 @@ bool TZFBaseArchiver::MayReplace(const TDirEntry& item, const std::u16string& na
     case omPrompt: {
         bool confirm = false;
         FireConfirmOverwrite(name, target, confirm);
-        return confirm && !RunStopped();
+        return confirm && !run_->Stopped();
     }
     case omIfNewer:
         return platform::FileDosStamp(target) < itemStamp;
@@ -220,11 +222,11 @@ void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std:
     if (Options.FlushBuffers && platform::IsOnRemovableDrive(target)) {
         output->Flush();
     }
-    const bool complete = !failure && !SkipCurrentItem && !RunStopped();
-    if (complete && closers_ != nullptr) {
+    const bool complete = !failure && !run_->SkipCurrentItem && !run_->Stopped();
+    if (complete && run_->Closers != nullptr) {
         // Closed off this thread, so that a scanner's look at the file holds
         // no later item; a failed close comes back (ReportFailedCloses).
-        closers_->Close(output->ReleaseFile(), [&] {
+        run_->Closers->Close(output->ReleaseFile(), [&] {
             return TClosingFile{index, spot, target, readOnly};
         });
         return;
@@ -235,7 +237,7 @@ void TZFBaseArchiver::WriteOutput(int index, const TOutputSpot& spot, const std:
         failure =
             std::make_exception_ptr(EZFException(nativeerror::CannotCreateFile, this, {target}));
     }
-    if (SkipCurrentItem || RunStopped() || failure) {
+    if (run_->SkipCurrentItem || run_->Stopped() || failure) {
         (void)spot.Folder->RemoveFile(spot.Name, readOnly);
     }
     if (failure) {

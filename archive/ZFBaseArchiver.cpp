@@ -1,11 +1,12 @@
 #include "archive/ZFBaseArchiver.h"
 
+#include "archive/RunState.h"
 #include "archive/ZFDirManager.h"
 #include "archive/ZFException.h"
 
 #include <stdexcept>
 
-TZFBaseArchiver::TZFBaseArchiver() = default;
+TZFBaseArchiver::TZFBaseArchiver() : run_(std::make_unique<TRunState>()) {}
 
 TZFBaseArchiver::~TZFBaseArchiver() {
     CloseArchive();

@@ -6,9 +6,6 @@
 // Fire... dispatcher that also supplies the behaviour when no handler is set.
 
 #include "archive/Component.h"
-#include "archive/DecodeWorkspace.h"
-#include "archive/ItemPaths.h"
-#include "archive/OutputFolders.h"
 #include "archive/Streams.h"
 #include "archive/TntStrings.h"
 #include "archive/ZFArchiveItem.h"
@@ -24,9 +21,16 @@
 #include <string_view>
 
 class EZFException;
-class TOutputClosers;
+class TDecodeWorkspace;
 class TZFDirManager;
 struct TDirEntry;
+struct TOutputPath;
+struct TOutputSpot;
+struct TRunState;
+namespace platform {
+class TOutputFolder;
+struct TNewFileAttributes;
+} // namespace platform
 
 // The record signatures the directory reader looks for. TZipArchiver selects
 // the standard ZIP ones; the base class starts with none.
@@ -189,24 +193,29 @@ public:
                                  const std::string& comment);
     virtual void FireAfterOpen();
 
-    // ---- State used by the directory reader and the extraction run ----
+    // ---- The open archive's state, used by the directory reader ----
     bool ArchiveOpen = false;
     std::uint16_t OpenMode = 0;
     int UpdateDepth = 0;          // BeginUpdate transactions not ended; always 0 here
     bool RecoverDirectory = true; // rebuild an unreadable directory from local headers
-    std::u16string WorkingFolder; // taken at the first run that needs it
-    int ProcessedCount = 0;
-    int SelectedCount = 0;
+    TZFSignatures Signatures;
+
+    // ---- What the extraction run shows of itself (it alone changes them) ----
+    // Taken at the first run that needs it, when BaseDir is empty.
+    const std::u16string& WorkingFolder() const;
+    // Items finished / selected in the current (or last) run.
+    int ProcessedCount() const;
+    int SelectedCount() const;
     // Items of the last run that failed their checks and were kept because
     // ExtractCorruptedFiles is on: the run itself reports nothing for them.
-    int KeptCorruptedCount = 0;
-    bool CancelRequested = false; // the Cancel flag handed to every progress event
-    // True when the run is to end: cancelled, or the archive closed by a handler.
-    bool RunStopped() const { return CancelRequested || closeAsked_; }
-    bool SkipCurrentItem = false;
-    std::int64_t ItemBytesDone = 0;
-    std::int64_t ItemBytesTotal = 0;
-    TZFSignatures Signatures;
+    int KeptCorruptedCount() const;
+    // The Cancel flag handed to every progress event; true ends the run.
+    bool CancelRequested() const;
+    // The current item is to be dropped (its password request was cancelled).
+    bool SkipCurrentItem() const;
+    // Compressed bytes of the current item consumed so far / to consume.
+    std::int64_t ItemBytesDone() const;
+    std::int64_t ItemBytesTotal() const;
 
     // The open archive's directory and stream; null while closed (a failed
     // open may leave them until the next open or close).
@@ -226,6 +235,10 @@ protected:
 
     void SetSpanningModeValue(TZFSpanningMode mode) { spanningModeValue_ = mode; }
 
+    std::optional<std::uint16_t> compressionMethodValue_;
+
+private:
+    // ---- The run's own steps (archive/ExtractionRun.cpp, ItemOutput.cpp) ----
     // BaseDir, or the working folder when it is empty, ending in "/".
     std::u16string DestinationFolder();
     TZFAction RunOverItems(TZFProcessOperation operation);
@@ -267,16 +280,11 @@ protected:
     TZFAction ReportFailure(const std::u16string& name, TZFProcessOperation operation,
                             const EZFException& error);
 
-    std::optional<std::uint16_t> compressionMethodValue_;
-
-private:
     // Counts the runs (and items decoded on their own) under way, so that a
     // close asked for meanwhile waits for the last of them.
     class TRunScope {
     public:
-        explicit TRunScope(TZFBaseArchiver& archiver) : archiver_(archiver) {
-            ++archiver_.runDepth_;
-        }
+        explicit TRunScope(TZFBaseArchiver& archiver);
         ~TRunScope();
         TRunScope(const TRunScope&) = delete;
         TRunScope& operator=(const TRunScope&) = delete;
@@ -291,8 +299,6 @@ private:
     void CheckOpenPreconditions(std::uint16_t mode) const;
     void ReadDirectoryOf(std::unique_ptr<TStream> stream, bool customStream);
     void ReleaseArchive();
-    // Frees decoding's buffers and forgets the folders made.
-    void ReleaseRunState();
 
     TZFCompressionLevel compressionLevelValue_ = clFastest;
     std::uint8_t compressionModeValue_ = 1;
@@ -301,18 +307,8 @@ private:
     IZFPrompts* promptsValue_ = nullptr;
     std::unique_ptr<TStream> archiveStreamValue_;
     std::unique_ptr<TZFDirManager> dirManagerValue_;
-    int runDepth_ = 0;
-    bool closeAsked_ = false; // a close waits for the runs under way
-    // Decoding's buffers and streams, kept from item to item of a run. The
-    // item being decoded holds them; one decoded meanwhile (a run that a
-    // progress handler starts) finds none here and makes its own.
-    std::unique_ptr<TDecodeWorkspace> workspace_;
-    // The output folders of this run, held open from item to item, so an
-    // item's folders are made and looked at once, not again for every item
-    // below them.
-    TOutputFolders outputFolders_;
-    // The closers of the run under way, whose files they close; null outside a run.
-    TOutputClosers* closers_ = nullptr;
+    // The extraction's working state (archive/RunState.h); never null.
+    std::unique_ptr<TRunState> run_;
 };
 
 // The text after the last "/", "\" or ":" of a file name.

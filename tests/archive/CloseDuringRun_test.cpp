@@ -119,7 +119,7 @@ TEST_P(ArchiveClosedDuringARun, TakesEffectWhenTheRunReturns) {
     EXPECT_FALSE(run.Archiver.ArchiveOpen);
     EXPECT_EQ(run.Archiver.DirManager(), nullptr);
     EXPECT_EQ(run.Archiver.ArchiveStream(), nullptr);
-    EXPECT_TRUE(run.Archiver.CancelRequested);
+    EXPECT_TRUE(run.Archiver.CancelRequested());
     Lines written;
     for (const std::string& path : run.Tree()) {
         if (path.starts_with("out/")) {

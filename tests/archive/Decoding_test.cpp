@@ -43,7 +43,7 @@ public:
         } catch (const EZFException& error) {
             return error.NativeError();
         }
-        return Archiver.SkipCurrentItem ? Skipped : Verified;
+        return Archiver.SkipCurrentItem() ? Skipped : Verified;
     }
 
     ziptest::TempDir Dir;

@@ -41,7 +41,7 @@ int ExtractOntoAFullDisk(TExtraction& run) {
     if (failures != 0) {
         return 12;
     }
-    if (!ended || !run.Archiver.CancelRequested) {
+    if (!ended || !run.Archiver.CancelRequested()) {
         return 13;
     }
     if (run.Output("first.txt") != Text) {

@@ -36,7 +36,7 @@ TEST(ExtractionFailureTest, IgnoreGoesOnWithTheNextItemAndLeavesNoPartialFile) {
     EXPECT_EQ(run.Recorder.Of("failure")[0].Name, u"bad.txt");
     EXPECT_EQ(run.Output("bad.txt"), "<missing>");
     EXPECT_EQ(run.Output("good.txt"), Text);
-    EXPECT_EQ(run.Archiver.ProcessedCount, 1);
+    EXPECT_EQ(run.Archiver.ProcessedCount(), 1);
     EXPECT_EQ(run.Trace().back(), "overall end 100.0");
 }
 
@@ -65,7 +65,7 @@ TEST(ExtractionFailureTest, AbortEndsTheRunWithItsEndEvent) {
     EXPECT_NO_THROW(run.Run());
     EXPECT_EQ(run.Output("good.txt"), "<missing>");
     EXPECT_EQ(run.Trace().back(), "overall end 100.0");
-    EXPECT_EQ(run.Archiver.ProcessedCount, 0);
+    EXPECT_EQ(run.Archiver.ProcessedCount(), 0);
 }
 
 TEST(ExtractionFailureTest, DamagedItemsAreWrittenWhenAskedFor) {
@@ -123,7 +123,7 @@ TEST(ExtractionFailureTest, AnItemNotConfirmedIsSkippedAndNotCounted) {
     run.Run();
     EXPECT_EQ(run.Output("a.txt"), "<missing>");
     EXPECT_EQ(run.Output("b.txt"), Text);
-    EXPECT_EQ(run.Archiver.ProcessedCount, 1);
+    EXPECT_EQ(run.Archiver.ProcessedCount(), 1);
 }
 
 TEST(ExtractionFailureTest, TheDiskFullEventMayAskForTheWriteAgain) {
@@ -165,7 +165,7 @@ TEST(ExtractionFailureTest, AFailedCloseIsAFullDiskAndLeavesNoFile) {
         run.Run();
     }
     EXPECT_EQ(run.Recorder.Of("diskfull").size(), 1u);
-    EXPECT_TRUE(run.Archiver.CancelRequested);
+    EXPECT_TRUE(run.Archiver.CancelRequested());
     EXPECT_TRUE(run.Recorder.FailureErrors().empty());
     EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out"}));
 }

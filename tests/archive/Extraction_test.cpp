@@ -30,8 +30,8 @@ TEST(ExtractionRunTest, FiresEveryEventInOrderWithItsValues) {
                                   "extract docs\\", "file end 100.0 docs\\", "overall end 100.0"}));
     EXPECT_EQ(run.Output("a.txt"), Text);
     EXPECT_TRUE(std::filesystem::is_directory(run.Out() / "docs"));
-    EXPECT_EQ(run.Archiver.ProcessedCount, 2);
-    EXPECT_EQ(run.Archiver.SelectedCount, 2);
+    EXPECT_EQ(run.Archiver.ProcessedCount(), 2);
+    EXPECT_EQ(run.Archiver.SelectedCount(), 2);
 }
 
 TEST(ExtractionRunTest, ReadsAThreeMebibyteStoredItemInThreeChunks) {
@@ -109,7 +109,7 @@ TEST(ExtractionRunTest, DirectoryEntriesMakeOnlyTheirFolders) {
     // "attr" carries the directory attribute but no separator: it has no
     // folder part, so it makes no folder of its own.
     EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out", "out/back", "out/docs", "out/plain"}));
-    EXPECT_EQ(run.Archiver.ProcessedCount, 3);
+    EXPECT_EQ(run.Archiver.ProcessedCount(), 3);
 }
 
 TEST(ExtractionRunTest, AnEmptyNameFailsNamingTheDestination) {

@@ -159,17 +159,17 @@ TEST_P(AFailedClose, FailsItsItemBetweenItemsBeforeTheRunEnds) {
     }
     EXPECT_EQ(failed, c.Failures);
     EXPECT_EQ(run.Recorder.Of("diskfull").size(), c.Cancelled ? 1u : c.Failures.size());
-    EXPECT_EQ(run.Archiver.CancelRequested, c.Cancelled);
+    EXPECT_EQ(run.Archiver.CancelRequested(), c.Cancelled);
     for (const std::string& name : c.Missing) {
         EXPECT_EQ(run.Output(name), "<missing>") << name;
     }
     const Lines trace = run.Trace();
     ExpectReportsBetweenItems(trace);
     // A file that failed to close is no longer counted as processed.
-    EXPECT_EQ(ExpectWholeFiles(run), static_cast<std::size_t>(run.Archiver.ProcessedCount));
+    EXPECT_EQ(ExpectWholeFiles(run), static_cast<std::size_t>(run.Archiver.ProcessedCount()));
     if (c.Answer == fxaRetry) {
         EXPECT_EQ(std::count(trace.begin(), trace.end(), "confirm c.txt"), 2);
-        EXPECT_EQ(run.Archiver.ProcessedCount, 6);
+        EXPECT_EQ(run.Archiver.ProcessedCount(), 6);
     }
 }
 
@@ -198,7 +198,7 @@ TEST(RepeatedItemName, WaitsForTheFirstFilesClose) {
         EXPECT_EQ(run.Output("same.txt"), "two");
         EXPECT_EQ(run.Recorder.FailureErrors(),
                   firstFails ? std::vector<int>{19} : std::vector<int>{});
-        EXPECT_EQ(run.Archiver.ProcessedCount, firstFails ? 3 : 4);
+        EXPECT_EQ(run.Archiver.ProcessedCount(), firstFails ? 3 : 4);
         EXPECT_EQ(archivetest::OpenFilesBelow(run.Out().string()), Lines{});
     }
 }

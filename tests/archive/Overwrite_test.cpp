@@ -66,7 +66,7 @@ TEST_P(OverwriteTest, ReplacesTheExistingFileOnlyWhenTheModeSays) {
     run.Run();
     EXPECT_EQ(run.Output("a.txt"), c.Replaced ? NewText : OldText);
     // A file left in place still counts, and its progress goes from 0 to 100.
-    EXPECT_EQ(run.Archiver.ProcessedCount, 1);
+    EXPECT_EQ(run.Archiver.ProcessedCount(), 1);
     EXPECT_EQ(run.Trace().at(run.Trace().size() - 2), "file end 100.0 a.txt");
 }
 

@@ -87,7 +87,7 @@ TEST(RunOutcomesTest, ARunWritesWhatEachItemGivesOnItsOwn) {
     EXPECT_EQ(written, EachAlone(run.Archiver));
     EXPECT_EQ(written[0], Numbered(0, 50));
     EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{8, 8, 8}));
-    EXPECT_EQ(run.Archiver.ProcessedCount, run.Archiver.SelectedCount - 3);
+    EXPECT_EQ(run.Archiver.ProcessedCount(), run.Archiver.SelectedCount() - 3);
 }
 
 TEST(RunOutcomesTest, ItemsSharingOneLocalHeaderEachGetItsData) {

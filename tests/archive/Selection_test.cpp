@@ -28,7 +28,7 @@ TEST(SelectionTest, TheProgramsMasksLeaveOutDllItemsOnly) {
         marks.push_back(directory.ItemAt(i).Selected);
     }
     EXPECT_EQ(marks, (std::vector<bool>{true, false, false, true, true, true, true}));
-    EXPECT_EQ(run.Archiver.SelectedCount, 5);
+    EXPECT_EQ(run.Archiver.SelectedCount(), 5);
     EXPECT_EQ(run.Output("a.dll"), "<missing>");
     EXPECT_EQ(run.Output("plugins.dll/readme"), "r");
 }
@@ -46,7 +46,7 @@ TEST(SelectionTest, RepeatedMasksAndRepeatedRunsChangeNothing) {
     run.Archiver.FileMasks.Add(u"*.txt");
     run.Run();
     run.Run();
-    EXPECT_EQ(run.Archiver.SelectedCount, 1);
+    EXPECT_EQ(run.Archiver.SelectedCount(), 1);
     EXPECT_EQ(run.Output("b.bin"), "<missing>");
 }
 
@@ -59,7 +59,7 @@ TEST(SelectionTest, HiddenItemsNeedTheHiddenBitInTheFilter) {
             run.Archiver.Options.SearchAttr &= ~0x02;
         }
         run.Run();
-        EXPECT_EQ(run.Archiver.SelectedCount, filterHasHidden ? 1 : 0);
+        EXPECT_EQ(run.Archiver.SelectedCount(), filterHasHidden ? 1 : 0);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(ItemSearchTest, WithoutRecursionOnlyTopLevelItemsAreCandidates) {
     TExtraction run({FileItem("top.txt", "t"), FileItem("sub/deep.txt", "d")});
     run.Archiver.Options.Recurse = false;
     run.Run();
-    EXPECT_EQ(run.Archiver.SelectedCount, 1);
+    EXPECT_EQ(run.Archiver.SelectedCount(), 1);
     EXPECT_EQ(run.Output("top.txt"), "t");
 }
 

@@ -36,11 +36,11 @@ TEST(WindowsNamesTest, MasksSeeTheStoredNameAndDevicesAreNeverWritten) {
         EXPECT_EQ(run.Output("space.dll "), Text);
         EXPECT_EQ(run.Output("x.dll::$DATA"), Text);
         EXPECT_EQ(run.Output("sub/nul.dat"), Text);
-        EXPECT_EQ(run.Archiver.ProcessedCount, 10);
+        EXPECT_EQ(run.Archiver.ProcessedCount(), 10);
         return;
     }
     // The three ".dll" spellings are not selected at all.
-    EXPECT_EQ(run.Archiver.SelectedCount, 7);
+    EXPECT_EQ(run.Archiver.SelectedCount(), 7);
     EXPECT_EQ(run.Recorder.FailureErrors(), (std::vector<int>{19, 19, 19, 20, 19, 19}));
     EXPECT_EQ(run.Tree(), (Lines{"archive.zip", "out", "out/keep.txt"}));
     EXPECT_EQ(run.Output("keep.txt"), Text);

@@ -132,8 +132,8 @@ public:
                                          double progress, TZFProcessOperation,
                                          TZFProgressPhase phase, bool& cancel) {
             cancel = cancel || stop_.Requested();
-            if (phase == ppEnd && sender.KeptCorruptedCount > keptCorrupted_) {
-                keptCorrupted_ = sender.KeptCorruptedCount;
+            if (phase == ppEnd && sender.KeptCorruptedCount() > keptCorrupted_) {
+                keptCorrupted_ = sender.KeptCorruptedCount();
                 bar_.Clear();
                 std::cerr << "kept, but failed its checks: " << codepages::WideToUtf8(name) << '\n';
             }
@@ -189,7 +189,7 @@ int Extract(const TExtractArgs& args) {
     if (stop.Requested()) {
         return stop.ExitCode();
     }
-    const bool allDone = archiver.ProcessedCount == archiver.SelectedCount;
+    const bool allDone = archiver.ProcessedCount() == archiver.SelectedCount();
     return allDone && report.Failures() == 0 && prompts.Declined() == 0 &&
                    !report.StoppedByFullDisk()
                ? ExitOk
