@@ -58,11 +58,11 @@ refused() {
     seconds "$start" "$(now)"
 }
 
-ours=() peer=() start=() check=()
+ours=() peer=() startup=() check=()
 for i in $(seq "$runs"); do
     home="$work/home"
     mkdir -p "$home/Desktop"
-    start+=("$(refused "$work/no-note")")
+    startup+=("$(refused "$work/no-note")")
     check+=("$(refused "$work/damaged")")
     start=$(now)
     HOME=$home "$build/bin/ActualizarSendara" --unattended --from="$work/share" --dir="$home"
@@ -80,6 +80,6 @@ ours_median=$(printf '%s\n' "${ours[@]}" | median)
 peer_median=$(printf '%s\n' "${peer[@]}" | median)
 echo "ours (install from the share, SHA-256 included): median ${ours_median} s over $runs runs"
 echo "zfcli extract: median ${peer_median} s"
-echo "of ours: start-up $(printf '%s\n' "${start[@]}" | median) s (a folder without a note refused)," \
+echo "of ours: start-up $(printf '%s\n' "${startup[@]}" | median) s (a folder without a note refused)," \
     "start-up and check $(printf '%s\n' "${check[@]}" | median) s (a damaged package refused)"
 echo "ours/zfcli: $(awk -v o="$ours_median" -v p="$peer_median" 'BEGIN { printf "%.3f", o / p }') (goal: at most 1.15)"
