@@ -31,10 +31,11 @@ std::u16string InvoiceName() {
 constexpr std::u16string_view Unfinished = u".part";
 
 // The pieces of a package that an installation checks at once, and how many
-// threads check them.
+// threads check them: every core, since the installation waits for the check
+// and SHA-256 is bound by the processor, not by reading a file in the cache.
 constexpr std::int64_t PieceSize = 4 << 20;
 unsigned CheckThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 // The package's digest of the kind its note holds: each piece's SHA-256, on
