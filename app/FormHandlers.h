@@ -1,6 +1,6 @@
 #pragma once
 
-// The window's specified handlers (FormCreate, ButComprarClick,
+// The window's event handlers (FormCreate, ButComprarClick,
 // BotControlClick, ButBajarZipClick, BitBtn1Click, HTTPWorkBegin, HTTPWork,
 // HTTPWorkEnd, ArchiverOverallProgress), a thin layer on top of the
 // installation flow: they read the window's inputs, call the flow's steps and

@@ -1,5 +1,5 @@
 // The flow's view for a window: each message, step and progress event of the
-// flow on the window's controls, through the window's specified handlers; the
+// flow on the window's controls, through the window's event handlers; the
 // window's own event loop and dialogs for the rest.
 #include "app/FormHandlers.h"
 

@@ -7,7 +7,7 @@
 // messages by id, the steps, the progress, and answers the archive
 // component's questions.
 //
-// A window drives it through its specified handlers (app/FormHandlers.h):
+// A window drives it through its event handlers (app/FormHandlers.h):
 //
 //   TInstallationFlow flow(view, urls);
 //   flow.UseBaseFolder(documents);
