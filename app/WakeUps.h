@@ -32,3 +32,18 @@ private:
     std::condition_variable woken_;
     int count_ = 0;
 };
+
+// A view (IFlowView, IInstallationView) whose thread has no event loop: it
+// has no messages to process, and waits only for the worker's wake-ups.
+template <class TView> class TWindowlessThread : public TView {
+public:
+    void ProcessMessages() override {}
+    void WaitForEvents() override { wakeUps_.Wait(); }
+    void WaitForEventsAtMost(std::chrono::milliseconds atMost) override {
+        wakeUps_.WaitAtMost(atMost);
+    }
+    void WakeUp() override { wakeUps_.Wake(); }
+
+private:
+    TWakeUps wakeUps_;
+};

@@ -21,7 +21,7 @@
 #include <chrono>
 #include <cstdint>
 
-class TUnattendedView : public IFlowView {
+class TUnattendedView : public TWindowlessThread<IFlowView> {
 public:
     explicit TUnattendedView(TDeployLog& log) : log_(log) {}
 
@@ -33,13 +33,6 @@ public:
     void TransferEnd() override;
     void ExtractionProgress(double percent) override;
     void SetHourglass(bool) override {}
-
-    void ProcessMessages() override {}
-    void WaitForEvents() override { wakeUps_.Wait(); }
-    void WaitForEventsAtMost(std::chrono::milliseconds atMost) override {
-        wakeUps_.WaitAtMost(atMost);
-    }
-    void WakeUp() override { wakeUps_.Wake(); }
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override;
     bool AskPassword(const std::u16string& caption, const std::u16string& prompt,
@@ -54,7 +47,6 @@ private:
     // A progress line at most this often, and at every tenth of the whole.
     static constexpr std::chrono::seconds ProgressSpacing{10};
 
-    TWakeUps wakeUps_;
     std::int64_t expected_ = 0;
     std::int64_t received_ = 0;
     int transferTenth_ = 0;

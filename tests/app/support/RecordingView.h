@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class RecordingView final : public IInstallationView {
+class RecordingView final : public TWindowlessThread<IInstallationView> {
 public:
     void SetCaption(TControl control, TAnsiStringView text) override { Captions[control] = text; }
     TAnsiString EditText(TControl edit) const override {
@@ -24,12 +24,6 @@ public:
     void ShowMessage(TAnsiStringView text) override { Messages.emplace_back(text); }
     void ShowErrorBox(std::string_view utf8) override { Errors.emplace_back(utf8); }
     void SetHourglass(bool on) override { Hourglass = on; }
-    void ProcessMessages() override {}
-    void WaitForEvents() override { wakeUps_.Wait(); }
-    void WaitForEventsAtMost(std::chrono::milliseconds atMost) override {
-        wakeUps_.WaitAtMost(atMost);
-    }
-    void WakeUp() override { wakeUps_.Wake(); }
     void CloseWindow() override { Closed = true; }
     void Terminate() override { Closed = true; }
     void OnHandlerRan(std::string_view) override {}
@@ -65,5 +59,4 @@ public:
     bool Closed = false;
 
 private:
-    TWakeUps wakeUps_;
 };

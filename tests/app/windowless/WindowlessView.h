@@ -24,7 +24,7 @@ inline void PrintTo(TFlowStep step, std::ostream* out) {
     *out << NameOf(step);
 }
 
-class TWindowlessView final : public IFlowView {
+class TWindowlessView final : public TWindowlessThread<IFlowView> {
 public:
     void ShowMessage(TFlowMessage message) override { Messages.push_back(message); }
     void ShowError(std::string_view utf8) override { Errors.emplace_back(utf8); }
@@ -36,13 +36,6 @@ public:
     void TransferEnd() override { Transfers.push_back({'E', 0}); }
     void ExtractionProgress(double percent) override { Percents.push_back(percent); }
     void SetHourglass(bool) override {}
-
-    void ProcessMessages() override {}
-    void WaitForEvents() override { wakeUps_.Wait(); }
-    void WaitForEventsAtMost(std::chrono::milliseconds atMost) override {
-        wakeUps_.WaitAtMost(atMost);
-    }
-    void WakeUp() override { wakeUps_.Wake(); }
 
     TZFOverwriteAnswer ConfirmOverwrite(const std::u16string& text) override {
         Questions.push_back(text);
@@ -69,5 +62,4 @@ public:
     std::vector<std::u16string> Questions;
 
 private:
-    TWakeUps wakeUps_;
 };
