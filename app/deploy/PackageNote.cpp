@@ -24,6 +24,12 @@ bool IsPlainFileName(std::string_view name) {
            name.find_first_of("/\\:") == std::string_view::npos;
 }
 
+// A decimal number that fills the whole field.
+bool ReadNumber(std::string_view text, std::int64_t& number) {
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc{} && stop == text.data() + text.size();
+}
+
 } // namespace
 
 std::string FormatPackageNote(const TPackageNote& note) {
@@ -80,9 +86,7 @@ std::optional<TPackageNote> ParsePackageNote(std::string_view text) {
         } else if (key == "package") {
             note.Package = value;
         } else if (key == "size") {
-            const auto [stop, error] =
-                std::from_chars(value.data(), value.data() + value.size(), note.Size);
-            if (error != std::errc{} || stop != value.data() + value.size() || note.Size < 0) {
+            if (!ReadNumber(value, note.Size) || note.Size < 0) {
                 return std::nullopt;
             }
         } else if (key == "etag") {
@@ -92,10 +96,7 @@ std::optional<TPackageNote> ParsePackageNote(std::string_view text) {
         } else if (key == "sha256") {
             note.Sha256 = value;
         } else if (key == "piece-size") {
-            const auto [stop, error] =
-                std::from_chars(value.data(), value.data() + value.size(), note.PieceSize);
-            if (error != std::errc{} || stop != value.data() + value.size() ||
-                note.PieceSize <= 0) {
+            if (!ReadNumber(value, note.PieceSize) || note.PieceSize <= 0) {
                 return std::nullopt;
             }
         } else if (key == "piece-sha256") {
